@@ -1,0 +1,25 @@
+# Shared build settings for the game's own code.
+
+set(KELVOR_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+if(KELVOR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kelvor_layer(NAME [DEPS targets...] [PUBLIC_INCLUDE dirs...])
+# One static library per layer folder, made of every source file below it.
+function(kelvor_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_INCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_compile_options(${name} PRIVATE ${KELVOR_WARNINGS})
+  if(NOT ARG_PUBLIC_INCLUDE)
+    set(ARG_PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KELVOR_LAYERS ${name})
+endfunction()

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "cocos2d.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Counts destructions so tests can see exactly when the last reference goes.
+struct Tracked : public Ref {
+    static int alive;
+    Tracked() { ++alive; }
+    ~Tracked() override { --alive; }
+    static Tracked* create() {
+        auto* t = new Tracked();
+        t->autorelease();
+        return t;
+    }
+};
+int Tracked::alive = 0;
+
+} // namespace
+
+TEST(AutoreleasePool, DrainReleasesOnlyThePoolsReference) {
+    Tracked* kept = Tracked::create();
+    Tracked* dropped = Tracked::create();
+    kept->retain();
+    ASSERT_EQ(Tracked::alive, 2);
+
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    (void)dropped;
+    kept->release();
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(AutoreleasePool, ObjectAutoreleasedDuringDrainSurvivesUntilNextDrain) {
+    struct Spawner : public Ref {
+        ~Spawner() override { Tracked::create(); }
+    };
+    (new Spawner())->autorelease();
+    auto* pool = PoolManager::getInstance()->getCurrentPool();
+    pool->clear();
+    EXPECT_EQ(Tracked::alive, 1);
+    pool->clear();
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(Vector, RetainsWhileHeldAndReleasesOnEveryRemovalPath) {
+    {
+        Vector<Tracked*> v;
+        for (int i = 0; i < 4; ++i) v.pushBack(Tracked::create());
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_EQ(Tracked::alive, 4);
+
+        v.popBack();
+        v.erase(0);
+        EXPECT_EQ(Tracked::alive, 2);
+
+        Vector<Tracked*> copy(v);
+        v.clear();
+        EXPECT_EQ(Tracked::alive, 2);
+        copy.replace(0, Tracked::create());
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(Tracked::alive, 2);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
