@@ -8,7 +8,8 @@ if(KELVOR_SANITIZE)
 endif()
 
 # kelvor_layer(NAME [DEPS targets...] [PUBLIC_INCLUDE dirs...])
-# One static library per layer folder, made of every source file below it.
+# One static library per layer folder, made of every source file below it. Game layers include
+# each other from the project root ("quoveras/json/QVJSON.h"); the engine passes its own root.
 function(kelvor_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_INCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -17,7 +18,7 @@ function(kelvor_layer name)
   add_library(${name} STATIC ${sources})
   target_compile_options(${name} PRIVATE ${KELVOR_WARNINGS})
   if(NOT ARG_PUBLIC_INCLUDE)
-    set(ARG_PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR})
+    set(ARG_PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR})
   endif()
   target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
