@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cocos2d.h"
+
+namespace quoveras {
+
+// A number or boolean with every view filled, so a reader may take whichever view it needs
+// (a float read as an int is truncated towards zero, a boolean reads as 0 or 1).
+class QVNumber : public cocos2d::Ref {
+public:
+    enum Type { kTypeBool = 0, kTypeInt = 1, kTypeFloat = 2, kTypeDouble = 3, kTypeLongLong = 4 };
+
+    static QVNumber* create();
+    static QVNumber* create(bool b);
+    static QVNumber* create(int i);
+    static QVNumber* create(float f);
+    static QVNumber* create(double d);
+    // A character pointer would silently pick the bool overload.
+    static QVNumber* create(const char*) = delete;
+
+    int getType() const { return _type; }
+    bool getBoolValue() const { return _boolValue; }
+    int getIntValue() const { return _intValue; }
+    float getFloatValue() const { return _floatValue; }
+    double getDoubleValue() const { return _doubleValue; }
+    long long getLongLongValue() const { return _longLongValue; }
+
+    void setIntValue(int i);
+    void setFloatValue(float f);
+    void setDoubleValue(double d);
+
+private:
+    QVNumber() = default;
+    static QVNumber* autoreleased(QVNumber* number);
+    void setBoolView(bool b);
+
+    bool _boolValue = false;
+    int _intValue = 0;
+    float _floatValue = 0.0f;
+    double _doubleValue = 0.0;
+    long long _longLongValue = 0;
+    int _type = kTypeInt;
+};
+
+} // namespace quoveras

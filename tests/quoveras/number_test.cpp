@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "quoveras/json/QVNull.h"
+#include "quoveras/json/QVNumber.h"
+
+using quoveras::QVNumber;
+
+namespace {
+
+struct Views {
+    int type;
+    bool b;
+    int i;
+    float f;
+    double d;
+    long long ll;
+};
+
+void expectViews(const QVNumber* n, const Views& v) {
+    EXPECT_EQ(n->getType(), v.type);
+    EXPECT_EQ(n->getBoolValue(), v.b);
+    EXPECT_EQ(n->getIntValue(), v.i);
+    EXPECT_FLOAT_EQ(n->getFloatValue(), v.f);
+    EXPECT_DOUBLE_EQ(n->getDoubleValue(), v.d);
+    EXPECT_EQ(n->getLongLongValue(), v.ll);
+}
+
+} // namespace
+
+TEST(QVNumber, EveryCreateFillsEveryView) {
+    expectViews(QVNumber::create(), {1, false, 0, 0.0f, 0.0, 0});
+    expectViews(QVNumber::create(true), {0, true, 1, 1.0f, 1.0, 1});
+    expectViews(QVNumber::create(false), {0, false, 0, 0.0f, 0.0, 0});
+    expectViews(QVNumber::create(-7), {1, true, -7, -7.0f, -7.0, -7});
+    expectViews(QVNumber::create(2.75f), {2, true, 2, 2.75f, 2.75, 2});
+    expectViews(QVNumber::create(-2.75), {3, true, -2, -2.75f, -2.75, -2});
+    expectViews(QVNumber::create(0.0), {3, false, 0, 0.0f, 0.0, 0});
+}
+
+TEST(QVNumber, SettersChangeTypeAndViews) {
+    QVNumber* n = QVNumber::create(true);
+    n->setFloatValue(-1.5f);
+    expectViews(n, {2, true, -1, -1.5f, -1.5, -1});
+    n->setDoubleValue(1e10);
+    expectViews(n, {3, true, INT_MAX, 1e10f, 1e10, 10000000000LL});
+    n->setIntValue(0);
+    expectViews(n, {1, false, 0, 0.0f, 0.0, 0});
+}
+
+TEST(QVNumber, OutOfRangeAndNanTruncateSafely) {
+    EXPECT_EQ(QVNumber::create(-1e300)->getIntValue(), INT_MIN);
+    EXPECT_EQ(QVNumber::create(1e300)->getLongLongValue(), LLONG_MAX);
+    QVNumber* nan = QVNumber::create(std::nan(""));
+    EXPECT_EQ(nan->getIntValue(), 0);
+    EXPECT_EQ(nan->getLongLongValue(), 0);
+}
+
+TEST(QVNull, IsRecognisedByItsClass) {
+    cocos2d::Ref* value = quoveras::QVNull::create();
+    EXPECT_NE(dynamic_cast<quoveras::QVNull*>(value), nullptr);
+    EXPECT_EQ(dynamic_cast<QVNumber*>(value), nullptr);
+}
