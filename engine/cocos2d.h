@@ -14,6 +14,15 @@
 #include "math/Vec2.h"
 
 // containers and values
+#include "base/CCArray.h"
+#include "base/CCBool.h"
+#include "base/CCDictionary.h"
+#include "base/CCDouble.h"
+#include "base/CCFloat.h"
+#include "base/CCInteger.h"
+#include "base/CCMap.h"
+#include "base/CCString.h"
+#include "base/CCValue.h"
 
 // scene graph, director, scheduler, events
 

@@ -110,3 +110,7 @@ public:                                                                         
 #define CC_DISALLOW_COPY_AND_ASSIGN(TypeName)                                                                \
     TypeName(const TypeName&) = delete;                                                                      \
     TypeName& operator=(const TypeName&) = delete
+
+// Lets the compiler check printf-style arguments (positions count `this` in member functions).
+#define CC_FORMAT_PRINTF(formatPos, argPos) __attribute__((__format__(printf, formatPos, argPos)))
+#define CC_REQUIRES_NULL_TERMINATION __attribute__((__sentinel__))
