@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+#include "cocos2d.h"
+#include "game/difficulty/Difficulty.h"
+#include "game/model/EncryptValue.h"
+#include "game/model/StarData.h"
+
+// The game in progress: score, stage, flags and the 10x10 board, with the rules that score it.
+// Plain computation on the record; nothing here draws.
+class QVGameData : public cocos2d::Ref {
+public:
+    static constexpr int kColumns = 10;
+    static constexpr int kRows = 10;
+    static constexpr int kColors = 5;
+
+    static QVGameData* create();
+    QVGameData();
+    ~QVGameData() override;
+
+    static float getCellSize();
+
+    // Board: a dictionary of StarData keyed "column_row"; iteration follows insertion order.
+    cocos2d::__Dictionary* getStars() const { return _stars; }
+    StarData* getStarAt(int column, int row) const;
+    void removeStarForKey(const std::string& key);
+    void setStarForKey(StarData* star, const std::string& key);
+    void fillUniformBoard();
+
+    int getScore() const { return _score.getValue(); }
+    void setScore(int score) { _score.setValue(score); }
+    void addScore(int delta);
+    int getStage() const { return _stage.getValue(); }
+    int getStageBeginScore() const { return _stageBeginScore.getValue(); }
+    void saveStageBeginScore() { _stageBeginScore.setValue(getScore()); }
+    bool isGameOver() const { return _isGameOver; }
+    void setGameOver(bool over) { _isGameOver = over; }
+    bool isStageCleared() const { return _isStageCleared; }
+    void setStageCleared(bool cleared) { _isStageCleared = cleared; }
+    float getCellSizeOfRecord() const { return _cellSize; }
+
+    virtual int getReplayOfRawScore() const { return _replayOfRawScore; }
+    virtual void setReplayOfRawScore(int score) { _replayOfRawScore = score; }
+    virtual bool getDidShowGiftBox() const { return _didShowGiftBox; }
+    virtual void setDidShowGiftBox(bool shown) { _didShowGiftBox = shown; }
+    virtual bool getDidShowMysteryBox() const { return _didShowMysteryBox; }
+    virtual void setDidShowMysteryBox(bool shown) { _didShowMysteryBox = shown; }
+    virtual int getPlayOnNum() const { return _playOnNum; }
+    virtual void setPlayOnNum(int count) { _playOnNum = count; }
+    virtual bool isPlayingOn() const { return _playingOn; }
+    virtual void setPlayingOn(bool playingOn) { _playingOn = playingOn; }
+    virtual bool getDidUseVideoPlayOn() const { return _didUseVideoPlayOn; }
+    virtual void setDidUseVideoPlayOn(bool used) { _didUseVideoPlayOn = used; }
+
+    void addPlayOnNum(int delta);
+
+    // Rules.
+    static int getTargetScore(int stage);
+    int getCurrentTargetScore() const { return getTargetScore(getStage()); }
+    static int getScoreForStars(int count);
+    static int getScoreForPropStars(int count);
+    static int getStageEndBonus(int remaining);
+    int getPlayOnBonusScore() const;
+    int getPlayOnPrice() const;
+    int getGameOverReward() const;
+    bool hasNoMoveLeft() const;
+    bool isEqual(const QVGameData* other) const;
+
+    // Stage changes; tier is the player's difficulty tier.
+    void nextStage(int tier);
+    void replayStage(int tier);
+    void restoreReplayScore();
+    // Moves cats of one colour next to each other by swapping cells (after a shuffle).
+    void clusterSameColors();
+    void swapStars(StarData* first, StarData* second);
+
+    // Board generation.
+    void generateBoard(int tier, int stage, int boost);
+    void generateBoardWithParams(const StageParams& params, int stage);
+    void fillRandomBoard(const StageParams& params);
+    BoardStats evaluateBoard() const;
+    static bool isBoardAcceptable(const BoardStats& stats, const StageParams& params, int stage);
+    void createGuideBoard();
+
+private:
+    void replaceBoard();
+    void putNewStar(int color, int column, int row);
+
+    bool _isGameOver = false;
+    bool _isStageCleared = false;
+    EncryptValue<int> _score{0};
+    EncryptValue<int> _stage{1};
+    EncryptValue<int> _stageBeginScore{0};
+    cocos2d::__Dictionary* _stars = nullptr;
+    cocos2d::__Dictionary* _regroupSet = nullptr;
+    float _cellSize = 0.0f;
+    int _replayOfRawScore = 0;
+    bool _didShowGiftBox = false;
+    bool _didShowMysteryBox = false;
+    int _playOnNum = 0;
+    bool _playingOn = false;
+    bool _didUseVideoPlayOn = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "game/model/QVGameData.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+
+// A portrait phone frame so that records can be made without a screen.
+inline void usePortraitFrame() {
+    quoveras::QVResolutionHelper::setFrameSizeSource([] { return cocos2d::Size(768, 1280); });
+    quoveras::QVResolutionHelper::destroyInstance();
+}
+
+class GameModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        usePortraitFrame();
+        game = QVGameData::create();
+        game->retain();
+    }
+    void TearDown() override {
+        game->release();
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    // Replaces the board by the cells of a picture (top row first, '.' empty, '0'-'5' colours),
+    // inserted column by column, each column from the bottom.
+    void setBoard(const std::vector<std::string>& topDown) {
+        game->getStars()->removeAllObjects();
+        const int rows = static_cast<int>(topDown.size());
+        for (int column = 0; column < QVGameData::kColumns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                const std::string& line = topDown[rows - 1 - row];
+                if (column >= static_cast<int>(line.size()) || line[column] == '.') continue;
+                putStar(line[column] - '0', column, row);
+            }
+        }
+    }
+
+    void putStar(int color, int column, int row) {
+        auto* star = StarData::create();
+        star->setStarValue(color);
+        star->setPosX(column);
+        star->setPosY(row);
+        game->setStarForKey(star, star->getKey());
+    }
+
+    // The board as a picture, top row first ('.' for an empty cell).
+    std::vector<std::string> picture() const {
+        std::vector<std::string> lines;
+        for (int row = QVGameData::kRows - 1; row >= 0; --row) {
+            std::string line;
+            for (int column = 0; column < QVGameData::kColumns; ++column) {
+                const StarData* star = game->getStarAt(column, row);
+                line += star ? static_cast<char>('0' + star->getStarValue()) : '.';
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The board's keys in iteration order.
+    std::vector<std::string> keyOrder() const {
+        std::vector<std::string> keys;
+        cocos2d::DictElement* element = nullptr;
+        CCDICT_FOREACH(game->getStars(), element) {
+            keys.emplace_back(element->getStrKey());
+        }
+        return keys;
+    }
+
+    static std::vector<std::string> columnMajorKeys() {
+        std::vector<std::string> keys;
+        for (int column = 0; column < QVGameData::kColumns; ++column) {
+            for (int row = 0; row < QVGameData::kRows; ++row)
+                keys.push_back(StarData::keyFor(column, row));
+        }
+        return keys;
+    }
+
+    QVGameData* game = nullptr;
+};
