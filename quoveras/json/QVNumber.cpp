@@ -1,6 +1,7 @@
 #include "quoveras/json/QVNumber.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace quoveras {
@@ -16,6 +17,10 @@ template <typename Int> Int truncated(double value) {
     if (value <= lowest) return std::numeric_limits<Int>::min();
     if (value >= beyondHighest) return std::numeric_limits<Int>::max();
     return static_cast<Int>(value);
+}
+
+unsigned long long magnitude(long long value) {
+    return value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
 }
 
 } // namespace
@@ -51,6 +56,25 @@ QVNumber* QVNumber::create(double d) {
     auto* number = new QVNumber();
     number->setDoubleValue(d);
     return autoreleased(number);
+}
+
+QVNumber* QVNumber::create(cocos2d::__String* text) {
+    auto* number = new QVNumber();
+    if (text) number->setFromText(*text);
+    return autoreleased(number);
+}
+
+void QVNumber::setFromText(const cocos2d::__String& text) {
+    _boolValue = text.boolValue();
+    _intValue = text.intValue();
+    _floatValue = text.floatValue();
+    _doubleValue = text.doubleValue();
+    _longLongValue = std::atoll(text.getCString());
+    if (text._string == "true" || text._string == "false") {
+        _type = kTypeBool;
+    } else {
+        _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
+    }
 }
 
 void QVNumber::setBoolView(bool b) {

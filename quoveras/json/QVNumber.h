@@ -15,6 +15,9 @@ public:
     static QVNumber* create(int i);
     static QVNumber* create(float f);
     static QVNumber* create(double d);
+    // The number of a piece of JSON number text, by the engine's string conversions; the 64-bit
+    // view makes the type 4 when the 32-bit view cannot hold the integer. Null text: as create().
+    static QVNumber* create(cocos2d::__String* text);
     // A character pointer would silently pick the bool overload.
     static QVNumber* create(const char*) = delete;
 
@@ -33,6 +36,7 @@ private:
     QVNumber() = default;
     static QVNumber* autoreleased(QVNumber* number);
     void setBoolView(bool b);
+    void setFromText(const cocos2d::__String& text);
 
     bool _boolValue = false;
     int _intValue = 0;

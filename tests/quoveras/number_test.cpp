@@ -63,3 +63,26 @@ TEST(QVNull, IsRecognisedByItsClass) {
     EXPECT_NE(dynamic_cast<quoveras::QVNull*>(value), nullptr);
     EXPECT_EQ(dynamic_cast<QVNumber*>(value), nullptr);
 }
+
+TEST(QVNumber, FromTextTypesByWhatTheIntegerNeeds) {
+    struct TextCase {
+        const char* text;
+        Views views;
+    };
+    const TextCase cases[] = {
+        {"true", {0, true, 0, 0.0f, 0.0, 0}},
+        {"false", {0, false, 0, 0.0f, 0.0, 0}},
+        {"0", {1, false, 0, 0.0f, 0.0, 0}},
+        {"12", {1, true, 12, 12.0f, 12.0, 12}},
+        {"1.5", {1, true, 1, 1.5f, 1.5, 1}},
+        {"1e10", {1, true, 1, 1e10f, 1e10, 1}},
+        {"-5", {1, true, -5, -5.0f, -5.0, -5}},
+        {"3000000000", {4, true, -1294967296, 3e9f, 3e9, 3000000000LL}},
+        {"4294967296", {4, true, 0, 4294967296.0f, 4294967296.0, 4294967296LL}},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        expectViews(QVNumber::create(cocos2d::__String::create(c.text)), c.views);
+    }
+    expectViews(QVNumber::create(static_cast<cocos2d::__String*>(nullptr)), {1, false, 0, 0.0f, 0.0, 0});
+}

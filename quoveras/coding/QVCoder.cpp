@@ -1,0 +1,235 @@
+#include "quoveras/coding/QVCoder.h"
+
+#include <sstream>
+
+#include "quoveras/coding/QVCoding.h"
+#include "quoveras/json/QVNull.h"
+#include "quoveras/json/QVNumber.h"
+
+USING_NS_CC;
+
+namespace quoveras {
+
+namespace {
+
+const char* const kCodingClassKey = "CodingClass";
+const char* const kCodingValueKey = "CodingValue";
+const char* const kCoderClassName = "QVCoder";
+
+// The stored form of one value, or null when the value has none and is left out.
+Ref* encodedValue(Ref* value) {
+    if (dynamic_cast<QVNull*>(value) || dynamic_cast<QVNumber*>(value) || dynamic_cast<__String*>(value)) {
+        return value;
+    }
+    if (auto* array = dynamic_cast<__Array*>(value)) return QVCoder::encodeArray(array);
+    if (auto* dictionary = dynamic_cast<__Dictionary*>(value)) return QVCoder::encodeDictionary(dictionary);
+    if (auto* integer = dynamic_cast<__Integer*>(value)) return QVNumber::create(integer->getValue());
+    if (auto* real = dynamic_cast<__Float*>(value)) return QVNumber::create(real->getValue());
+    if (auto* boolean = dynamic_cast<__Bool*>(value)) return QVNumber::create(boolean->getValue());
+    if (auto* record = dynamic_cast<QVCoding*>(value)) return QVCoder::encodeObject(record);
+    return nullptr;
+}
+
+Ref* decodedValue(Ref* value) {
+    if (auto* dictionary = dynamic_cast<__Dictionary*>(value)) {
+        auto* className = dynamic_cast<__String*>(dictionary->objectForKey(kCodingClassKey));
+        auto* fields = dynamic_cast<__Dictionary*>(dictionary->objectForKey(kCodingValueKey));
+        if (className && className->_string == kCoderClassName && fields) {
+            return QVCoder::create(QVCoder::decodeDictionary(fields));
+        }
+        return QVCoder::decodeDictionary(dictionary);
+    }
+    if (auto* array = dynamic_cast<__Array*>(value)) return QVCoder::decodeArray(array);
+    return value;
+}
+
+} // namespace
+
+QVCoder::QVCoder() : QVCoder(__Dictionary::create()) {}
+
+QVCoder::QVCoder(__Dictionary* dictionary) : _dictionary(dictionary) {
+    _dictionary->retain();
+}
+
+QVCoder::~QVCoder() {
+    _dictionary->release();
+}
+
+QVCoder* QVCoder::create(__Dictionary* dictionary) {
+    auto* coder = new QVCoder(dictionary ? dictionary : __Dictionary::create());
+    coder->autorelease();
+    return coder;
+}
+
+void QVCoder::encodeFloatForKey(float value, const std::string& key) {
+    _dictionary->setObject(QVNumber::create(value), key);
+}
+
+void QVCoder::encodeDoubleForKey(double value, const std::string& key) {
+    _dictionary->setObject(QVNumber::create(value), key);
+}
+
+void QVCoder::encodeIntForKey(int value, const std::string& key) {
+    _dictionary->setObject(QVNumber::create(value), key);
+}
+
+void QVCoder::encodeBoolForKey(bool value, const std::string& key) {
+    _dictionary->setObject(QVNumber::create(value), key);
+}
+
+void QVCoder::encodeStringForKey(__String* value, const std::string& key) {
+    if (value) _dictionary->setObject(value, key);
+}
+
+void QVCoder::encodeDictionaryForKey(__Dictionary* value, const std::string& key) {
+    if (value) _dictionary->setObject(encodeDictionary(value), key);
+}
+
+void QVCoder::encodeArrayForKey(__Array* value, const std::string& key) {
+    if (value) _dictionary->setObject(encodeArray(value), key);
+}
+
+void QVCoder::encodeObjectForKey(QVCoding* value, const std::string& key) {
+    if (value) _dictionary->setObject(encodeObject(value), key);
+}
+
+Ref* QVCoder::valueForKey(const std::string& key) const {
+    return _dictionary->objectForKey(key);
+}
+
+float QVCoder::decodeFloatForKey(const std::string& key, float defaultValue) const {
+    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    return number ? number->getFloatValue() : defaultValue;
+}
+
+double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue) const {
+    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    return number ? number->getDoubleValue() : defaultValue;
+}
+
+int QVCoder::decodeIntForKey(const std::string& key, int defaultValue) const {
+    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    return number ? number->getIntValue() : defaultValue;
+}
+
+bool QVCoder::decodeBoolForKey(const std::string& key, bool defaultValue) const {
+    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    return number ? number->getBoolValue() : defaultValue;
+}
+
+__String* QVCoder::decodeStringForKey(const std::string& key, __String* defaultValue) const {
+    auto* string = dynamic_cast<__String*>(valueForKey(key));
+    return string ? string : defaultValue;
+}
+
+__Dictionary* QVCoder::decodeDictionaryForKey(const std::string& key, __Dictionary* defaultValue) const {
+    auto* dictionary = dynamic_cast<__Dictionary*>(valueForKey(key));
+    return dictionary ? dictionary : defaultValue;
+}
+
+__Array* QVCoder::decodeArrayForKey(const std::string& key, __Array* defaultValue) const {
+    auto* array = dynamic_cast<__Array*>(valueForKey(key));
+    return array ? array : defaultValue;
+}
+
+QVCoder* QVCoder::decodeCoderForKey(const std::string& key) const {
+    return dynamic_cast<QVCoder*>(valueForKey(key));
+}
+
+__Dictionary* QVCoder::encodeDictionary(__Dictionary* dictionary) {
+    if (!dictionary) return nullptr;
+    auto* encoded = __Dictionary::create();
+    Ref* key = nullptr;
+    CCARRAY_FOREACH(dictionary->allKeys(), key) {
+        Ref* value = nullptr;
+        std::string storedKey;
+        if (auto* integerKey = dynamic_cast<__Integer*>(key)) {
+            storedKey = std::to_string(integerKey->getValue());
+            value = dictionary->objectForKey(static_cast<intptr_t>(integerKey->getValue()));
+        } else {
+            storedKey = static_cast<__String*>(key)->_string;
+            value = dictionary->objectForKey(storedKey);
+        }
+        if (Ref* stored = encodedValue(value)) encoded->setObject(stored, storedKey);
+    }
+    return encoded;
+}
+
+__Array* QVCoder::encodeArray(__Array* array) {
+    if (!array) return nullptr;
+    auto* encoded = __Array::createWithCapacity(array->capacity());
+    for (Ref* element : *array) {
+        if (Ref* stored = encodedValue(element)) encoded->addObject(stored);
+    }
+    return encoded;
+}
+
+__Dictionary* QVCoder::encodeObject(QVCoding* object) {
+    if (!object) return nullptr;
+    auto* coder = new QVCoder();
+    object->encode(coder);
+    auto* wrapper = __Dictionary::create();
+    wrapper->setObject(__String::create(kCoderClassName), kCodingClassKey);
+    wrapper->setObject(coder->getDictionary(), kCodingValueKey);
+    coder->release();
+    return wrapper;
+}
+
+__Dictionary* QVCoder::decodeDictionary(__Dictionary* dictionary) {
+    if (!dictionary) return nullptr;
+    auto* decoded = __Dictionary::create();
+    Ref* key = nullptr;
+    CCARRAY_FOREACH(dictionary->allKeys(), key) {
+        auto* stringKey = dynamic_cast<__String*>(key);
+        if (!stringKey) continue;
+        decoded->setObject(decodedValue(dictionary->objectForKey(stringKey->_string)), stringKey->_string);
+    }
+    return decoded;
+}
+
+__Array* QVCoder::decodeArray(__Array* array) {
+    if (!array) return nullptr;
+    auto* decoded = __Array::createWithCapacity(array->capacity());
+    for (Ref* element : *array)
+        decoded->addObject(decodedValue(element));
+    return decoded;
+}
+
+Ref* getObjectForKeyPath(Ref* root, const char* path) {
+    auto* current = dynamic_cast<__Dictionary*>(root);
+    if (!current || !path) return nullptr;
+    std::string fullPath(path);
+    if (fullPath.find('/') == std::string::npos) return current->objectForKey(fullPath);
+
+    std::istringstream components(fullPath);
+    std::string component;
+    Ref* reached = nullptr;
+    while (std::getline(components, component, '/')) {
+        if (component.empty()) continue;
+        if (!current) return nullptr; // the previous component ended on something that is not a dictionary
+        reached = current->objectForKey(component);
+        if (!reached) return nullptr;
+        current = dynamic_cast<__Dictionary*>(reached);
+    }
+    return reached;
+}
+
+int getIntForKeyPath(Ref* root, const char* path, int defaultValue) {
+    Ref* value = getObjectForKeyPath(root, path);
+    if (auto* string = dynamic_cast<__String*>(value)) return string->intValue();
+    if (auto* integer = dynamic_cast<__Integer*>(value)) return integer->getValue();
+    if (auto* number = dynamic_cast<QVNumber*>(value)) return number->getIntValue();
+    return defaultValue;
+}
+
+__String* getStringForKeyPath(Ref* root, const char* path) {
+    if (!root || !path) return nullptr;
+    if (auto* string = dynamic_cast<__String*>(getObjectForKeyPath(root, path))) return string;
+    return __String::createWithFormat("%d", getIntForKeyPath(root, path, 0));
+}
+
+__Dictionary* getDictionaryForKeyPath(Ref* root, const char* path) {
+    return dynamic_cast<__Dictionary*>(getObjectForKeyPath(root, path));
+}
+
+} // namespace quoveras

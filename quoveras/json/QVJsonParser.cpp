@@ -1,0 +1,370 @@
+#include "quoveras/json/QVJsonParser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "quoveras/json/QVNull.h"
+#include "quoveras/json/QVNumber.h"
+
+USING_NS_CC;
+
+namespace quoveras {
+
+namespace {
+
+bool isWhiteSpace(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The string scanner stops at a quote, a backslash, a control byte or the terminating NUL.
+bool isStopByte(unsigned char c) {
+    return c == '"' || c == '\\' || c < 0x20;
+}
+
+int hexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+Ref* makeTrue() {
+    return QVNumber::create(true);
+}
+Ref* makeFalse() {
+    return QVNumber::create(false);
+}
+Ref* makeNull() {
+    return QVNull::create();
+}
+
+} // namespace
+
+void QVJsonParser::addFormattedError(int code, const char* format, unsigned value) {
+    char message[64];
+    std::snprintf(message, sizeof message, format, value);
+    addError(code, message);
+}
+
+Ref* QVJsonParser::parse(const char* text) {
+    clearErrorTrace();
+    if (!text) {
+        addError(kQVJsonErrorNoInput, "Json string is NULL");
+        return nullptr;
+    }
+    startRun();
+    _cursor = reinterpret_cast<const unsigned char*>(text);
+    Ref* value = parseValue();
+    if (!value) return nullptr;
+    skipWhiteSpace();
+    if (*_cursor != 0) {
+        addError(kQVJsonErrorGarbage, "Garbage after JSON");
+        return nullptr;
+    }
+    if (!dynamic_cast<__Dictionary*>(value) && !dynamic_cast<__Array*>(value)) {
+        addError(kQVJsonErrorFragment, "Valid fragment, but not JSON");
+        return nullptr;
+    }
+    return value;
+}
+
+Ref* QVJsonParser::parseValue() {
+    skipWhiteSpace();
+    unsigned char c = *_cursor;
+    if (c == 0) {
+        addError(kQVJsonErrorEndOfInput, "Unexpected end of string");
+        return nullptr;
+    }
+    ++_cursor;
+    switch (c) {
+    case '"':
+        return parseString();
+    case '+':
+        addError(kQVJsonErrorBadNumber, "Leading + disallowed in number");
+        return nullptr;
+    case '[':
+        return parseArray();
+    case '{':
+        return parseDictionary();
+    case 't':
+        return parseLiteral("rue", "Expected 'true'", makeTrue);
+    case 'f':
+        return parseLiteral("alse", "Expected 'false'", makeFalse);
+    case 'n':
+        return parseLiteral("ull", "Expected 'null'", makeNull);
+    default:
+        if (c == '-' || isDigit(c)) {
+            --_cursor;
+            return parseNumber();
+        }
+        addError(kQVJsonErrorParse, "Unrecognised leading character");
+        return nullptr;
+    }
+}
+
+Ref* QVJsonParser::parseLiteral(const char* rest, const char* error, Ref* (*make)()) {
+    size_t length = std::strlen(rest);
+    // strncmp stops at the text's NUL, so a short text is never read past its end.
+    if (std::strncmp(reinterpret_cast<const char*>(_cursor), rest, length) != 0) {
+        addError(kQVJsonErrorParse, error);
+        return nullptr;
+    }
+    _cursor += length;
+    return make();
+}
+
+__Dictionary* QVJsonParser::parseDictionary() {
+    if (!enterContainer()) return nullptr;
+    auto* dictionary = __Dictionary::create();
+    for (;;) {
+        if (*_cursor == 0) {
+            addError(kQVJsonErrorEndOfInput, "End of input while parsing object");
+            return nullptr;
+        }
+        skipWhiteSpace();
+        if (*_cursor == '}') {
+            ++_cursor;
+            leaveContainer();
+            return dictionary;
+        }
+        __String* key = nullptr;
+        if (*_cursor == '"') {
+            ++_cursor;
+            key = parseString();
+        }
+        if (!key) {
+            addError(kQVJsonErrorParse, "Object key string expected");
+            return nullptr;
+        }
+        skipWhiteSpace();
+        if (*_cursor != ':') {
+            addError(kQVJsonErrorParse, "Expected ':' separating key and value");
+            return nullptr;
+        }
+        ++_cursor;
+        Ref* value = parseValue();
+        if (!value) {
+            addError(kQVJsonErrorParse, ("Object value expected for key: " + key->_string).c_str());
+            return nullptr;
+        }
+        dictionary->setObject(value, key->_string);
+        skipWhiteSpace();
+        if (*_cursor == ',') {
+            ++_cursor;
+            skipWhiteSpace();
+            if (*_cursor == '}') {
+                addError(kQVJsonErrorTrailingComma, "Trailing comma disallowed in object");
+                return nullptr;
+            }
+        }
+    }
+}
+
+__Array* QVJsonParser::parseArray() {
+    if (!enterContainer()) return nullptr;
+    auto* array = __Array::createWithCapacity(8);
+    while (*_cursor != 0) {
+        skipWhiteSpace();
+        if (*_cursor == ']') {
+            ++_cursor;
+            leaveContainer();
+            return array;
+        }
+        Ref* value = parseValue();
+        if (!value) {
+            addError(kQVJsonErrorParse, "Expected value while parsing array");
+            return nullptr;
+        }
+        array->addObject(value);
+        skipWhiteSpace();
+        if (*_cursor == ',') {
+            ++_cursor;
+            skipWhiteSpace();
+            if (*_cursor == ']') {
+                addError(kQVJsonErrorTrailingComma, "Trailing comma disallowed in array");
+                return nullptr;
+            }
+        }
+    }
+    addError(kQVJsonErrorEndOfInput, "End of input while parsing array");
+    return nullptr;
+}
+
+__String* QVJsonParser::parseString() {
+    std::string bytes;
+    for (;;) {
+        const unsigned char* run = _cursor;
+        while (!isStopByte(*_cursor))
+            ++_cursor;
+        bytes.append(run, _cursor);
+
+        unsigned char c = *_cursor;
+        if (c == '"') {
+            ++_cursor;
+            return __String::create(bytes);
+        }
+        if (c != '\\') {
+            addFormattedError(kQVJsonErrorControlCharacter, "Unescaped control character '0x%x'", c);
+            return nullptr;
+        }
+
+        unsigned char escape = *++_cursor;
+        if (escape != 0) ++_cursor;
+        switch (escape) {
+        case '"':
+        case '/':
+        case '\\':
+            bytes += static_cast<char>(escape);
+            break;
+        case 'b':
+            bytes += '\b';
+            break;
+        case 'f':
+            bytes += '\f';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case 'u':
+            if (!parseUnicodeEscape(bytes)) {
+                addError(kQVJsonErrorUnicode, "Broken unicode character");
+                return nullptr;
+            }
+            break;
+        default: {
+            // Printed as the 16-bit character the byte widens to, sign included.
+            auto widened = static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(escape)));
+            addFormattedError(kQVJsonErrorIllegalEscape, "Illegal escape sequence '0x%x'", widened);
+            return nullptr;
+        }
+        }
+        if (*_cursor == 0) {
+            addError(kQVJsonErrorEndOfInput, "Unexpected EOF while parsing string");
+            return nullptr;
+        }
+    }
+}
+
+bool QVJsonParser::parseUnicodeEscape(std::string& out) {
+    unsigned high = 0;
+    if (!parseHexQuad(high)) {
+        addError(kQVJsonErrorUnicode, "Missing hex quad");
+        return false;
+    }
+    unsigned code = high;
+    if (high >= 0xDC00 && high <= 0xDFFF) {
+        addError(kQVJsonErrorUnicode, "Invalid high character in surrogate pair");
+        return false;
+    }
+    if (high >= 0xD800 && high <= 0xDBFF) {
+        unsigned low = 0;
+        bool hasLow = _cursor[0] == '\\' && _cursor[1] == 'u';
+        if (hasLow) _cursor += 2;
+        if (!hasLow || !parseHexQuad(low)) {
+            addError(kQVJsonErrorUnicode, "Missing low character in surrogate pair");
+            return false;
+        }
+        if (low < 0xDC00 || low > 0xDFFF) {
+            addError(kQVJsonErrorUnicode, "Invalid low surrogate char");
+            return false;
+        }
+        code = 0x10000 + (high - 0xD800) * 0x400 + (low - 0xDC00);
+    }
+    appendUtf8(out, code);
+    return true;
+}
+
+bool QVJsonParser::parseHexQuad(unsigned& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        int digit = hexValue(*_cursor);
+        if (digit < 0) {
+            addError(kQVJsonErrorUnicode, "Missing hex digit in quad");
+            return false;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+        ++_cursor;
+    }
+    return true;
+}
+
+Ref* QVJsonParser::parseNumber() {
+    const unsigned char* start = _cursor;
+    if (*_cursor == '-') ++_cursor;
+    if (*_cursor == '0') {
+        ++_cursor;
+        if (isDigit(*_cursor)) {
+            addError(kQVJsonErrorBadNumber, "Leading 0 disallowed in number");
+            return nullptr;
+        }
+    } else if (!isDigit(*_cursor)) {
+        addError(kQVJsonErrorBadNumber, "No digits after initial minus");
+        return nullptr;
+    } else {
+        skipDigits();
+    }
+    if (*_cursor == '.') {
+        ++_cursor;
+        if (!isDigit(*_cursor)) {
+            addError(kQVJsonErrorBadNumber, "No digits after decimal point");
+            return nullptr;
+        }
+        skipDigits();
+    }
+    if (*_cursor == 'e' || *_cursor == 'E') {
+        ++_cursor;
+        if (*_cursor == '+' || *_cursor == '-') ++_cursor;
+        if (!isDigit(*_cursor)) {
+            addError(kQVJsonErrorBadNumber, "No digits after exponent");
+            return nullptr;
+        }
+        skipDigits();
+    }
+    auto* text = __String::create(std::string(start, _cursor));
+    if (!text) {
+        addError(kQVJsonErrorBadNumber, "Failed creating decimal instance");
+        return nullptr;
+    }
+    return QVNumber::create(text);
+}
+
+void QVJsonParser::skipDigits() {
+    while (isDigit(*_cursor))
+        ++_cursor;
+}
+
+void QVJsonParser::skipWhiteSpace() {
+    while (isWhiteSpace(*_cursor))
+        ++_cursor;
+}
+
+} // namespace quoveras
