@@ -7,6 +7,14 @@ if(KELVOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every layer carries libFuzzer's coverage hooks, so the fuzzers are guided by the code under test
+# and not only by their own small entry files.
+if(KELVOR_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # kelvor_layer(NAME [DEPS targets...] [PUBLIC_INCLUDE dirs...])
 # One static library per layer folder, made of every source file below it. Game layers include
 # each other from the project root ("quoveras/json/QVJSON.h"); the engine passes its own root.
