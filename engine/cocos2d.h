@@ -16,17 +16,20 @@
 // containers and values
 #include "base/CCArray.h"
 #include "base/CCBool.h"
+#include "base/CCData.h"
 #include "base/CCDictionary.h"
 #include "base/CCDouble.h"
 #include "base/CCFloat.h"
 #include "base/CCInteger.h"
 #include "base/CCMap.h"
+#include "base/CCNotificationCenter.h"
 #include "base/CCString.h"
 #include "base/CCValue.h"
 
 // scene graph, director, scheduler, events
 
 // platform
+#include "platform/CCFileUtils.h"
 
 // drawing: textures, sprites, labels, layers
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "base/CCString.h"
 #include "base/ccMacros.h"
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -52,6 +54,14 @@ __Array* __Array::createWithCapacity(ssize_t capacity) {
 
 __Array* __Array::createWithArray(__Array* otherArray) {
     return createWith([otherArray](__Array* a) { return a->initWithArray(otherArray); });
+}
+
+__Array* __Array::createWithContentsOfFile(const std::string& fileName) {
+    ValueVector values = FileUtils::getInstance()->getValueVectorFromFile(fileName);
+    __Array* ret = createWithCapacity(static_cast<ssize_t>(values.size()));
+    for (const Value& value : values)
+        ret->addObject(__String::create(value.asString()));
+    return ret;
 }
 
 bool __Array::init() {

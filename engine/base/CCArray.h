@@ -20,6 +20,8 @@ public:
     static __Array* createWithObject(Ref* object);
     static __Array* createWithCapacity(ssize_t capacity);
     static __Array* createWithArray(__Array* otherArray);
+    // A property-list array; every element becomes a __String (nested containers empty ones).
+    static __Array* createWithContentsOfFile(const std::string& fileName);
 
     __Array() = default;
     ~__Array() override;

@@ -6,6 +6,7 @@
 #include "base/CCInteger.h"
 #include "base/CCString.h"
 #include "base/ccMacros.h"
+#include "platform/CCPlist.h"
 
 NS_CC_BEGIN
 
@@ -22,12 +23,10 @@ DictElement::~DictElement() {
 }
 
 const char* DictElement::getStrKey() const {
-    CCASSERT(!_strKey.empty(), "integer-keyed element has no string key");
     return _strKey.c_str();
 }
 
 intptr_t DictElement::getIntKey() const {
-    CCASSERT(_strKey.empty(), "string-keyed element has no integer key");
     return _intKey;
 }
 
@@ -47,6 +46,19 @@ __Dictionary* __Dictionary::createWithDictionary(__Dictionary* srcDict) {
             ret->setObject(element->getObject(), element->_strKey);
     }
     return ret;
+}
+
+__Dictionary* __Dictionary::createWithContentsOfFile(const char* fileName) {
+    auto node = plist::load(fileName ? fileName : "");
+    if (!node || node->kind != plist::Node::Kind::Dict) return nullptr;
+    Ref* dict = plist::toObject(*node);
+    dict->autorelease();
+    return static_cast<__Dictionary*>(dict);
+}
+
+bool __Dictionary::writeToFile(const char* fullPath) const {
+    auto node = plist::fromObject(this);
+    return fullPath && node && plist::save(*node, fullPath);
 }
 
 __Dictionary::~__Dictionary() {

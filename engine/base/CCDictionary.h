@@ -19,6 +19,7 @@ public:
     DictElement(const DictElement&) = delete;
     DictElement& operator=(const DictElement&) = delete;
 
+    // "" for an integer-keyed element, 0 for a string-keyed one.
     const char* getStrKey() const;
     intptr_t getIntKey() const;
     Ref* getObject() const { return _object; }
@@ -51,6 +52,9 @@ public:
     static __Dictionary* create();
     // A new dictionary holding the same objects (not copies).
     static __Dictionary* createWithDictionary(__Dictionary* srcDict);
+    // A property-list file found through FileUtils. Nested dictionaries and arrays become __Dictionary
+    // and __Array, every other value a __String. Null when the file is missing or malformed.
+    static __Dictionary* createWithContentsOfFile(const char* fileName);
 
     __Dictionary() = default;
     ~__Dictionary() override;
@@ -80,6 +84,9 @@ public:
     void removeAllObjects();
 
     Ref* randomObject() const;
+
+    // Writes the dictionary as a property list, in its own order; false (old file intact) on failure.
+    bool writeToFile(const char* fullPath) const;
 
     // Clonable objects are cloned; the others are shared.
     __Dictionary* clone() const override;

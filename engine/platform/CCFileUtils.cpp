@@ -1,0 +1,315 @@
+#include "platform/CCFileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "base/ccMacros.h"
+#include "platform/CCPlist.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+std::unique_ptr<FileUtils> s_sharedFileUtils;
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::filesystem::path executablePath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error);
+}
+
+std::string defaultResourceRoot() {
+    if (const char* env = std::getenv("KELVOR_RESOURCES"); env && *env) return withTrailingSlash(env);
+    return withTrailingSlash((executablePath().parent_path() / "Resources").string());
+}
+
+std::string defaultWritablePath() {
+    std::string program = executablePath().filename().string();
+    if (program.empty()) program = "cocos2d";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return withTrailingSlash(std::string(xdg) + "/" + program);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return withTrailingSlash(std::string(home) + "/.local/share/" + program);
+    std::error_code error;
+    return withTrailingSlash((std::filesystem::current_path(error) / program).string());
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Closes the descriptor and, unless released, removes the temporary file.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) : _path(target + ".XXXXXX") {
+        _fd = ::mkstemp(_path.data());
+        if (_fd < 0) _path.clear();
+    }
+    ~TemporaryFile() {
+        close();
+        if (!_path.empty()) ::unlink(_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool isOpen() const { return _fd >= 0; }
+    bool writeAll(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(_fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // Flushes the contents to the disk and closes the file.
+    bool commit() {
+        bool ok = ::fchmod(_fd, 0644) == 0 && ::fsync(_fd) == 0;
+        return close() && ok;
+    }
+    bool renameTo(const std::string& target) {
+        if (::rename(_path.c_str(), target.c_str()) != 0) return false;
+        _path.clear();
+        return true;
+    }
+
+private:
+    bool close() {
+        if (_fd < 0) return true;
+        int result = ::close(_fd);
+        _fd = -1;
+        return result == 0;
+    }
+
+    std::string _path;
+    int _fd = -1;
+};
+
+// Makes the rename itself durable.
+void syncDirectoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The root as a value when it is the expected kind of container.
+Value rootOf(const std::optional<plist::Node>& node, plist::Node::Kind kind) {
+    if (!node) return Value::Null;
+    if (node->kind != kind) {
+        CCLOG("plist: the root is not the %s expected",
+              kind == plist::Node::Kind::Dict ? "dictionary" : "array");
+        return Value::Null;
+    }
+    return plist::toValue(*node);
+}
+
+ValueMap mapOf(const std::optional<plist::Node>& node) {
+    return std::move(rootOf(node, plist::Node::Kind::Dict).asValueMap());
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!s_sharedFileUtils) s_sharedFileUtils.reset(new FileUtils());
+    return s_sharedFileUtils.get();
+}
+
+void FileUtils::destroyInstance() {
+    s_sharedFileUtils.reset();
+}
+
+FileUtils::FileUtils() : _defaultResRootPath(defaultResourceRoot()) {
+    _searchPathArray.push_back(_defaultResRootPath);
+}
+
+void FileUtils::purgeCachedEntries() {
+    _fullPathCache.clear();
+    _reportedMissing.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
+    _originalSearchPaths = searchPaths;
+    _searchPathArray.clear();
+    bool hasDefaultRoot = false;
+    for (const auto& path : searchPaths) {
+        std::string full = withTrailingSlash(isAbsolutePath(path) ? path : _defaultResRootPath + path);
+        hasDefaultRoot = hasDefaultRoot || full == _defaultResRootPath;
+        _searchPathArray.push_back(full);
+    }
+    if (!hasDefaultRoot) _searchPathArray.push_back(_defaultResRootPath);
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string full = withTrailingSlash(isAbsolutePath(path) ? path : _defaultResRootPath + path);
+    if (front) {
+        _originalSearchPaths.insert(_originalSearchPaths.begin(), path);
+        _searchPathArray.insert(_searchPathArray.begin(), full);
+    } else {
+        _originalSearchPaths.push_back(path);
+        _searchPathArray.push_back(full);
+    }
+    purgeCachedEntries();
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    std::string root = withTrailingSlash(path);
+    if (root == _defaultResRootPath) return;
+    _defaultResRootPath = root;
+    setSearchPaths(_originalSearchPaths);
+}
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return filename;
+    if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end()) return cached->second;
+    for (const auto& searchPath : _searchPathArray) {
+        std::string candidate = searchPath + filename;
+        if (isRegularFile(candidate)) {
+            _fullPathCache.emplace(filename, candidate);
+            return candidate;
+        }
+    }
+    return "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string path = resolve(filename);
+    if (path.empty() && _reportedMissing.insert(filename).second)
+        CCLOG("FileUtils: no file \"%s\" in any search path", filename.c_str());
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return isAbsolutePath(filename) ? isRegularFile(filename) : !resolve(filename).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
+    return isDirectory(isAbsolutePath(dirPath) ? dirPath : _defaultResRootPath + dirPath);
+}
+
+long FileUtils::getFileSize(const std::string& filepath) const {
+    std::string path = isAbsolutePath(filepath) ? filepath : fullPathForFilename(filepath);
+    if (path.empty()) return 0;
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+std::string FileUtils::readFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return "";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        CCLOG("FileUtils: cannot open %s", path.c_str());
+        return "";
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return readFile(filename);
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string bytes = readFile(filename);
+    Data data;
+    data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<ssize_t>(bytes.size()));
+    return data;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    return mapOf(plist::load(filename));
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) const {
+    if (!filedata || filesize <= 0) return {};
+    return mapOf(plist::parse(filedata, static_cast<size_t>(filesize)));
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    return std::move(rootOf(plist::load(filename), plist::Node::Kind::Array).asValueVector());
+}
+
+bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) const {
+    return writeValueMapToFile(dict, fullPath);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const {
+    return plist::save(*plist::fromValue(Value(dict)), fullPath);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) const {
+    return plist::save(*plist::fromValue(Value(vecData)), fullPath);
+}
+
+bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    TemporaryFile temp(fullPath);
+    bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(fullPath);
+    if (!ok) {
+        CCLOGERROR("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    syncDirectoryOf(fullPath);
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& dirPath) const {
+    std::error_code error;
+    std::filesystem::create_directories(dirPath, error);
+    return isDirectory(dirPath);
+}
+
+bool FileUtils::removeFile(const std::string& filepath) const {
+    if (std::remove(filepath.c_str()) == 0) return true;
+    CCLOGERROR("FileUtils: cannot remove %s: %s", filepath.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::renameFile(const std::string& path, const std::string& oldname,
+                           const std::string& name) const {
+    return renameFile(path + oldname, path + name);
+}
+
+bool FileUtils::renameFile(const std::string& oldfullpath, const std::string& newfullpath) const {
+    if (std::rename(oldfullpath.c_str(), newfullpath.c_str()) == 0) return true;
+    CCLOGERROR("FileUtils: cannot rename %s to %s: %s", oldfullpath.c_str(), newfullpath.c_str(),
+               std::strerror(errno));
+    return false;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    if (!isDirectory(path) && !createDirectory(path))
+        CCLOGERROR("FileUtils: cannot create the writable folder %s", path.c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& writablePath) {
+    _writablePath = withTrailingSlash(writablePath);
+}
+
+NS_CC_END

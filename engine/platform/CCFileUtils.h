@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/CCData.h"
+#include "base/CCValue.h"
+
+NS_CC_BEGIN
+
+// Finds resources through the search paths, reads and writes files and XML property lists, and knows the
+// writable folder for saved data.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    virtual ~FileUtils() = default;
+
+    // Forgets the cached resolutions of file names.
+    void purgeCachedEntries();
+
+    // Relative search paths are taken under the default resource root, which is always searched last.
+    void setSearchPaths(const std::vector<std::string>& searchPaths);
+    void addSearchPath(const std::string& path, bool front = false);
+    // The full search paths, each ending with "/".
+    const std::vector<std::string>& getSearchPaths() const { return _searchPathArray; }
+    const std::vector<std::string>& getOriginalSearchPaths() const { return _originalSearchPaths; }
+    // By default the "Resources" folder next to the executable, or $KELVOR_RESOURCES when it is set.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
+
+    // The first search path holding the file; an absolute path as it is; "" when there is none.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    bool isDirectoryExist(const std::string& dirPath) const;
+    // Size in bytes; 0 when a relative name is not found, -1 when the file cannot be read.
+    long getFileSize(const std::string& filepath) const;
+
+    // Whole contents; empty when the file is missing or unreadable.
+    std::string getStringFromFile(const std::string& filename) const;
+    Data getDataFromFile(const std::string& filename) const;
+
+    // Property lists. A missing or malformed file reads as an empty map or vector.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueMap getValueMapFromData(const char* filedata, int filesize) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    // Writes replace the file atomically: on failure the old file is left as it was and false returned.
+    bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
+    bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const;
+    bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& dataStr, const std::string& fullPath) const;
+
+    // Creates every missing folder of the path.
+    bool createDirectory(const std::string& dirPath) const;
+    bool removeFile(const std::string& filepath) const;
+    bool renameFile(const std::string& path, const std::string& oldname, const std::string& name) const;
+    bool renameFile(const std::string& oldfullpath, const std::string& newfullpath) const;
+
+    // The folder for saved data, ending with "/", created when missing. The launcher sets it; until then
+    // it is $XDG_DATA_HOME/<program>/ (or ~/.local/share/<program>/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& writablePath);
+
+protected:
+    FileUtils();
+
+private:
+    std::string readFile(const std::string& filename) const;
+    std::string resolve(const std::string& filename) const;
+
+    std::string _defaultResRootPath;
+    std::vector<std::string> _originalSearchPaths;
+    std::vector<std::string> _searchPathArray;
+    std::string _writablePath;
+    mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    mutable std::unordered_set<std::string> _reportedMissing;
+};
+
+NS_CC_END
