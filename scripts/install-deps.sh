@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libtinyxml2-dev zlib1g-dev libthai-dev nlohmann-json3-dev
   # resources: generator, fonts, sound encoder
-  python3 python3-pil lame fonts-noto-core fonts-noto-cjk fonts-tlwg-waree-ttf
+  python3 python3-pil python3-numpy lame fonts-noto-core fonts-noto-cjk fonts-tlwg-waree-ttf
   # tests, benchmarks and fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool

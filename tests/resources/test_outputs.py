@@ -1,0 +1,173 @@
+"""The generated resources: everything the manifest lists exists, loads and is complete."""
+import os
+import plistlib
+import unittest
+
+import common
+import numpy as np
+from common import OUT, SHEET_LANGUAGES, TABLE_ENTRIES, out
+from PIL import Image, ImageFont
+from resgen import audio, sheet, text
+
+DIGITS = [str(d) for d in range(10)]
+
+# What the play screen asks for, by the names its code uses (sheet -> frames; plain files).
+PLAY_SHEETS = {
+    "768x1280/Game/GameLayer/Game.plist":
+        [f"Game/Cat{n}.png" for n in range(1, 6)] + [f"Game/CatOn{n}.png" for n in range(1, 6)]
+        + ["Game/SelectedFrame.png", "Game/forbid.png", "Game/TopNumberBG.png", "Game/ScoreBG.png",
+           "Game/goldButton.png", "Game/giftBox.png", "Game/giftBox2.png", "Game/giftBox3.png", "Game/giftBox4.png",
+           "Game/giftBoxPoint.png", "Game/mysteryBox.png", "Game/mysteryBoxLock.png", "Game/progress.png"],
+    "768x1280/Game/ScoreNumber.plist": [f"ScoreNumber/{d}.png" for d in DIGITS]
+        + [f"ScoreNumber/highS{d}.png" for d in DIGITS],
+    "768x1280/MainMenu/CommonResource.plist": [f"CommonResource/number/goldNum{d}.png" for d in DIGITS]
+        + ["CommonResource/goldAdd.png", "CommonResource/hands.png", "CommonResource/whiteCircle.png"],
+    "768x1280/MainMenu/Store/PriceNumber.plist": [f"PriceNumber/p{d}.png" for d in DIGITS + [","]],
+    "768x1280/Game/BottomLayer/BottomLayer.plist":
+        ["BottomLayer/pause.png", "BottomLayer/arrow.png", "BottomLayer/lock.png", "BottomLayer/propNormalBg.png",
+         "BottomLayer/propLockBg.png"]
+        + [f"BottomLayer/{p}{big}.png" for p in ("magicFish", "shuffle", "rocket", "bomb") for big in ("", "Big")]
+        + [f"BottomLayer/number/prop{d}.png" for d in DIGITS],
+}
+PLAY_LANGUAGE_SHEETS = {
+    "768x1280/Game/GameLayer/GameText_{}.plist":
+        [f"GameText/{n}.png" for n in ("Good", "Cool", "Excellent", "Fantastic", "HighScore", "Stage", "Target",
+                                      "StageClear", "unlocked", "GameOver")],
+    "768x1280/Game/BottomLayer/BottomText_{}.plist":
+        [f"BottomText/{n}.png" for n in ("selectedCat", "shuffleText", "rocketsText", "bombsText", "replaceCat")],
+}
+PLAY_FILES = (["768x1280/Game/GameBG.webp", "768x1536/Game/GameBG.webp", "768x1280/Game/MagicFishLayerBG.pvr.ccz",
+               "768x1280/Game/BottomLayer/BottomLayerBG.pvr.ccz", "768x1536/Game/BottomLayer/BottomLayerBG.pvr.ccz",
+               "768x1280/Game/BottomLayer/BottomLayerTopBG.pvr.ccz", "768x1280/Game/Replace.png",
+               "Text/GameText.plist", "Text/QVLocalizedText.plist", "EncryptConfig/PropConfig.plist",
+               "Font/FontTable.plist", "Sound/GameBG.mp3"]
+              + [f"768x1280/Game/Explode{n}.pvr.ccz" for n in range(1, 6)]
+              + [f"Sound/EliminateEffect{k}.mp3" for k in range(1, 15)]
+              + [f"Sound/{n}.mp3" for n in ("EffectButton", "EffectFall", "EffectSelectStar", "EffectLevelCleared",
+                                            "EffectGood", "EffectGameOver", "EffectReplace", "EffectError", "coins",
+                                            "spinBonus", "openGiftBox", "propUnlock", "propShuffle", "propRockets",
+                                            "propBombs", "propIncrease", "mysteryBoxDown", "mysteryBoxRewards",
+                                            "gameSuccess", "cupShow")])
+PLAY_TEXT_KEYS = ["CatPoints1", "CatPoints2", "CatPoints3", "BonusScore1", "BonusScore2", "RemainCats1",
+                  "RemainCats2", "RemainCats3", "StageStart1", "StageStart2", "TargetScore1", "TargetScore2"]
+
+
+def load_plist(rel):
+    with open(out(rel), "rb") as f:
+        return plistlib.load(f)
+
+
+class ManifestOutputsTest(unittest.TestCase):
+    def test_every_output_of_the_manifest_exists(self):
+        tasks = common.manifest().tasks()
+        missing = [o for t in tasks for o in t.outputs if not os.path.lexists(out(o))]
+        self.assertEqual(missing, [])
+
+    def test_every_sheet_loads_with_the_frames_and_sizes_of_the_manifest(self):
+        for task in common.manifest().tasks():
+            if task.kind != "sheet":
+                continue
+            with self.subTest(task.id):
+                _, frames = sheet.read_sheet(out(task.entry["plist"]))
+                self.assertEqual(sorted(frames), sorted(f["name"] for f in task.entry["frames"]))
+                for f in task.entry["frames"]:
+                    img = frames[f["name"]]
+                    w, h = f["size"]
+                    self.assertEqual(img.height, h, f["name"])
+                    self.assertLessEqual(img.width, w, f["name"])
+                    if f["recipe"] != "words":
+                        self.assertEqual(img.width, w, f["name"])
+                    self.assertIsNotNone(img.getchannel("A").getbbox(), f"{f['name']} is empty")
+
+    def test_every_plain_picture_decodes_at_its_manifest_size(self):
+        for task in common.manifest().tasks():
+            if task.kind == "image":
+                with self.subTest(task.id):
+                    self.assertEqual(list(sheet.load_texture(out(task.id)).size), task.entry["size"])
+
+
+class PlayScreenTest(unittest.TestCase):
+    def test_the_play_screen_finds_every_sheet_frame_and_file_it_names(self):
+        sheets = dict(PLAY_SHEETS)
+        for pattern, frames in PLAY_LANGUAGE_SHEETS.items():
+            sheets.update({pattern.format(lang): frames for lang in SHEET_LANGUAGES})
+        for plist, names in sheets.items():
+            with self.subTest(plist):
+                _, frames = sheet.read_sheet(out(plist))
+                self.assertEqual(sorted(set(names) - set(frames)), [])
+        self.assertEqual([f for f in PLAY_FILES if not os.path.exists(out(f))], [])
+
+    def test_language_sheets_carry_the_same_frames_in_every_language(self):
+        for pattern in PLAY_LANGUAGE_SHEETS:
+            names = {lang: sorted(sheet.read_sheet(out(pattern.format(lang)))[1]) for lang in SHEET_LANGUAGES}
+            for lang in SHEET_LANGUAGES:
+                self.assertEqual(names[lang], names["En"], f"{pattern} {lang}")
+
+    def test_backgrounds_cover_the_tallest_screen_of_their_class(self):
+        # shown at 1.6 times: one pixel per design unit; heights reach 873 and 1040 design units
+        self.assertGreaterEqual(sheet.load_texture(out("768x1280/Game/GameBG.webp")).size[1], 873)
+        self.assertGreaterEqual(sheet.load_texture(out("768x1536/Game/GameBG.webp")).size[1], 1040)
+
+
+class TextTest(unittest.TestCase):
+    def test_text_tables_have_every_key_in_every_entry(self):
+        for rel in ("Text/GameText.plist", "Text/QVLocalizedText.plist"):
+            table = load_plist(rel)
+            self.assertTrue(table, rel)
+            for key, texts in table.items():
+                self.assertEqual(sorted(texts), sorted(TABLE_ENTRIES), f"{rel} {key}")
+                self.assertTrue(all(isinstance(v, str) for v in texts.values()), f"{rel} {key}")
+        self.assertEqual(sorted(set(PLAY_TEXT_KEYS) - set(load_plist("Text/GameText.plist"))), [])
+
+    def test_no_text_needs_a_glyph_its_font_lacks(self):
+        text.configure(common.manifest().image_faces())
+        m = common.manifest()
+        for key, by_locale in m.strings.items():
+            for locale, words in by_locale.items():
+                self.assertEqual(text.missing_glyphs(words, locale), [], f"{key} {locale}")
+        locale_of_entry = {"En": "en", "Zh": "zh_hans", "Zht": "zh_hant", "Ru": "ru", "Vi": "vi", "Pt": "pt",
+                           "De": "de"}
+        for key, texts in load_plist("Text/GameText.plist").items():
+            for entry, words in texts.items():
+                self.assertEqual(text.missing_glyphs(words, locale_of_entry[entry]), [], f"{key} {entry}")
+
+    def test_font_table_maps_each_font_name_and_script_to_a_loadable_face(self):
+        table = load_plist("Font/FontTable.plist")
+        self.assertEqual(sorted(table), ["Arial", "FZCuYuan-M03S"])
+        samples = {"latin": "Aa Яя Ưư 12", "thai": "แมว 12", "cjk": "猫咪 12"}
+        for name, scripts in table.items():
+            self.assertEqual(sorted(scripts), ["cjk", "latin", "thai"], name)
+            for script, face in scripts.items():
+                with self.subTest(name=name, script=script):
+                    font = ImageFont.truetype(os.path.join(OUT, face["file"]), 24, index=face["index"])
+                    notdef = bytes(font.getmask("\U0010fffd"))
+                    for ch in samples[script].replace(" ", ""):
+                        self.assertNotEqual(bytes(font.getmask(ch)), notdef, ch)
+
+    def test_prop_configuration_has_every_prop_with_discounted_packs(self):
+        config = load_plist("EncryptConfig/PropConfig.plist")
+        for prop in range(1, 5):
+            entry = config[f"id_{prop}"]
+            self.assertEqual(entry["PropID"], prop)
+            self.assertTrue(all(isinstance(entry[k], int) for k in ("UnlockLevel", "Price", "Price3", "Price9")))
+            self.assertLess(entry["Price3"], 3 * entry["Price"])
+            self.assertLess(entry["Price9"], 9 * entry["Price"])
+
+
+class SoundTest(unittest.TestCase):
+    def test_every_sound_decodes_unclipped_at_a_common_loudness(self):
+        for task in common.manifest().tasks():
+            if task.kind != "sound":
+                continue
+            with self.subTest(task.id):
+                pcm, rate = audio.read_mp3(out(task.id))
+                self.assertEqual(rate, audio.SR)
+                self.assertGreater(len(pcm), rate * 0.05)
+                x = pcm.astype(np.float64) / 32768
+                self.assertLess(np.abs(x).max(), 0.999)
+                level = audio.loudness_db(x.mean(axis=1))
+                self.assertAlmostEqual(level, task.entry.get("level", -16.0), delta=3.0)
+
+
+if __name__ == "__main__":
+    unittest.main()

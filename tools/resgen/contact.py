@@ -1,0 +1,79 @@
+"""Contact sheets: every picture of an output folder on one PNG, with its name, for a person to review."""
+from __future__ import annotations
+
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+from . import sheet
+
+CELL = 176
+LABEL_H = 34
+COLUMNS = 8
+LABEL_FONT = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"
+PICTURES = (".png", ".webp", ".pvr.ccz")
+
+
+def _checker(w, h, size=8):
+    img = Image.new("RGBA", (w, h), (205, 205, 212, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, h, size):
+        for x in range((y // size) % 2 * size, w, size * 2):
+            d.rectangle([x, y, x + size - 1, y + size - 1], fill=(232, 232, 238, 255))
+    return img
+
+
+def pictures_of(folder: str):
+    """[(group, [(label, image)])]: the frames of each sheet in the folder, then the plain pictures."""
+    groups, textures, plain = [], set(), []
+    names = sorted(os.listdir(folder))
+    for name in names:
+        if name.endswith(".plist"):
+            try:
+                tex, frames = sheet.read_sheet(os.path.join(folder, name))
+            except (KeyError, ValueError, OSError, TypeError):
+                continue  # not a sprite sheet (text tables, configuration)
+            textures.add(os.path.basename(tex))
+            groups.append((f"{name} ({os.path.basename(tex)})", sorted(frames.items())))
+    for name in names:
+        path = os.path.join(folder, name)
+        if name.endswith(PICTURES) and name not in textures and os.path.isfile(path):
+            plain.append((name, sheet.load_texture(path)))
+    if plain:
+        groups.append(("pictures", plain))
+    return groups
+
+
+def _wrap(label, width=27, lines=3):
+    parts = [label[i:i + width] for i in range(0, len(label), width)]
+    return parts[:lines]
+
+
+def make(folder: str, out_path: str) -> bool:
+    groups = pictures_of(folder)
+    if not groups:
+        return False
+    font = ImageFont.truetype(LABEL_FONT, 11)
+    head = ImageFont.truetype(LABEL_FONT.replace("Regular", "Bold"), 14)
+    row_h = CELL + LABEL_H + 10
+    header_h = 26
+    height = sum(header_h + ((len(items) + COLUMNS - 1) // COLUMNS) * row_h for _, items in groups)
+    page = Image.new("RGBA", (COLUMNS * CELL, height + 8), (250, 250, 252, 255))
+    d = ImageDraw.Draw(page)
+    y = 0
+    for title, items in groups:
+        d.text((6, y + 5), title, fill=(20, 20, 60, 255), font=head)
+        y += header_h
+        for i, (label, img) in enumerate(items):
+            x, cy = (i % COLUMNS) * CELL, y + (i // COLUMNS) * row_h
+            cell = _checker(CELL - 8, CELL - 8)
+            scale = min(1.0, (CELL - 12) / img.width, (CELL - 12) / img.height)
+            shown = img.resize((max(1, round(img.width * scale)), max(1, round(img.height * scale))), Image.LANCZOS)
+            cell.alpha_composite(shown, ((cell.width - shown.width) // 2, (cell.height - shown.height) // 2))
+            page.paste(cell, (x + 4, cy + 4))
+            for n, part in enumerate(_wrap(f"{label} {img.width}x{img.height}")):
+                d.text((x + 4, cy + CELL - 2 + n * 13), part, fill=(30, 30, 40, 255), font=font)
+        y += ((len(items) + COLUMNS - 1) // COLUMNS) * row_h
+    os.makedirs(os.path.dirname(out_path), exist_ok=True)
+    page.convert("RGB").save(out_path, optimize=False, compress_level=6)
+    return True
