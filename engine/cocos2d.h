@@ -11,7 +11,10 @@
 
 // math
 #include "math/CCGeometry.h"
+#include "math/Mat4.h"
 #include "math/Vec2.h"
+#include "math/Vec3.h"
+#include "math/Vec4.h"
 
 // containers and values
 #include "base/CCArray.h"
@@ -27,9 +30,28 @@
 #include "base/CCValue.h"
 
 // scene graph, director, scheduler, events
+#include "2d/CCActionManager.h"
+#include "2d/CCLayer.h"
+#include "2d/CCNode.h"
+#include "2d/CCScene.h"
+#include "base/CCDirector.h"
+#include "base/CCEvent.h"
+#include "base/CCEventDispatcher.h"
+#include "base/CCEventKeyboard.h"
+#include "base/CCEventListener.h"
+#include "base/CCEventListenerKeyboard.h"
+#include "base/CCEventListenerTouch.h"
+#include "base/CCEventTouch.h"
+#include "base/CCScheduler.h"
+#include "base/CCTouch.h"
+#include "base/ccUtils.h"
 
 // platform
+#include "platform/CCApplication.h"
+#include "platform/CCApplicationProtocol.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCGLView.h"
+#include "platform/CCGLViewHeadless.h"
 
 // drawing: textures, sprites, labels, layers
 

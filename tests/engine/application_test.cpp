@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old, _had = true;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (_had) {
+            setenv(_name.c_str(), _old.c_str(), 1);
+        } else {
+            unsetenv(_name.c_str());
+        }
+    }
+
+private:
+    std::string _name;
+    std::string _old;
+    bool _had = false;
+};
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->setOpenGLView(GLViewHeadless::create(Size(540, 960)));
+        scene = Scene::create();
+        scene->addChild(LoggingNode::create("root", &log));
+        director->runWithScene(scene);
+        return launch;
+    }
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+
+    bool launch = true;
+    Scene* scene = nullptr;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST(Application, DeviceLanguageComesFromTheLocale) {
+    struct Case {
+        const char* locale;
+        LanguageType type;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", LanguageType::ENGLISH, "en"},
+        {"zh_CN", LanguageType::CHINESE, "zh"},
+        {"zh_TW.UTF-8", LanguageType::CHINESE, "zh"},
+        {"zh-Hant", LanguageType::CHINESE, "zh"},
+        {"ru_RU", LanguageType::RUSSIAN, "ru"},
+        {"vi_VN", LanguageType::VIETNAMESE, "vi"},
+        {"th_TH", LanguageType::THAI, "th"},
+        {"pt_BR", LanguageType::PORTUGUESE, "pt"},
+        {"de_DE@euro", LanguageType::GERMAN, "de"},
+        {"id_ID", LanguageType::ENGLISH, "id"},
+        {"C", LanguageType::ENGLISH, "en"},
+        {"POSIX", LanguageType::ENGLISH, "en"},
+        {"", LanguageType::ENGLISH, "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(Application::languageTypeFromLocale(c.locale), c.type);
+        EXPECT_EQ(Application::languageCodeFromLocale(c.locale), c.code);
+    }
+    EXPECT_EQ(static_cast<int>(LanguageType::VIETNAMESE), 20);
+    EXPECT_EQ(static_cast<int>(LanguageType::THAI), 21);
+}
+
+TEST(Application, LocaleFollowsThePosixPrecedenceUnlessOverridden) {
+    ScopedEnv lang("LANG", "de_DE.UTF-8");
+    ScopedEnv messages("LC_MESSAGES", nullptr);
+    ScopedEnv all("LC_ALL", nullptr);
+    TestApp app;
+    EXPECT_EQ(app.getCurrentLanguage(), LanguageType::GERMAN);
+    {
+        ScopedEnv set("LC_MESSAGES", "ru_RU.UTF-8");
+        EXPECT_EQ(app.getCurrentLanguage(), LanguageType::RUSSIAN);
+        ScopedEnv setAll("LC_ALL", "th_TH.UTF-8");
+        EXPECT_EQ(app.getCurrentLanguage(), LanguageType::THAI);
+        EXPECT_STREQ(app.getCurrentLanguageCode(), "th");
+    }
+    Application::setLocaleOverride("zh_TW");
+    EXPECT_EQ(app.getCurrentLanguage(), LanguageType::CHINESE);
+    EXPECT_EQ(Application::getLocale(), "zh_TW") << "the region stays readable for traditional script";
+    Application::setLocaleOverride("");
+    EXPECT_EQ(app.getCurrentLanguage(), LanguageType::GERMAN);
+}
+
+TEST(Application, RunDrivesTheDirectorUntilTheLimitThenEndsIt) {
+    TestApp app;
+    Application::RunOptions options;
+    options.fixedStep = 1.0f / 60.0f;
+    options.maxSeconds = 0.5;
+    options.collectFrameTimes = true;
+    app.setRunOptions(options);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.getFramesRun(), 30);
+    EXPECT_EQ(app.getFrameTimes().size(), 30u);
+    EXPECT_EQ(app.log,
+              (std::vector<std::string>{"enter root", "finish root", "exit root", "cleanup root", "~root"}));
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST(Application, AFailedLaunchEndsTheRun) {
+    TestApp app;
+    app.launch = false;
+    EXPECT_EQ(app.run(), 1);
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST(Application, WindowEventsMapToTheLifeCycle) {
+    TestApp app;
+    using E = Application::WindowEvent;
+    for (E event : {E::FOCUS_LOST, E::MINIMIZED, E::MINIMIZED, E::RESTORED, E::FOCUS_GAINED}) {
+        app.handleWindowEvent(event);
+    }
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
+
+    std::vector<E> seen;
+    app.setWindowEventHandler([&seen](E event) { seen.push_back(event); });
+    app.handleWindowEvent(E::FOCUS_LOST);
+    app.handleWindowEvent(E::FOCUS_LOST);
+    app.handleWindowEvent(E::CLOSE_REQUESTED);
+    EXPECT_EQ(seen, (std::vector<E>{E::FOCUS_LOST, E::CLOSE_REQUESTED}));
+}
+
+TEST(Application, ACloseRequestSavesAndEndsTheRun) {
+    TestApp app;
+    Application::RunOptions options;
+    options.fixedStep = 1.0f / 60.0f;
+    options.maxFrames = 1000;
+    app.setRunOptions(options);
+    Director::getInstance()->getScheduler()->schedule(
+        [&app](float) { app.handleWindowEvent(Application::WindowEvent::CLOSE_REQUESTED); }, &app, 0.0f, 0,
+        0.1f, false, "close");
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_LT(app.getFramesRun(), 20);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"enter root", "finish root", "background", "exit root",
+                                                 "cleanup root", "~root"}));
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST(Application, OpensOnlyWebAndMailAddresses) {
+    TestApp app;
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", ""}) {
+        EXPECT_FALSE(app.openURL(url)) << url;
+    }
+    std::string opened;
+    app.setOpenURLHandler([&opened](const std::string& url) {
+        opened = url;
+        return true;
+    });
+    EXPECT_TRUE(app.openURL("https://example.org/terms"));
+    EXPECT_EQ(opened, "https://example.org/terms");
+}

@@ -1,0 +1,103 @@
+#include "engine_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+struct Counted : public Ref {
+    static int alive;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+
+} // namespace
+
+class DirectorTest : public EngineTest {};
+
+TEST_F(DirectorTest, EachFrameDrainsTheAutoreleasePool) {
+    auto* dropped = new Counted();
+    dropped->autorelease();
+    auto* kept = new Counted();
+    kept->autorelease();
+    kept->retain();
+    ASSERT_EQ(Counted::alive, 2);
+    runFrames(1);
+    EXPECT_EQ(Counted::alive, 1);
+    kept->release();
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST_F(DirectorTest, FramesTakeTheClocksStepAndTheFirstFrameOfAStartHasNone) {
+    std::vector<float> dts;
+    auto* scene = runScene();
+    scene->schedule([&](float dt) { dts.push_back(dt); }, "dt");
+    runFrames(3);
+    EXPECT_EQ(director->getDeltaTime(), kStep);
+
+    director->stopAnimation();
+    runFrames(5);
+    EXPECT_EQ(dts.size(), 2u) << "a stopped director runs nothing";
+    director->startAnimation();
+    runFrames(2);
+    EXPECT_EQ(dts, (std::vector<float>{kStep, kStep, 0.0f, kStep}));
+
+    director->mainLoop(0.5f);
+    EXPECT_EQ(dts.back(), 0.5f);
+}
+
+TEST_F(DirectorTest, PausingStopsGameTimeButNotFrames) {
+    int ticks = 0;
+    auto* scene = runScene();
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    runFrames(2);
+    ASSERT_EQ(ticks, 1);
+
+    director->pause();
+    EXPECT_TRUE(director->isPaused());
+    unsigned int frames = director->getTotalFrames();
+    runFrames(4);
+    EXPECT_EQ(director->getTotalFrames(), frames + 4);
+    EXPECT_EQ(ticks, 1);
+
+    director->resume();
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
+    runFrames(2);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(DirectorTest, ReplacingAPendingSceneCleansItUpWithoutEnteringIt) {
+    runScene();
+    auto* skipped = Scene::create();
+    skipped->addChild(LoggingNode::create("skipped", &log));
+    director->replaceScene(skipped);
+    auto* final = Scene::create();
+    director->replaceScene(final);
+    runFrames(1);
+    EXPECT_EQ(director->getRunningScene(), final);
+    EXPECT_EQ(log, (std::vector<std::string>{"cleanup skipped", "~skipped"}));
+}
+
+TEST_F(DirectorTest, WindowSizesComeFromTheView) {
+    view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
+    director->setContentScaleFactor(1.6f);
+    EXPECT_EQ(director->getWinSize(), Size(480, 800));
+    EXPECT_EQ(director->getWinSizeInPixels(), Size(768, 1280));
+    EXPECT_EQ(director->getVisibleSize(), Size(480, 800));
+    EXPECT_EQ(director->getVisibleOrigin(), Vec2::ZERO);
+    EXPECT_EQ(director->convertToGL(Vec2(10, 30)), Vec2(10, 770));
+}
+
+TEST_F(DirectorTest, DefaultProjectionMapsThePlaneLikeTheFlatViewAndPutsPerspectiveOffIt) {
+    view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
+    auto toWindow = [this](const Vec3& p) {
+        Vec4 clip(p.x, p.y, p.z, 1.0f);
+        director->getProjectionMatrix().transformVector(&clip);
+        return Vec2((clip.x / clip.w + 1.0f) * 240.0f, (clip.y / clip.w + 1.0f) * 400.0f);
+    };
+    Vec2 corner = toWindow(Vec3(480, 0, 0));
+    EXPECT_NEAR(corner.x, 480, 1e-2f);
+    EXPECT_NEAR(corner.y, 0, 1e-2f);
+    Vec2 raised = toWindow(Vec3(480, 400, 100));
+    EXPECT_GT(raised.x, 480.0f) << "nearer the eye looks larger";
+}
