@@ -92,6 +92,7 @@ int Application::run() {
             gameTime = std::chrono::duration<double>(clock::now() - start).count();
         }
     }
+    _gameSecondsRun = gameTime;
     if (view->isOpenGLReady()) {
         director->end();
         director->mainLoop();

@@ -48,6 +48,7 @@ public:
     int run();
     void setRunOptions(const RunOptions& options) { _runOptions = options; }
     long getFramesRun() const { return _framesRun; }
+    double getGameSecondsRun() const { return _gameSecondsRun; }
     // Wall-clock milliseconds of every frame of the last run, when collected.
     const std::vector<float>& getFrameTimes() const { return _frameTimes; }
 
@@ -80,6 +81,7 @@ private:
 
     RunOptions _runOptions;
     long _framesRun = 0;
+    double _gameSecondsRun = 0.0;
     std::vector<float> _frameTimes;
     bool _quitRequested = false;
     bool _focused = true;

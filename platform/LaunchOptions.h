@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the kelvor program was asked to do on its command line.
+struct ScreenshotRequest {
+    double seconds = 0.0;
+    std::string path;
+};
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<unsigned int> seed;
+    std::string dataDir;
+    // 0: no limit.
+    long frames = 0;
+    double seconds = 0.0;
+    std::string scriptFile;
+    std::vector<ScreenshotRequest> screenshots;
+    int frameWidth = 540;
+    int frameHeight = 960;
+    std::string language;
+    std::string configUrl;
+    bool stats = false;
+    bool help = false;
+};
+
+struct LaunchOptionsResult {
+    LaunchOptions options;
+    // Empty when the command line was valid; otherwise what was wrong, for the user.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Options take their value as "--name VALUE" or "--name=VALUE". configUrlFromEnvironment (the
+// KELVOR_CONFIG_URL variable, may be null) applies when --config-url is not given.
+LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments,
+                                       const char* configUrlFromEnvironment);
+
+std::string launchOptionsUsage();
