@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "game/model/Random.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
 
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     noteUnavailable(options);
 
     // The game draws from rand() throughout; one seed per run makes a run repeatable.
-    std::srand(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
+    seedRandom(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
     if (!options.language.empty()) Application::setLocaleOverride(options.language);
 

@@ -20,7 +20,10 @@ QVResolutionHelper::FrameSizeSource s_frameSizeSource;
 constexpr float kAspectTolerance = 0.0012f;
 
 // Without a GL view there is no frame yet; the selection then keeps its first supported class.
-Size frameSizeOfGLView() { return Size::ZERO; }
+Size frameSizeOfGLView() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    return view ? view->getFrameSize() : Size::ZERO;
+}
 
 float aspectDistance(const Size& frame, const Size& size) {
     return std::fabs(frame.width / frame.height - size.width / size.height);

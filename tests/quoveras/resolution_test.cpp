@@ -67,6 +67,18 @@ TEST_F(ResolutionTest, DeviceClassAndDesignSizeForFrameSizes) {
     }
 }
 
+TEST_F(ResolutionTest, FrameComesFromTheDirectorsGLViewByDefault) {
+    Director::getInstance()->setOpenGLView(GLViewHeadless::create(Size(1170, 2532)));
+    QVResolutionHelper::setFrameSizeSource(nullptr);
+    QVResolutionHelper::destroyInstance();
+    EXPECT_EQ(QVResolutionHelper::getInstance()->getResolutionKind(), 8);
+    Director::getInstance()->setOpenGLView(nullptr);
+
+    QVResolutionHelper::destroyInstance();
+    EXPECT_EQ(QVResolutionHelper::getInstance()->getResolutionKind(), 7)
+        << "no view: the first supported class";
+}
+
 TEST_F(ResolutionTest, ClassSizesFollowTheFrameOrientation) {
     deviceWithFrame(768, 1280);
     EXPECT_TRUE(QVResolution::getSizeForKind(7).equals(Size(768, 1280)));
