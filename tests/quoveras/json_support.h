@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "quoveras/coding/QVCoder.h"
 #include "quoveras/json/QVError.h"
 #include "quoveras/json/QVJsonBase.h"
 #include "quoveras/json/QVNull.h"
@@ -48,6 +49,7 @@ inline std::string dumpString(const std::string& bytes) {
 inline std::string dump(cocos2d::Ref* value) {
     using namespace cocos2d;
     if (!value) return "<null pointer>";
+    if (auto* coder = dynamic_cast<quoveras::QVCoder*>(value)) return "coder" + dump(coder->getDictionary());
     if (auto* dictionary = dynamic_cast<__Dictionary*>(value)) {
         std::string out = "{";
         DictElement* element = nullptr;

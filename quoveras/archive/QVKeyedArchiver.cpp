@@ -1,0 +1,113 @@
+#include "quoveras/archive/QVKeyedArchiver.h"
+
+#include <cstring>
+#include <vector>
+
+#include "quoveras/coding/QVCoder.h"
+#include "quoveras/json/QVJSON.h"
+
+USING_NS_CC;
+
+namespace quoveras {
+
+namespace {
+
+const char* const kArchiveKey = "kQVKeyedArchiverKey";
+const char* const kFailureEvent = "QVKeyedArchiverException";
+const char* const kFailureReasonKey = "UnarchiveException";
+
+std::string& defaultKey() {
+    static std::string key = "pBoardStateCipherID";
+    return key;
+}
+
+QVKeyedArchiver::FailureReporter& failureReporter() {
+    static QVKeyedArchiver::FailureReporter reporter;
+    return reporter;
+}
+
+void reportFailure(const char* reason) {
+    if (!failureReporter()) return;
+    auto* params = __Dictionary::create();
+    params->setObject(__String::create(reason), kFailureReasonKey);
+    failureReporter()(kFailureEvent, params);
+}
+
+const unsigned char* bytesOf(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// The JSON text held in a Base64 value, deciphered; empty when the Base64 does not decode.
+std::string decipheredText(const __String* value, const __String* key) {
+    std::unique_ptr<unsigned char[]> cipher;
+    size_t length = QVKeyedArchiver::base64Decode(value->getCString(), value->_string.size(), cipher);
+    if (length == 0) return {};
+    std::vector<unsigned char> plain(length);
+    size_t plainLength = 0;
+    QVKeyedArchiver::rc4(cipher.get(), length, bytesOf(key->_string), key->_string.size(), plain.data(),
+                         &plainLength);
+    // The text ends at its first NUL, if any.
+    std::string text(reinterpret_cast<const char*>(plain.data()), plainLength);
+    return text.substr(0, std::strlen(text.c_str()));
+}
+
+} // namespace
+
+__String* QVKeyedArchiver::getDefaultKey() {
+    return __String::create(defaultKey());
+}
+
+void QVKeyedArchiver::setDefaultKey(const std::string& key) {
+    defaultKey() = key;
+}
+
+void QVKeyedArchiver::setFailureReporter(FailureReporter reporter) {
+    failureReporter() = std::move(reporter);
+}
+
+bool QVKeyedArchiver::archive(__Dictionary* root, __String* key, __String* path) {
+    // RC4 needs at least one key byte; an empty key would store the text in the clear.
+    if (!root || !key || !path || key->_string.empty()) return false;
+
+    QVError* error = nullptr;
+    __String* text = QVJSON::create()->writeWithError(QVCoder::encodeDictionary(root), &error);
+    if (error || !text) return false;
+
+    size_t length = std::strlen(text->getCString());
+    std::vector<unsigned char> cipher(length);
+    size_t cipherLength = 0;
+    rc4(bytesOf(text->_string), length, bytesOf(key->_string), key->_string.size(), cipher.data(),
+        &cipherLength);
+
+    auto* file = __Dictionary::create();
+    file->setObject(__String::create(base64Encode(cipher.data(), cipherLength)), kArchiveKey);
+    return file->writeToFile(path->getCString());
+}
+
+__Dictionary* QVKeyedArchiver::unarchive(__String* key, __String* path, bool* ok) {
+    auto finish = [ok](bool success, __Dictionary* result) {
+        if (ok) *ok = success;
+        return result;
+    };
+    if (!key || !path) return finish(false, nullptr);
+    if (!FileUtils::getInstance()->isFileExist(path->_string)) return finish(true, nullptr);
+
+    __Dictionary* file = __Dictionary::createWithContentsOfFile(path->getCString());
+    if (!file) return finish(false, nullptr);
+
+    auto* value = dynamic_cast<__String*>(file->objectForKey(kArchiveKey));
+    if (!value || value->_string.empty()) {
+        reportFailure("ReadFromDictionaryError");
+        return finish(false, nullptr);
+    }
+
+    std::string text = decipheredText(value, key);
+    auto* root = dynamic_cast<__Dictionary*>(QVJSON::create()->parse(text.c_str()));
+    if (!root) {
+        reportFailure("DecodeJsonError");
+        return finish(false, nullptr);
+    }
+    return finish(true, QVCoder::decodeDictionary(root));
+}
+
+} // namespace quoveras
