@@ -142,13 +142,13 @@ def cat_selected(w, h, colour):
 
 @recipe
 def selection_ring(w, h):
-    """Glow behind a selected cat: a bright rounded square fading outwards."""
+    """Glow behind a selected cat: a white rounded square with a cool halo, bright on every colour."""
     c = Canvas(w, h)
     k = w / U
-    ring = c.shape().rect((6 * k, 6 * k, 94 * k, 94 * k), r=26 * k)
-    c.fill(ring.dilate(3 * k).blur(3 * k), "#fff3a0", alpha=0.9)
-    c.fill(ring, RadialGradient([(0, "#fffbe0"), (0.6, "#ffe680"), (1, "#ffb938")], (w / 2, h / 2), w * 0.62))
-    c.fill(ring - ring.erode(5 * k), "#ffffff", alpha=0.9)
+    ring = c.shape().rect((5 * k, 5 * k, 95 * k, 95 * k), r=28 * k)
+    c.fill(ring.dilate(2 * k).blur(2.5 * k), "#8ff0ff")
+    c.fill(ring, RadialGradient([(0, "#ffffff"), (0.7, "#f2fdff"), (1, "#b8f3ff")], (w / 2, h / 2), w * 0.62))
+    c.fill(ring - ring.erode(3 * k), "#ffffff")
     return c.result()
 
 

@@ -7,7 +7,7 @@ import common
 import numpy as np
 from common import OUT, SHEET_LANGUAGES, TABLE_ENTRIES, out
 from PIL import Image, ImageFont
-from resgen import audio, sheet, text
+from resgen import animview, audio, sheet, text
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -48,6 +48,12 @@ PLAY_FILES = (["768x1280/Game/GameBG.webp", "768x1536/Game/GameBG.webp", "768x12
                                             "spinBonus", "openGiftBox", "propUnlock", "propShuffle", "propRockets",
                                             "propBombs", "propIncrease", "mysteryBoxDown", "mysteryBoxRewards",
                                             "gameSuccess", "cupShow")])
+# Animations by the names the game loads them and the animations or movements it plays.
+SKELETONS = {"GoldRotation": ["idle"], "NewBestCup": ["active"], "WinFlower": ["active"],
+             "BonusLight": ["BonusLight"]}
+ARMATURES = {"MysteryBox": ["Waiting", "Open", "Opened"], "Bombs": ["Bombs"], "Rockets": ["Rockets"],
+             "PropSelected": ["PropSelected"], "PropIncrease": ["PropIncrease"], "RotateStar": ["RotateStar"]}
+LOOPED_MOVEMENTS = {"Waiting", "PropSelected", "RotateStar"}
 PLAY_TEXT_KEYS = ["CatPoints1", "CatPoints2", "CatPoints3", "BonusScore1", "BonusScore2", "RemainCats1",
                   "RemainCats2", "RemainCats3", "StageStart1", "StageStart2", "TargetScore1", "TargetScore2"]
 
@@ -109,7 +115,22 @@ class PlayScreenTest(unittest.TestCase):
         self.assertGreaterEqual(sheet.load_texture(out("768x1536/Game/GameBG.webp")).size[1], 1040)
 
 
+def pin_holes(img):
+    """Nearly clear pixels walled in by opaque ones: gaps where letter rims fail to meet."""
+    a = np.asarray(img.getchannel("A")).astype(int)
+    walls = np.min([a[:-2, :-2], a[:-2, 1:-1], a[:-2, 2:], a[1:-1, :-2], a[1:-1, 2:], a[2:, :-2], a[2:, 1:-1],
+                    a[2:, 2:]], axis=0)
+    return list(zip(*np.nonzero((a[1:-1, 1:-1] < 150) & (walls > 200))))
+
+
 class TextTest(unittest.TestCase):
+    def test_text_pictures_have_no_pin_holes(self):
+        for task in common.manifest().tasks():
+            if task.kind == "sheet" and any(f["recipe"] == "words" for f in task.entry["frames"]):
+                _, frames = sheet.read_sheet(out(task.entry["plist"]))
+                for f in task.entry["frames"]:
+                    self.assertEqual(pin_holes(frames[f["name"]]), [], f"{task.id} {f['name']}")
+
     def test_text_tables_have_every_key_in_every_entry(self):
         for rel in ("Text/GameText.plist", "Text/QVLocalizedText.plist"):
             table = load_plist(rel)
@@ -152,6 +173,42 @@ class TextTest(unittest.TestCase):
             self.assertTrue(all(isinstance(entry[k], int) for k in ("UnlockLevel", "Price", "Price3", "Price9")))
             self.assertLess(entry["Price3"], 3 * entry["Price"])
             self.assertLess(entry["Price9"], 9 * entry["Price"])
+
+
+class AnimationTest(unittest.TestCase):
+    def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
+        for name, animations in SKELETONS.items():
+            base = out(f"768x1280/GameEffect/{name}/{name}")
+            with self.subTest(name):
+                doc, pictures = animview.load_skeleton(base + ".json", base + ".atlas")
+                self.assertEqual(sorted(doc["animations"]), sorted(animations))
+                for slot_name, attachments in doc["skins"]["default"].items():
+                    for att in attachments:
+                        self.assertIn(att, pictures, f"{slot_name}/{att}")
+                for anim in animations:
+                    end = animview.skeleton_duration(doc, anim)
+                    self.assertGreater(end, 0)
+                    for t in (0.0, end / 2, end):
+                        self.assertTrue(animview.spine_pose(doc, anim, t))
+
+    def test_armatures_resolve_every_display_and_play_their_movements(self):
+        for name, movements in ARMATURES.items():
+            path = out(f"768x1280/Game/Particle/{name}/{name}.ExportJson")
+            with self.subTest(name):
+                doc, frames = animview.load_armature(path)
+                self.assertEqual(doc["armature_data"][0]["name"], name)
+                self.assertEqual(doc["animation_data"][0]["name"], name)
+                for b in doc["armature_data"][0]["bone_data"]:
+                    for d in b["display_data"]:
+                        self.assertIn(d["name"], frames, f"{b['name']}")
+                for png in doc["config_png_path"]:
+                    self.assertTrue(os.path.exists(os.path.join(os.path.dirname(path), png)))
+                movs = {m["name"]: m for m in doc["animation_data"][0]["mov_data"]}
+                self.assertEqual(sorted(movs), sorted(movements))
+                for mov in movs.values():
+                    self.assertEqual(mov["lp"], mov["name"] in LOOPED_MOVEMENTS, mov["name"])
+                    shown = [animview.armature_pose(doc, mov["name"], f) for f in range(0, mov["dr"], 5)]
+                    self.assertTrue(any(shown), mov["name"])
 
 
 class SoundTest(unittest.TestCase):

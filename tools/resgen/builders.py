@@ -11,7 +11,7 @@ import shutil
 
 from PIL import Image
 
-from . import audio, recipes, sheet, text
+from . import anim, audio, recipes, sheet, text
 from .manifest import Task
 
 
@@ -92,14 +92,19 @@ def build_fonts(e: dict, root: str) -> dict:
     return {"names": sorted(table)}
 
 
-def build_animation(e: dict, root: str) -> dict:
-    """Skeletons and armatures: the recipe writes its files itself (several per animation)."""
-    return recipes.get(e["recipe"])(root, _out, **e.get("args", {})) or {}
+def build_skeleton(e: dict, root: str) -> dict:
+    spec = recipes.get(e["recipe"])(**e.get("args", {}))
+    return anim.write_skeleton(spec, *(_out(root, o) for o in e["outputs"]))
+
+
+def build_armature(e: dict, root: str) -> dict:
+    spec = recipes.get(e["recipe"])(**e.get("args", {}))
+    return anim.write_armature(spec, *(_out(root, o) for o in e["outputs"]))
 
 
 BUILDERS = {"sheet": build_sheet, "image": build_image, "sound": build_sound, "table": build_table,
-            "plist": build_plist, "fonts": build_fonts, "skeleton": build_animation,
-            "armature": build_animation}
+            "plist": build_plist, "fonts": build_fonts, "skeleton": build_skeleton,
+            "armature": build_armature}
 
 
 def run(task: Task, root: str) -> dict:

@@ -5,7 +5,7 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
-from . import sheet
+from . import animview, sheet
 
 CELL = 176
 LABEL_H = 34
@@ -41,6 +41,10 @@ def pictures_of(folder: str):
             plain.append((name, sheet.load_texture(path)))
     if plain:
         groups.append(("pictures", plain))
+    for name in names:
+        path = os.path.join(folder, name)
+        if name.endswith(".ExportJson") or (name.endswith(".json") and os.path.exists(path[:-5] + ".atlas")):
+            groups += animview.film_strips(path)
     return groups
 
 
@@ -66,6 +70,7 @@ def make(folder: str, out_path: str) -> bool:
         y += header_h
         for i, (label, img) in enumerate(items):
             x, cy = (i % COLUMNS) * CELL, y + (i // COLUMNS) * row_h
+            img = img.convert("RGBA")
             cell = _checker(CELL - 8, CELL - 8)
             scale = min(1.0, (CELL - 12) / img.width, (CELL - 12) / img.height)
             shown = img.resize((max(1, round(img.width * scale)), max(1, round(img.height * scale))), Image.LANCZOS)

@@ -39,9 +39,9 @@ def _pow2(n):
     return p
 
 
-def pack(frames: dict[str, Image.Image]):
-    """Packs named frames; returns (texture, {name: frame info}) with trimming and no rotation."""
-    trimmed = {name: trim(img) + (img.size,) for name, img in frames.items()}
+def pack(frames: dict[str, Image.Image], trim_borders: bool = True):
+    """Packs named frames; returns (texture, {name: frame info}), trimmed unless told not to, never rotated."""
+    trimmed = {name: (trim(img) if trim_borders else (img, 0, 0)) + (img.size,) for name, img in frames.items()}
     order = sorted(trimmed, key=lambda n: (-trimmed[n][0].height, -trimmed[n][0].width, n))
     sizes = [trimmed[n][0].size for n in order]
     widest = max(w for w, _ in sizes)

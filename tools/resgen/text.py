@@ -3,6 +3,7 @@ from __future__ import annotations
 
 import functools
 
+import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 from .draw import Gradient, rgba
@@ -77,6 +78,35 @@ class Style:
         self.pad = spec.get("pad", 2)
 
 
+def _spread_along_rows(clear: np.ndarray, reached: np.ndarray) -> np.ndarray:
+    """Every run of clear pixels in a row that holds a reached pixel becomes reached."""
+    h, w = clear.shape
+    starts = clear.copy()
+    starts[:, 1:] &= ~clear[:, :-1]
+    run = np.cumsum(starts.ravel()).reshape(h, w) * clear
+    hit = np.zeros(run.max() + 1, dtype=bool)
+    hit[run[reached & clear]] = True
+    hit[0] = False
+    return hit[run]
+
+
+def _exterior(clear: np.ndarray) -> np.ndarray:
+    """Clear pixels connected to the picture's border (the rest are pockets inside the words)."""
+    reached = np.zeros_like(clear)
+    reached[0, :] = reached[-1, :] = reached[:, 0] = reached[:, -1] = True
+    reached &= clear
+    while True:
+        grown = _spread_along_rows(clear, reached)
+        grown = _spread_along_rows(clear.T, grown.T).T
+        if (grown == reached).all():
+            return grown
+        reached = grown
+
+
+def _image(mask: np.ndarray) -> Image.Image:
+    return Image.fromarray(mask.astype(np.uint8) * 255)
+
+
 class _Layout:
     """Lines of text at one font size, supersampled by ss."""
 
@@ -91,7 +121,7 @@ class _Layout:
         self.rim = round(px * style.stroke_width) if style.stroke else 0
         self.outer = self.rim + round(px * style.outer_width) if style.outer else self.rim
         self.widths = [self.font.getlength(line, language=self.lang) for line in lines]
-        self.margin = self.outer + px
+        self.margin = self.outer + round(px * 0.35)
         self.w = int(max(self.widths) + 2 * self.margin)
         self.h = int(self.step * len(lines) + 2 * self.margin)
         self.shadow = tuple(round(v * px) for v in style.shadow_offset) if style.shadow else (0, 0)
@@ -130,17 +160,25 @@ class _Layout:
             src.putalpha(ImageChops.multiply(src.getchannel("A"), m))
             return Image.alpha_composite(out, src)
 
-        outer_mask = self.mask(self.outer) if self.outer else glyphs
+        rim = self.mask(self.rim) if style.stroke else glyphs
+        outline = self.mask(self.outer) if style.outer else rim
+        # Whatever the outline walls in (the loops of letters, a letter's mouth closed by the rim,
+        # slivers between letters) takes the dark rim; the light outer band shows only along the outside.
+        clear = np.asarray(outline) < 128
+        outside = _exterior(clear)
+        pockets = _image(clear & ~outside)
         if style.shadow:
-            sh = ImageChops.offset(outer_mask, *self.shadow).filter(ImageFilter.GaussianBlur(self.px * 0.02))
+            sh = ImageChops.offset(outline, *self.shadow).filter(ImageFilter.GaussianBlur(self.px * 0.02))
             out = put(sh, style.shadow)
         if style.outer:
-            out = put(outer_mask, style.outer)
+            out = put(outline, style.outer)
+            band = max(1.0, (self.outer - self.rim) * 1.1)
+            near = _image(outside).filter(ImageFilter.GaussianBlur(band / 2)).point(
+                lambda v: min(255, max(0, (v - 2) * 48)))
+            rim = ImageChops.lighter(rim, ImageChops.subtract(outline, near))
+        rim = ImageChops.lighter(rim, pockets)
         if style.stroke:
-            # The dark rim also closes holes narrower than the light band (the loops of Thai letters).
-            band = (self.outer - self.rim) * 1.3
-            closed = outer_mask.filter(ImageFilter.GaussianBlur(band / 2)).point(lambda v: 255 if v > 235 else 0)
-            out = put(ImageChops.lighter(self.mask(self.rim), closed), style.stroke)
+            out = put(rim, style.stroke)
         fill = style.fill
         paint = (Gradient([(i / (len(fill) - 1), c) for i, c in enumerate(fill)]) if len(fill) > 1 else fill[0])
         out = put(glyphs, paint)
