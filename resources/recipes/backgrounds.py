@@ -18,7 +18,8 @@ def paw(c: Canvas, x, y, r, angle):
     def at(dx, dy):
         return x + dx * ca - dy * sa, y + dx * sa + dy * ca
 
-    s.ellipse((*at(-r, -r * 0.6), *at(r, r * 1.0)))
+    px, py = at(0, r * 0.2)
+    s.ellipse((px - r, py - r * 0.8, px + r, py + r * 0.8))
     for dx, dy in ((-1.1, -1.35), (-0.38, -1.75), (0.38, -1.75), (1.1, -1.35)):
         px, py = at(dx * r, dy * r)
         s.circle(px, py, r * 0.38)
@@ -36,8 +37,8 @@ def game_background(w, h, board_y):
     prints = c.shape()
     for _ in range(34):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
-        prints = prints | paw(c, x, y, rnd.uniform(7, 11), rnd.uniform(-40, 40))
-    c.fill(prints, WHITE, alpha=0.22)
+        prints = prints | paw(c, x, y, rnd.uniform(8, 12), rnd.uniform(-40, 40))
+    c.fill(prints, WHITE, alpha=0.3)
     clouds = c.shape()
     for cx, cy, r in ((60, 40, 26), (92, 34, 32), (126, 44, 22), (360, 70, 24), (392, 60, 30), (424, 72, 20)):
         clouds.circle(cx, cy, r)
