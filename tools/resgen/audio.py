@@ -142,7 +142,7 @@ def marimba(freq: float, seconds: float) -> np.ndarray:
 def pluck(freq: float, seconds: float, seed: int, brightness: float = 0.5) -> np.ndarray:
     """Karplus-Strong string, computed one period at a time."""
     n = samples(seconds)
-    period = max(2, int(round(SR / freq)))
+    period = max(2, int(round(SR / freq - 0.5)))  # the two-tap average delays by half a sample
     rng = np.random.default_rng(seed)
     buf = lowpass(rng.uniform(-1, 1, period * 4), 2000 + 6000 * brightness)[:period]
     out = np.empty(n + period)
