@@ -6,10 +6,11 @@
 #include "game/difficulty/Difficulty.h"
 #include "game/model/EncryptValue.h"
 #include "game/model/StarData.h"
+#include "quoveras/coding/QVCoding.h"
 
 // The game in progress: score, stage, flags and the 10x10 board, with the rules that score it.
 // Plain computation on the record; nothing here draws.
-class QVGameData : public cocos2d::Ref {
+class QVGameData : public quoveras::QVCoding {
 public:
     static constexpr int kColumns = 10;
     static constexpr int kRows = 10;
@@ -20,6 +21,10 @@ public:
     ~QVGameData() override;
 
     static float getCellSize();
+
+    // Saved form: the scalar fields with their true values, then the board as nested cell records.
+    void encode(quoveras::QVCoder* coder) override;
+    void decode(quoveras::QVCoder* coder) override;
 
     // Board: a dictionary of StarData keyed "column_row"; iteration follows insertion order.
     cocos2d::__Dictionary* getStars() const { return _stars; }
@@ -86,6 +91,7 @@ public:
 private:
     void replaceBoard();
     void putNewStar(int color, int column, int row);
+    void decodeBoard(cocos2d::__Dictionary* savedStars);
 
     bool _isGameOver = false;
     bool _isStageCleared = false;

@@ -3,6 +3,14 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "quoveras/coding/QVCoder.h"
+
+namespace {
+const char* const kStarValueKey = "starValue";
+const char* const kPosXKey = "posX";
+const char* const kPosYKey = "posY";
+} // namespace
+
 StarData* StarData::create() {
     auto* star = new (std::nothrow) StarData();
     if (star) star->autorelease();
@@ -44,4 +52,18 @@ bool StarData::isNeighbour(const StarData* other) const {
 
 bool StarData::isSameColorNeighbour(const StarData* other) const {
     return isSameColor(other) && isNeighbour(other);
+}
+
+void StarData::encode(quoveras::QVCoder* coder) {
+    if (!coder) return;
+    coder->encodeIntForKey(_starValue, kStarValueKey);
+    coder->encodeIntForKey(_posX, kPosXKey);
+    coder->encodeIntForKey(_posY, kPosYKey);
+}
+
+void StarData::decode(quoveras::QVCoder* coder) {
+    if (!coder) return;
+    _starValue = coder->decodeIntForKey(kStarValueKey, 1);
+    _posX = coder->decodeIntForKey(kPosXKey, 0);
+    _posY = coder->decodeIntForKey(kPosYKey, 0);
 }

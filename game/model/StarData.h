@@ -3,9 +3,10 @@
 #include <string>
 
 #include "cocos2d.h"
+#include "quoveras/coding/QVCoding.h"
 
 // One cell of the board: a cat's colour (1 to 5, 0 for none), its column and its row.
-class StarData : public cocos2d::Ref {
+class StarData : public quoveras::QVCoding {
 public:
     static StarData* create();
     StarData() = default;
@@ -29,6 +30,9 @@ public:
     bool isSameColor(const StarData* other) const;
     bool isNeighbour(const StarData* other) const;
     bool isSameColorNeighbour(const StarData* other) const;
+
+    void encode(quoveras::QVCoder* coder) override;
+    void decode(quoveras::QVCoder* coder) override;
 
 private:
     int _starValue = 1;

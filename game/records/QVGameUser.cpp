@@ -3,15 +3,119 @@
 #include <algorithm>
 
 #include "game/difficulty/Difficulty.h"
+#include "game/model/QVGameData.h"
+#include "game/records/GuideData.h"
+#include "game/records/PropData.h"
+#include "quoveras/coding/QVCoder.h"
+
+USING_NS_CC;
 
 namespace {
+
+const char* const kGoldNumberKey = "GoldNumber";
+const char* const kHighScoreKey = "HighScore";
+const char* const kMagicStarNumberKey = "MagicStarNumber";
+const char* const kHighLevelKey = "HighLevel";
+const char* const kLeaderboardHighScoreKey = "LeaderboardHighScore";
+const char* const kReloadDataForiPhoneKey = "ReloadDataForiPhone";
+const char* const kCurLevelKey = "CurLevel";
+const char* const kCurrentGameKey = "currentGame";
+const char* const kVideoAdCoolTimeOfDayKey = "VideoAdCoolTimeOfDay";
+const char* const kRouletteVideoAdsPlayCountKey = "RouletteVideoAdsPlayCount";
+const char* const kRouletteVideoAdsCoolTimesKey = "RouletteVideoAdsCoolTimes";
+const char* const kShopVideoAdsCountKey = "ShopVideoAdsCount";
+const char* const kShopVideoAdsCoolTimesKey = "ShopVideoAdsCoolTimes";
+const char* const kHistoryRecordArrayKey = "HistoryRecordArray";
+const char* const kDidGuideHistoryRecordKey = "DidGuideHistoryRecord";
+const char* const kDidPlayOnGameKey = "DidPlayOnGame";
+const char* const kDidRewardsGoldOfNewUserKey = "DidRewardsGoldOfNewUser";
+const char* const kOldUserKey = "OldUser";
+const char* const kOpenGiftBoxCountKey = "OpenGiftBoxCount";
+const char* const kVideoCountOfGiftBoxKey = "VideoCountOfGiftBox";
+const char* const kDidGuideRouletteKey = "DidGuideRoulette";
+const char* const kDidGuideGiftBoxKey = "DidGideGiftBox";
+const char* const kPropDicKey = "PropDic";
+const char* const kLevelForMysteryBoxKey = "LevelForMysteryBox";
+const char* const kDidGainMysteryBoxKey = "DidGainMysteryBox";
+const char* const kNeedCheckMysteryBoxKey = "NeedCheckMysteryBox";
+const char* const kDidGuideMysteryBoxKey = "DidGuideMysteryBox";
+const char* const kDidPrivacyPolicyAcceptKey = "DidPrivacyPolicyAccept";
+const char* const kAssistLevelKey = "AssistLevel";
+const char* const kDdaTierKey = "DdaTier";
+const char* const kConsecutiveFailCountKey = "ConsecutiveFailCount";
+const char* const kConsecutiveWinCountKey = "ConsecutiveWinCount";
+const char* const kStuckStageKey = "StuckStage";
+const char* const kStuckStageFailCountKey = "StuckStageFailCount";
+const char* const kLegacyGuideDataKey = "GuideData";
+
+constexpr int kNewPlayerMagicStars = 3;
 constexpr int kNewPlayerAssistLevel = 35;
-}
+constexpr int kNewPlayerDdaTier = 1;
+constexpr int kMinAssistLevel = 0;
+constexpr int kMaxAssistLevel = 100;
+
+} // namespace
 
 QVGameUser* QVGameUser::create() {
     auto* user = new (std::nothrow) QVGameUser();
     if (user) user->autorelease();
     return user;
+}
+
+QVGameUser::QVGameUser()
+    : _historyRecordArray(__Array::createWithCapacity(kHistoryCapacity)), _propDic(__Dictionary::create()) {
+    _historyRecordArray->retain();
+    _propDic->retain();
+    for (int propId = kFirstPropId; propId <= kLastPropId; ++propId)
+        _propDic->setObject(PropData::create(propId), PropData::keyFor(propId));
+}
+
+QVGameUser::~QVGameUser() {
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+    CC_SAFE_RELEASE(_currentGame);
+    CC_SAFE_RELEASE(_historyRecordArray);
+    CC_SAFE_RELEASE(_propDic);
+}
+
+void QVGameUser::setCurrentGame(QVGameData* game) {
+    if (game == _currentGame) return;
+    CC_SAFE_RETAIN(game);
+    CC_SAFE_RELEASE(_currentGame);
+    _currentGame = game;
+}
+
+void QVGameUser::setHistoryRecordArray(__Array* history) {
+    CC_SAFE_RETAIN(history);
+    CC_SAFE_RELEASE(_historyRecordArray);
+    _historyRecordArray = history;
+}
+
+void QVGameUser::setPropDic(__Dictionary* props) {
+    CC_SAFE_RETAIN(props);
+    CC_SAFE_RELEASE(_propDic);
+    _propDic = props;
+}
+
+void QVGameUser::addGold(int delta) {
+    _gold.setValue(std::max(getGold() + delta, 0));
+}
+
+void QVGameUser::setHighLevel(int stage) {
+    _highLevel.setValue(std::max(stage, 0));
+}
+
+PropData* QVGameUser::getPropData(int propId) const {
+    if (!_propDic) return nullptr;
+    return dynamic_cast<PropData*>(_propDic->objectForKey(PropData::keyFor(propId)));
+}
+
+int QVGameUser::getPropCount(int propId) const {
+    const PropData* prop = getPropData(propId);
+    return prop ? prop->getPropCount() : 0;
+}
+
+void QVGameUser::addPropCount(int propId, int delta) {
+    if (PropData* prop = getPropData(propId)) prop->addPropCount(delta);
 }
 
 void QVGameUser::updateDifficultyTier() {
@@ -25,4 +129,165 @@ void QVGameUser::resetDifficultyState() {
     setStuckStageFailCount(0);
     if (getAssistLevel() <= 0) setAssistLevel(kNewPlayerAssistLevel);
     updateDifficultyTier();
+}
+
+void QVGameUser::migrateMagicStars() {
+    PropData* magicFish = getPropData(kPropMagicFish);
+    if (!magicFish) return;
+    magicFish->setPropCount(_magicStarNumber.getValue());
+    magicFish->setPropState(PropData::kUnlocked);
+    magicFish->setDidShowUnlock(true);
+    magicFish->setPropDidGuide(true);
+}
+
+void QVGameUser::encode(quoveras::QVCoder* coder) {
+    if (!coder) return;
+    coder->encodeIntForKey(getGold(), kGoldNumberKey);
+    coder->encodeIntForKey(getHighScore(), kHighScoreKey);
+    coder->encodeIntForKey(_magicStarNumber.getValue(), kMagicStarNumberKey);
+    coder->encodeIntForKey(getHighLevel(), kHighLevelKey);
+    coder->encodeIntForKey(static_cast<int>(_leaderboardHighScore), kLeaderboardHighScoreKey);
+    coder->encodeBoolForKey(_reloadDataForiPhone, kReloadDataForiPhoneKey);
+    coder->encodeIntForKey(_curLevel, kCurLevelKey);
+    coder->encodeObjectForKey(_currentGame, kCurrentGameKey);
+    coder->encodeDoubleForKey(_videoAdCoolTimeOfDay, kVideoAdCoolTimeOfDayKey);
+    coder->encodeIntForKey(_rouletteVideoAdsPlayCount, kRouletteVideoAdsPlayCountKey);
+    coder->encodeDoubleForKey(_rouletteVideoAdsCoolTimes, kRouletteVideoAdsCoolTimesKey);
+    coder->encodeIntForKey(_shopVideoAdsCount, kShopVideoAdsCountKey);
+    coder->encodeDoubleForKey(_shopVideoAdsCoolTimes, kShopVideoAdsCoolTimesKey);
+    coder->encodeArrayForKey(_historyRecordArray, kHistoryRecordArrayKey);
+    coder->encodeBoolForKey(_didGuideHistoryRecord, kDidGuideHistoryRecordKey);
+    coder->encodeBoolForKey(_didPlayOnGame, kDidPlayOnGameKey);
+    coder->encodeBoolForKey(_didRewardsGoldOfNewUser, kDidRewardsGoldOfNewUserKey);
+    coder->encodeBoolForKey(_oldUser, kOldUserKey);
+    coder->encodeIntForKey(_openGiftBoxCount, kOpenGiftBoxCountKey);
+    coder->encodeIntForKey(_videoCountOfGiftBox, kVideoCountOfGiftBoxKey);
+    coder->encodeBoolForKey(_didGuideRoulette, kDidGuideRouletteKey);
+    coder->encodeBoolForKey(_didGuideGiftBox, kDidGuideGiftBoxKey);
+    coder->encodeDictionaryForKey(_propDic, kPropDicKey);
+    coder->encodeIntForKey(_levelForMysteryBox, kLevelForMysteryBoxKey);
+    coder->encodeBoolForKey(_didGainMysteryBox, kDidGainMysteryBoxKey);
+    coder->encodeBoolForKey(_needCheckMysteryBox, kNeedCheckMysteryBoxKey);
+    coder->encodeBoolForKey(_didGuideMysteryBox, kDidGuideMysteryBoxKey);
+    coder->encodeBoolForKey(_didPrivacyPolicyAccept, kDidPrivacyPolicyAcceptKey);
+    coder->encodeIntForKey(_assistLevel, kAssistLevelKey);
+    coder->encodeIntForKey(_ddaTier, kDdaTierKey);
+    coder->encodeIntForKey(_consecutiveFailCount, kConsecutiveFailCountKey);
+    coder->encodeIntForKey(_consecutiveWinCount, kConsecutiveWinCountKey);
+    coder->encodeIntForKey(_stuckStage, kStuckStageKey);
+    coder->encodeIntForKey(_stuckStageFailCount, kStuckStageFailCountKey);
+}
+
+void QVGameUser::decode(quoveras::QVCoder* coder) {
+    if (!coder) return;
+    _gold.setValue(coder->decodeIntForKey(kGoldNumberKey, 0));
+    _highScore.setValue(coder->decodeIntForKey(kHighScoreKey, 0));
+    _magicStarNumber.setValue(coder->decodeIntForKey(kMagicStarNumberKey, kNewPlayerMagicStars));
+    _highLevel.setValue(coder->decodeIntForKey(kHighLevelKey, 0));
+    _leaderboardHighScore = coder->decodeIntForKey(kLeaderboardHighScoreKey, 0);
+    _reloadDataForiPhone = coder->decodeBoolForKey(kReloadDataForiPhoneKey, true);
+    _curLevel = coder->decodeIntForKey(kCurLevelKey, 1);
+    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0);
+    _rouletteVideoAdsPlayCount = coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0);
+    _rouletteVideoAdsCoolTimes = coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0);
+    _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0);
+    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0);
+    _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
+    _didPlayOnGame = coder->decodeBoolForKey(kDidPlayOnGameKey, false);
+    _didRewardsGoldOfNewUser = coder->decodeBoolForKey(kDidRewardsGoldOfNewUserKey, false);
+    // A record without these keys comes from an older version, whose player needs no guide.
+    _oldUser = coder->decodeBoolForKey(kOldUserKey, true);
+    _openGiftBoxCount = coder->decodeIntForKey(kOpenGiftBoxCountKey, 0);
+    _videoCountOfGiftBox = coder->decodeIntForKey(kVideoCountOfGiftBoxKey, 0);
+    _didGuideRoulette = coder->decodeBoolForKey(kDidGuideRouletteKey, true);
+    _didGuideGiftBox = coder->decodeBoolForKey(kDidGuideGiftBoxKey, true);
+    _levelForMysteryBox = coder->decodeIntForKey(kLevelForMysteryBoxKey, 1);
+    _didGainMysteryBox = coder->decodeBoolForKey(kDidGainMysteryBoxKey, true);
+    _needCheckMysteryBox = coder->decodeBoolForKey(kNeedCheckMysteryBoxKey, true);
+    _didGuideMysteryBox = coder->decodeBoolForKey(kDidGuideMysteryBoxKey, false);
+    _didPrivacyPolicyAccept = coder->decodeBoolForKey(kDidPrivacyPolicyAcceptKey, false);
+    _assistLevel = coder->decodeIntForKey(kAssistLevelKey, kNewPlayerAssistLevel);
+    _ddaTier = coder->decodeIntForKey(kDdaTierKey, kNewPlayerDdaTier);
+    _consecutiveFailCount = coder->decodeIntForKey(kConsecutiveFailCountKey, 0);
+    _consecutiveWinCount = coder->decodeIntForKey(kConsecutiveWinCountKey, 0);
+    _stuckStage = coder->decodeIntForKey(kStuckStageKey, 1);
+    _stuckStageFailCount = coder->decodeIntForKey(kStuckStageFailCountKey, 0);
+
+    _assistLevel = std::clamp(_assistLevel, kMinAssistLevel, kMaxAssistLevel);
+    updateDifficultyTier();
+
+    decodeCurrentGame(coder);
+    if (_reloadDataForiPhone) {
+        _reloadDataForiPhone = false;
+        decodeLegacyGuide(coder);
+    }
+    decodeHistory(coder);
+    decodeProps(coder);
+    fixHighLevelFromHistory();
+}
+
+void QVGameUser::decodeCurrentGame(quoveras::QVCoder* coder) {
+    QVGameData* game = nullptr;
+    if (auto* saved = coder->decodeCoderForKey(kCurrentGameKey)) {
+        game = QVGameData::create();
+        game->decode(saved);
+    }
+    setCurrentGame(game);
+}
+
+void QVGameUser::decodeLegacyGuide(quoveras::QVCoder* coder) {
+    auto* saved = coder->decodeCoderForKey(kLegacyGuideDataKey);
+    if (!saved) return;
+    auto* guide = GuideData::create();
+    guide->decode(saved);
+    migrateMagicStars();
+    _didGuideHistoryRecord = guide->getDidGuideHistoryRecord();
+    _didPlayOnGame = guide->getDidPlayOnGame();
+}
+
+// A game of the history that is not over is the one in progress.
+void QVGameUser::decodeHistory(quoveras::QVCoder* coder) {
+    auto* saved = coder->decodeArrayForKey(kHistoryRecordArrayKey);
+    if (!saved) return;
+    auto* history = __Array::createWithCapacity(kHistoryCapacity);
+    for (Ref* element : *saved) {
+        auto* recordCoder = dynamic_cast<quoveras::QVCoder*>(element);
+        if (!recordCoder) continue;
+        auto* record = QVGameData::create();
+        record->decode(recordCoder);
+        history->addObject(record);
+        if (!record->isGameOver()) setCurrentGame(record);
+    }
+    setHistoryRecordArray(history);
+    adoptEqualHistoryRecord();
+}
+
+// A finished game in progress is saved twice, as the current game and in the history, and loads
+// as two objects. Taking the history's one back keeps the game from entering the history again.
+void QVGameUser::adoptEqualHistoryRecord() {
+    if (!_currentGame || !_currentGame->isGameOver() || _historyRecordArray->containsObject(_currentGame))
+        return;
+    for (Ref* element : *_historyRecordArray) {
+        auto* record = static_cast<QVGameData*>(element);
+        if (record->isEqual(_currentGame)) {
+            setCurrentGame(record);
+            return;
+        }
+    }
+}
+
+// Each prop goes under the key of its own id.
+void QVGameUser::decodeProps(quoveras::QVCoder* coder) {
+    auto* saved = coder->decodeDictionaryForKey(kPropDicKey);
+    if (!saved) return;
+    auto* props = __Dictionary::create();
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(saved, element) {
+        auto* propCoder = dynamic_cast<quoveras::QVCoder*>(element->getObject());
+        if (!propCoder) continue;
+        auto* prop = PropData::create();
+        prop->decode(propCoder);
+        props->setObject(prop, PropData::keyFor(prop->getPropID()));
+    }
+    setPropDic(props);
 }

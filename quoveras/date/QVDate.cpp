@@ -1,6 +1,5 @@
 #include "quoveras/date/QVDate.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +11,11 @@ namespace {
 
 const char* const kSecondsKey = "seconds";
 
+QVDate::TimeSource& timeSource() {
+    static QVDate::TimeSource source;
+    return source;
+}
+
 // Whole seconds, truncated; values no time_t can hold (or NaN from a damaged save) read as 0.
 std::time_t wholeSeconds(double seconds) {
     constexpr double limit = static_cast<double>(std::numeric_limits<std::time_t>::max());
@@ -21,11 +25,17 @@ std::time_t wholeSeconds(double seconds) {
 
 } // namespace
 
+void QVDate::setTimeSource(TimeSource source) {
+    timeSource() = std::move(source);
+}
+
+double QVDate::now() {
+    const TimeSource& source = timeSource();
+    return source ? source() : cocos2d::utils::gettime();
+}
+
 QVDate* QVDate::date() {
-    using namespace std::chrono;
-    auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return dateWithSeconds(static_cast<double>(sinceEpoch / 1000000) +
-                           static_cast<double>(sinceEpoch % 1000000) / 1000000.0);
+    return dateWithSeconds(now());
 }
 
 QVDate* QVDate::dateWithSeconds(double seconds) {

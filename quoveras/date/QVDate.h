@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "quoveras/coding/QVCoding.h"
@@ -12,6 +13,12 @@ namespace quoveras {
 // January is 1 February) and the fraction of a second is dropped.
 class QVDate : public QVCoding {
 public:
+    // Seconds since 1970 now, from the clock every time-dependent rule of the game reads. Tests
+    // replace the clock; an empty source restores the system's time of day.
+    using TimeSource = std::function<double()>;
+    static void setTimeSource(TimeSource source);
+    static double now();
+
     // The current time.
     static QVDate* date();
     static QVDate* create() { return date(); }

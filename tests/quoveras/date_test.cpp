@@ -87,3 +87,13 @@ TEST_F(QVDateTest, NowIsTheSystemTime) {
     EXPECT_LT(now, before + 5);
     EXPECT_NEAR(QVDate::create()->getSeconds(), now, 5);
 }
+
+TEST(QVDateClock, EveryNowReadsTheReplaceableClock) {
+    QVDate::setTimeSource([] { return 1781555400.25; });
+    EXPECT_DOUBLE_EQ(QVDate::now(), 1781555400.25);
+    EXPECT_DOUBLE_EQ(QVDate::date()->getSeconds(), 1781555400.25);
+    QVDate::setTimeSource(nullptr);
+    const double system = static_cast<double>(std::time(nullptr));
+    EXPECT_NEAR(QVDate::now(), system, 2.0);
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+}

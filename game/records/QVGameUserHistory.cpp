@@ -1,0 +1,69 @@
+#include <algorithm>
+
+#include "game/model/QVGameData.h"
+#include "game/records/QVGameUser.h"
+
+USING_NS_CC;
+
+namespace {
+
+QVGameData* recordAt(__Array* records, ssize_t index) {
+    return static_cast<QVGameData*>(records->getObjectAtIndex(index));
+}
+
+// Best score first. Only a strictly lower score moves back, so of two equal scores the older
+// game stays ahead.
+void sortByScore(__Array* records) {
+    const ssize_t count = records->count();
+    for (ssize_t pass = 0; pass + 1 < count; ++pass) {
+        for (ssize_t i = 0; i + 1 < count - pass; ++i) {
+            if (recordAt(records, i)->getScore() < recordAt(records, i + 1)->getScore())
+                records->exchangeObjectAtIndex(i, i + 1);
+        }
+    }
+}
+
+} // namespace
+
+void QVGameUser::setHistoryRecords(__Array* records) {
+    if (!records) return;
+    auto* history = __Array::createWithCapacity(kHistoryCapacity);
+    history->addObjectsFromArray(records);
+    setHistoryRecordArray(history);
+}
+
+void QVGameUser::saveCurrentGameToHistory() {
+    if (!_currentGame) return;
+    _currentGame->restoreReplayScore();
+    if (_currentGame->getScore() < 1 || !_historyRecordArray) return;
+
+    auto* records = __Array::createWithArray(_historyRecordArray);
+    _currentGame->setGameOver(true);
+    if (records->containsObject(_currentGame)) return;
+
+    records->addObject(_currentGame);
+    sortByScore(records);
+    if (records->count() > kHistoryCapacity) records->removeLastObject();
+    setHistoryRecords(records);
+}
+
+bool QVGameUser::isCurrentGameInHistory() const {
+    if (!_historyRecordArray || !_currentGame || _currentGame->getScore() < 1) return true;
+    return _historyRecordArray->containsObject(_currentGame);
+}
+
+void QVGameUser::closeOtherHistoryGames() {
+    if (!_historyRecordArray) return;
+    for (Ref* element : *_historyRecordArray) {
+        auto* record = static_cast<QVGameData*>(element);
+        if (record != _currentGame) record->setGameOver(true);
+    }
+}
+
+void QVGameUser::fixHighLevelFromHistory() {
+    if (getHighLevel() > 0 || !_historyRecordArray) return;
+    int highest = getHighLevel();
+    for (Ref* element : *_historyRecordArray)
+        highest = std::max(highest, static_cast<QVGameData*>(element)->getStage());
+    setHighLevel(highest);
+}

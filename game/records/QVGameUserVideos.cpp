@@ -1,0 +1,69 @@
+#include <algorithm>
+
+#include "game/records/QVGameUser.h"
+#include "quoveras/date/QVDate.h"
+#include "services/bridge/NativeBridge.h"
+
+namespace {
+constexpr double kSecondsPerMinute = 60.0;
+}
+
+bool QVGameUser::checkDailyReset() {
+    if (quoveras::QVDate::now() < _videoAdCoolTimeOfDay) return false;
+    _shopVideoAdsCoolTimes = 0;
+    _shopVideoAdsCount = 0;
+    _rouletteVideoAdsCoolTimes = 0;
+    _rouletteVideoAdsPlayCount = 0;
+    _openGiftBoxCount = 0;
+    return true;
+}
+
+void QVGameUser::scheduleNextDailyReset() {
+    checkDailyReset();
+    auto* midnight = quoveras::QVDate::date();
+    midnight->setDayOfMonth(midnight->getDayOfMonth() + 1);
+    midnight->setHour(0);
+    midnight->setMinute(0);
+    midnight->setSecond(0);
+    _videoAdCoolTimeOfDay = midnight->getSeconds();
+}
+
+bool QVGameUser::canPlayRouletteVideo() const {
+    return _rouletteVideoAdsPlayCount < _rouletteVideoAdsMaxCount &&
+           quoveras::QVDate::now() >= _rouletteVideoAdsCoolTimes;
+}
+
+void QVGameUser::startRouletteVideoCoolTime() {
+    _rouletteVideoAdsCoolTimes =
+        quoveras::QVDate::now() + kSecondsPerMinute * NativeBridge::getRouletteVideoAdCoolTime();
+}
+
+void QVGameUser::addRouletteVideoPlayCount(int delta) {
+    _rouletteVideoAdsPlayCount = std::min(_rouletteVideoAdsPlayCount + delta, _rouletteVideoAdsMaxCount);
+}
+
+int QVGameUser::getShopVideoAdsMaxCount() const {
+    return NativeBridge::getShopVideoAdPlayMaxNumber();
+}
+
+bool QVGameUser::canPlayShopVideo() const {
+    return _shopVideoAdsCount < getShopVideoAdsMaxCount() &&
+           quoveras::QVDate::now() >= _shopVideoAdsCoolTimes;
+}
+
+void QVGameUser::startShopVideoCoolTime() {
+    _shopVideoAdsCoolTimes =
+        quoveras::QVDate::now() + kSecondsPerMinute * NativeBridge::getShopVideoAdCoolTime();
+}
+
+void QVGameUser::addShopVideoCount(int delta) {
+    _shopVideoAdsCount = std::min(_shopVideoAdsCount + delta, getShopVideoAdsMaxCount());
+}
+
+void QVGameUser::addOpenGiftBoxCount(int delta) {
+    _openGiftBoxCount = std::max(_openGiftBoxCount + delta, 0);
+}
+
+void QVGameUser::addVideoCountOfGiftBox(int delta) {
+    _videoCountOfGiftBox = std::max(_videoCountOfGiftBox + delta, 0);
+}

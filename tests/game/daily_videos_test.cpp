@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RecordsSupport.h"
+#include "game/records/QVGameUser.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/online/QVSocialOnlineConfig.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Zones as POSIX rules: Central Europe, New York, Tokyo.
+const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+const char* const kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+const char* const kTokyo = "JST-9";
+
+constexpr double kJune15At2030Utc = 1781555400;       // 22:30 in Central Europe
+constexpr double kJune16MidnightCest = 1781560800;    // 22:00 UTC on the 15th
+constexpr double kJune16MidnightNewYork = 1781582400; // 04:00 UTC on the 16th
+constexpr double kJune17MidnightTokyo = 1781622000;   // 15:00 UTC on the 16th
+constexpr double kNewYearsEveLastSecondCet = 1798757999;
+constexpr double kJanuary2MidnightCet = 1798844400;
+
+} // namespace
+
+class DailyVideosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        user = QVGameUser::create();
+        user->retain();
+    }
+    void TearDown() override {
+        NativeBridge::setOnlineConfig(nullptr);
+        CC_SAFE_RELEASE(onlineConfig);
+        user->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    // The online configuration as the server sent it.
+    void useOnlineConfig(const std::string& json) {
+        CC_SAFE_RELEASE(onlineConfig);
+        onlineConfig = new QVSocialOnlineConfig();
+        onlineConfig->decode(coderFromJson(json));
+        NativeBridge::setOnlineConfig(onlineConfig);
+    }
+
+    void watchTodaysVideos() {
+        user->addShopVideoCount(3);
+        user->startShopVideoCoolTime();
+        user->addRouletteVideoPlayCount(2);
+        user->startRouletteVideoCoolTime();
+        user->setOpenGiftBoxCount(4);
+        user->setVideoCountOfGiftBox(2);
+    }
+    void expectCountersCleared() {
+        EXPECT_EQ(user->getShopVideoAdsCount(), 0);
+        EXPECT_EQ(user->getShopVideoAdsCoolTimes(), 0);
+        EXPECT_EQ(user->getRouletteVideoAdsPlayCount(), 0);
+        EXPECT_EQ(user->getRouletteVideoAdsCoolTimes(), 0);
+        EXPECT_EQ(user->getOpenGiftBoxCount(), 0);
+        EXPECT_EQ(user->getVideoCountOfGiftBox(), 2); // kept across days
+    }
+
+    ScopedTimeZone zone{kCentralEurope};
+    FixedClock clock{kJune15At2030Utc};
+    QVGameUser* user = nullptr;
+    QVSocialOnlineConfig* onlineConfig = nullptr;
+};
+
+TEST_F(DailyVideosTest, CountersClearAtLocalMidnight) {
+    // A new player's first check resets at once.
+    EXPECT_TRUE(user->checkDailyReset());
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kJune16MidnightCest);
+
+    watchTodaysVideos();
+    clock.set(kJune16MidnightCest - 1);
+    EXPECT_FALSE(user->checkDailyReset());
+    EXPECT_EQ(user->getShopVideoAdsCount(), 3);
+    EXPECT_EQ(user->getRouletteVideoAdsPlayCount(), 2);
+    EXPECT_EQ(user->getOpenGiftBoxCount(), 4);
+
+    clock.set(kJune16MidnightCest);
+    EXPECT_TRUE(user->checkDailyReset());
+    expectCountersCleared();
+}
+
+TEST_F(DailyVideosTest, NextMidnightAcrossTheEndOfTheYear) {
+    clock.set(kNewYearsEveLastSecondCet);
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kNewYearsEveLastSecondCet + 1);
+    clock.advance(1);
+    EXPECT_TRUE(user->checkDailyReset());
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kJanuary2MidnightCet);
+}
+
+TEST_F(DailyVideosTest, ResetTimeStaysPutWhenTheZoneChangesAndTheNextFollowsTheNewZone) {
+    user->scheduleNextDailyReset();
+    ScopedTimeZone::set(kNewYork);
+    watchTodaysVideos();
+    clock.set(kJune16MidnightCest - 1);
+    EXPECT_FALSE(user->checkDailyReset());
+    clock.set(kJune16MidnightCest);
+    EXPECT_TRUE(user->checkDailyReset());
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kJune16MidnightNewYork);
+
+    // Flying east: the next scheduling picks the new zone's midnight.
+    ScopedTimeZone::set(kTokyo);
+    clock.set(kJune16MidnightNewYork - 60);
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kJune17MidnightTokyo);
+}
+
+TEST_F(DailyVideosTest, MovingTheResetTimeOnNeverSkipsADueReset) {
+    user->scheduleNextDailyReset();
+    watchTodaysVideos();
+
+    // Not due: the counters stay.
+    user->scheduleNextDailyReset();
+    EXPECT_EQ(user->getShopVideoAdsCount(), 3);
+
+    // The play screen moves the reset time on without asking first.
+    clock.set(kJune16MidnightCest + 3600);
+    user->scheduleNextDailyReset();
+    expectCountersCleared();
+    EXPECT_EQ(user->getVideoAdCoolTimeOfDay(), kJune16MidnightCest + 86400);
+}
+
+TEST_F(DailyVideosTest, LuckySpinVideosWaitForTheirCoolDownAndStopAtTheDailyMaximum) {
+    EXPECT_TRUE(user->canPlayRouletteVideo());
+    user->addRouletteVideoPlayCount(1);
+    user->startRouletteVideoCoolTime();
+    EXPECT_EQ(user->getRouletteVideoAdsCoolTimes(), kJune15At2030Utc + 600); // 10 minutes by default
+    clock.advance(599);
+    EXPECT_FALSE(user->canPlayRouletteVideo());
+    clock.advance(1);
+    EXPECT_TRUE(user->canPlayRouletteVideo());
+
+    user->addRouletteVideoPlayCount(20);
+    EXPECT_EQ(user->getRouletteVideoAdsPlayCount(), 8);
+    EXPECT_FALSE(user->canPlayRouletteVideo());
+    user->setRouletteVideoAdsMaxCount(10);
+    EXPECT_TRUE(user->canPlayRouletteVideo());
+
+    useOnlineConfig(R"({"RouletteVideoAdCoolTime": 3, "ShopVideoAdCoolTime": 5})");
+    user->startRouletteVideoCoolTime();
+    EXPECT_EQ(user->getRouletteVideoAdsCoolTimes(), kJune15At2030Utc + 600 + 180);
+    user->startShopVideoCoolTime();
+    EXPECT_EQ(user->getShopVideoAdsCoolTimes(), kJune15At2030Utc + 600 + 300);
+    EXPECT_FALSE(user->canPlayShopVideo());
+}
+
+TEST_F(DailyVideosTest, StoreVideosStopAtTheOnlineDailyMaximum) {
+    struct Case {
+        const char* config;
+        int maximum;
+    };
+    const Case cases[] = {
+        {nullptr, 8}, {R"({"ShopVideoAdPlayMaxNumber": 5})", 5}, {R"({"ShopVideoAdPlayMaxNumber": 12})", 12}};
+    for (const auto& c : cases) {
+        if (c.config) useOnlineConfig(c.config);
+        QVGameUser* player = QVGameUser::create();
+        EXPECT_EQ(player->getShopVideoAdsMaxCount(), c.maximum);
+        for (int video = 1; video < c.maximum; ++video)
+            player->addShopVideoCount(1);
+        EXPECT_TRUE(player->canPlayShopVideo()) << c.maximum;
+        player->addShopVideoCount(5);
+        EXPECT_EQ(player->getShopVideoAdsCount(), c.maximum);
+        EXPECT_FALSE(player->canPlayShopVideo()) << c.maximum;
+    }
+}
+
+TEST_F(DailyVideosTest, GiftBoxCountersNeverGoBelowZero) {
+    user->addOpenGiftBoxCount(1);
+    user->addOpenGiftBoxCount(-3);
+    EXPECT_EQ(user->getOpenGiftBoxCount(), 0);
+    user->addVideoCountOfGiftBox(2);
+    EXPECT_EQ(user->getVideoCountOfGiftBox(), 2);
+    user->addVideoCountOfGiftBox(-5);
+    EXPECT_EQ(user->getVideoCountOfGiftBox(), 0);
+}
