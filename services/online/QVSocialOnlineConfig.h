@@ -2,12 +2,18 @@
 
 #include "quoveras/coding/QVCoding.h"
 
-// The tuning values fetched from the configuration server once per run and saved with the
-// player's data: cool-downs (minutes) and daily limits of the rewarded videos of the store and
-// the lucky spin.
+// The tuning values the configuration server hands out: cool-downs (minutes) and daily limits of the
+// rewarded videos of the store and the lucky spin, and three text parameters. Saved with the records.
 class QVSocialOnlineConfig : public quoveras::QVCoding {
 public:
-    QVSocialOnlineConfig() = default;
+    QVSocialOnlineConfig();
+    ~QVSocialOnlineConfig() override;
+
+    // A configuration from the answer's "data", or null when it holds no "configs" dictionary. A key
+    // the answer lacks keeps its construction value here and is not taken over by updateFrom.
+    static QVSocialOnlineConfig* createFromJson(cocos2d::__Dictionary* data);
+    // Takes over the other's values (the strings shared), except those it was not given.
+    void updateFrom(QVSocialOnlineConfig* other);
 
     void encode(quoveras::QVCoder* coder) override;
     void decode(quoveras::QVCoder* coder) override;
@@ -16,13 +22,32 @@ public:
     virtual int getRouletteVideoAdPlayMaxNumber() const { return _rouletteVideoAdPlayMaxNumber; }
     virtual int getShopVideoAdCoolTime() const { return _shopVideoAdCoolTime; }
     virtual int getShopVideoAdPlayMaxNumber() const { return _shopVideoAdPlayMaxNumber; }
-
-    static constexpr int kDefaultVideoAdCoolTime = 10;
-    static constexpr int kDefaultVideoAdPlayMaxNumber = 8;
+    virtual cocos2d::__String* getMysteryBoxParam() const { return _mysteryBoxParam; }
+    virtual cocos2d::__String* getLanguageEnableParam() const { return _languageEnableParam; }
+    virtual cocos2d::__String* getLanguageEnableVersion() const { return _languageEnableVersion; }
 
 private:
-    int _rouletteVideoAdCoolTime = kDefaultVideoAdCoolTime;
-    int _rouletteVideoAdPlayMaxNumber = kDefaultVideoAdPlayMaxNumber;
-    int _shopVideoAdCoolTime = kDefaultVideoAdCoolTime;
-    int _shopVideoAdPlayMaxNumber = kDefaultVideoAdPlayMaxNumber;
+    enum Field : unsigned {
+        kRouletteVideoAdCoolTime = 1u << 0,
+        kRouletteVideoAdPlayMaxNumber = 1u << 1,
+        kShopVideoAdCoolTime = 1u << 2,
+        kShopVideoAdPlayMaxNumber = 1u << 3,
+        kMysteryBoxParam = 1u << 4,
+        kLanguageEnableParam = 1u << 5,
+        kLanguageEnableVersion = 1u << 6,
+        kAllFields = (1u << 7) - 1,
+    };
+
+    void readConfigs(cocos2d::__Dictionary* configs);
+    bool isGiven(Field field) const { return (_givenFields & field) != 0; }
+
+    int _rouletteVideoAdCoolTime;
+    int _rouletteVideoAdPlayMaxNumber;
+    int _shopVideoAdCoolTime;
+    int _shopVideoAdPlayMaxNumber;
+    cocos2d::__String* _mysteryBoxParam = nullptr;
+    cocos2d::__String* _languageEnableParam = nullptr;
+    cocos2d::__String* _languageEnableVersion = nullptr;
+    // The values that came from their source; only an answer from the server lacks any.
+    unsigned _givenFields = kAllFields;
 };

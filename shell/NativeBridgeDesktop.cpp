@@ -1,0 +1,123 @@
+#include "shell/NativeBridgeDesktop.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SimpleAudioEngine.h"
+#include "cocos2d.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kAppName = "Kelvor";
+
+constexpr std::array<const char*, 4> kTraditionalChineseLanguages = {"zh-Hant", "zh-HK", "zh-TW",
+                                                                     "zh-Hant-CN"};
+constexpr std::array<const char*, 27> kEuropeanUnionCountries = {
+    "FR", "DE", "IT", "NL", "LU", "BE", "DK", "IE", "GR", "PT", "ES", "AT", "SE", "FI",
+    "MT", "CY", "PL", "HU", "SK", "CZ", "SI", "EE", "LV", "LT", "RO", "BG", "HR"};
+
+// "zh_TW.UTF-8" -> {"zh", "TW"}: the locale's parts without its encoding or modifier.
+std::vector<std::string> localeParts() {
+    std::string locale = Application::getLocale();
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= locale.size()) {
+        size_t end = std::min(locale.find_first_of("_-", start), locale.size());
+        if (end > start) parts.push_back(locale.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The preferred language in the form the phone reports it: "zh-TW", "zh-Hant".
+std::string preferredLanguage() {
+    std::string language;
+    for (const std::string& part : localeParts())
+        language += (language.empty() ? "" : "-") + part;
+    return language;
+}
+
+// The two-letter region after the language, upper case; empty when there is none.
+std::string countryCode() {
+    std::vector<std::string> parts = localeParts();
+    for (size_t i = 1; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        if (part.size() != 2 || !std::isalpha(static_cast<unsigned char>(part[0]))) continue;
+        std::transform(part.begin(), part.end(), part.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return part;
+    }
+    return {};
+}
+
+std::vector<long> versionComponents(const std::string& version) {
+    std::vector<long> components;
+    size_t at = 0;
+    while (at < version.size()) {
+        components.push_back(std::strtol(version.c_str() + at, nullptr, 10));
+        size_t dot = version.find('.', at);
+        if (dot == std::string::npos) break;
+        at = dot + 1;
+    }
+    return components;
+}
+
+} // namespace
+
+NativeBridgeDesktop::NativeBridgeDesktop(float frameWidth, float frameHeight)
+    : _pad(frameHeight < 1.5f * frameWidth) {}
+
+std::string NativeBridgeDesktop::getAppVersion() {
+    return KELVOR_VERSION;
+}
+
+std::string NativeBridgeDesktop::getAppName() {
+    return kAppName;
+}
+
+bool NativeBridgeDesktop::isPad() {
+    return _pad;
+}
+
+bool NativeBridgeDesktop::isSystemVersionAtLeast(float version) {
+    utsname system{};
+    if (uname(&system) != 0) return true;
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "%.1f", static_cast<double>(version));
+    return compareVersions(system.release, wanted) >= 0;
+}
+
+int NativeBridgeDesktop::compareVersions(const std::string& a, const std::string& b) {
+    std::vector<long> left = versionComponents(a);
+    std::vector<long> right = versionComponents(b);
+    size_t count = std::max(left.size(), right.size());
+    left.resize(count, 0);
+    right.resize(count, 0);
+    return left < right ? -1 : (left == right ? 0 : 1);
+}
+
+bool NativeBridgeDesktop::isTraditionalChinese() {
+    std::string language = preferredLanguage();
+    return std::find(kTraditionalChineseLanguages.begin(), kTraditionalChineseLanguages.end(), language) !=
+           kTraditionalChineseLanguages.end();
+}
+
+bool NativeBridgeDesktop::isEuropeanUnionRegion() {
+    std::string country = countryCode();
+    return !country.empty() && std::find(kEuropeanUnionCountries.begin(), kEuropeanUnionCountries.end(),
+                                         country) != kEuropeanUnionCountries.end();
+}
+
+void NativeBridgeDesktop::setupAudioSession() {
+    CocosDenshion::SimpleAudioEngine::getInstance();
+}
