@@ -195,7 +195,8 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
     _didPlayOnGame = coder->decodeBoolForKey(kDidPlayOnGameKey, false);
     _didRewardsGoldOfNewUser = coder->decodeBoolForKey(kDidRewardsGoldOfNewUserKey, false);
-    // A record without these keys comes from an older version, whose player needs no guide.
+    // Without OldUser and the two guide keys the record comes from an older version, whose player
+    // needs no guide.
     _oldUser = coder->decodeBoolForKey(kOldUserKey, true);
     _openGiftBoxCount = coder->decodeIntForKey(kOpenGiftBoxCountKey, 0);
     _videoCountOfGiftBox = coder->decodeIntForKey(kVideoCountOfGiftBoxKey, 0);
