@@ -3,22 +3,19 @@
 #include <filesystem>
 
 #include "base/ccMacros.h"
+#include "platform/CCFileUtils.h"
 
 namespace CocosDenshion {
 
-namespace {
-
-std::string fullPathForFilename(const std::string& filename) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(filename, error) ? filename : std::string();
-}
-
-} // namespace
-
 std::string SoundFiles::resolve(const char* filePath) {
     if (!filePath || !*filePath) return {};
-    std::string fullPath = fullPathForFilename(filePath);
-    if (fullPath.empty()) reportFailure(filePath, "no such file");
+    std::string fullPath = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
+    // An absolute name comes back as it is, found or not.
+    std::error_code error;
+    if (fullPath.empty() || !std::filesystem::is_regular_file(fullPath, error)) {
+        reportFailure(filePath, "no such file");
+        return {};
+    }
     return fullPath;
 }
 

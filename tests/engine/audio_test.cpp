@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "SimpleAudioEngine.h"
+#include "platform/CCFileUtils.h"
 
+using cocos2d::FileUtils;
 using CocosDenshion::SimpleAudioEngine;
 
 namespace {
@@ -120,12 +122,18 @@ TEST_F(Audio, ManyEffectsAtOnceGetChannels) {
     EXPECT_EQ(playingChannels(), 40);
 }
 
-TEST_F(Audio, UnloadStopsTheEffectAndAllowsReloading) {
-    engine->preloadEffect(kBeep.c_str());
-    ASSERT_NE(engine->playEffect(kBeep.c_str(), true), 0u);
-    engine->unloadEffect(kBeep.c_str());
+TEST_F(Audio, FilesAreFoundThroughTheSearchPathsAndUnloadStopsThem) {
+    auto* files = FileUtils::getInstance();
+    std::vector<std::string> searchPaths = files->getOriginalSearchPaths();
+    files->addSearchPath(KELVOR_SOURCE_DIR "/tests/engine/fixtures", true);
+    engine->preloadEffect("beep.mp3");
+    ASSERT_NE(engine->playEffect("beep.mp3", true), 0u);
+    engine->unloadEffect("beep.mp3");
     EXPECT_EQ(playingChannels(), 0);
-    EXPECT_NE(engine->playEffect(kBeep.c_str(), true), 0u);
+    EXPECT_NE(engine->playEffect("beep.mp3", true), 0u);
+    engine->playBackgroundMusic("beep.mp3", true);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    files->setSearchPaths(searchPaths);
 }
 
 TEST_F(Audio, MissingAndCorruptFilesAreReportedOncePerFile) {

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""HTTP server for the engine's network tests, on 127.0.0.1 and a free port.
+
+Prints "PORT <n>" once it listens, then serves until it is terminated:
+  /ok                 200 "hello"
+  /echo               200 with the method, the X-Test header and the request body
+  /status/<code>      that status with the body "status <code>"
+  /stall/<seconds>    waits, then 200 "late"
+  /large/<bytes>      200 with that many bytes of the pattern 0123456789
+"""
+import http.server
+import sys
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    # Headers and body go out in two writes; without this each answer waits for a delayed ACK.
+    disable_nagle_algorithm = True
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, code, body):
+        self.send_response(code)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def handle_any(self):
+        parts = self.path.strip("/").split("/")
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        if parts[0] == "ok":
+            self.answer(200, b"hello")
+        elif parts[0] == "echo":
+            header = (self.headers.get("X-Test") or "").encode()
+            self.answer(200, self.command.encode() + b"|" + header + b"|" + body)
+        elif parts[0] == "status":
+            self.answer(int(parts[1]), b"status " + parts[1].encode())
+        elif parts[0] == "stall":
+            time.sleep(float(parts[1]))
+            self.answer(200, b"late")
+        elif parts[0] == "large":
+            size = int(parts[1])
+            self.answer(200, (b"0123456789" * (size // 10 + 1))[:size])
+        else:
+            self.answer(404, b"unknown")
+
+    do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    print("PORT", server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
