@@ -44,12 +44,32 @@ public:
         return "http://127.0.0.1:" + std::to_string(_port) + path;
     }
 
+    // An address whose answer is the given body (200).
+    std::string replyUrl(const std::string& body) const { return url("/reply/" + base64Url(body)); }
+
+    // Unpadded URL-safe Base64.
+    static std::string base64Url(const std::string& bytes) {
+        static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+        std::string out;
+        unsigned bits = 0;
+        int count = 0;
+        for (unsigned char c : bytes) {
+            bits = (bits << 8) | c;
+            count += 8;
+            while (count >= 6)
+                out += alphabet[(bits >> (count -= 6)) & 63];
+        }
+        if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
+        return out;
+    }
+
 private:
     static int readPort(int fd) {
         std::string line;
         char c;
         pollfd ready{fd, POLLIN, 0};
-        while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') line += c;
+        while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+            line += c;
         return line.rfind("PORT ", 0) == 0 ? std::stoi(line.substr(5)) : 0;
     }
 

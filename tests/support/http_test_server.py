@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""HTTP server for the engine's network tests, on 127.0.0.1 and a free port.
+"""HTTP server for the network tests, on 127.0.0.1 and a free port.
 
 Prints "PORT <n>" once it listens, then serves until it is terminated:
   /ok                 200 "hello"
@@ -7,7 +7,10 @@ Prints "PORT <n>" once it listens, then serves until it is terminated:
   /status/<code>      that status with the body "status <code>"
   /stall/<seconds>    waits, then 200 "late"
   /large/<bytes>      200 with that many bytes of the pattern 0123456789
+  /reply/<base64url>  200 with the decoded bytes (unpadded URL-safe Base64, may be empty)
+  /last               200 with "<method> <body>" of the last request to any other path
 """
+import base64
 import http.server
 import sys
 import time
@@ -31,10 +34,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    last_request = b""
+
     def handle_any(self):
         parts = self.path.strip("/").split("/")
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
+        if parts[0] == "last":
+            self.answer(200, Handler.last_request)
+            return
+        Handler.last_request = self.command.encode() + b" " + body
         if parts[0] == "ok":
             self.answer(200, b"hello")
         elif parts[0] == "echo":
@@ -48,6 +57,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts[0] == "large":
             size = int(parts[1])
             self.answer(200, (b"0123456789" * (size // 10 + 1))[:size])
+        elif parts[0] == "reply":
+            encoded = parts[1] if len(parts) > 1 else ""
+            self.answer(200, base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4)))
         else:
             self.answer(404, b"unknown")
 
