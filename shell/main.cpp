@@ -6,8 +6,14 @@
 
 #include "cocos2d.h"
 #include "game/model/Random.h"
+#include "game/records/DataSource.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
+#include "quoveras/archive/QVKeyedArchiver.h"
+#include "services/bridge/NativeBridgeIOS.h"
+#include "services/online/QVSocialRequest.h"
+#include "shell/NativeBridgeDesktop.h"
+#include "shell/StartupStandIn.h"
 
 USING_NS_CC;
 
@@ -25,9 +31,13 @@ public:
         if (!director->getOpenGLView()) director->setOpenGLView(GLViewHeadless::create(_frameSize));
         director->setAnimationInterval(1.0f / 60.0f);
         director->runWithScene(Scene::create());
+        runStartupStandIn();
         return true;
     }
-    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
+    void applicationDidEnterBackground() override {
+        Director::getInstance()->stopAnimation();
+        DataSource::saveShared();
+    }
     void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
 
 private:
@@ -41,7 +51,6 @@ void noteUnavailable(const LaunchOptions& options) {
     if (!options.headless) std::fputs("kelvor: there is no window yet; running headless\n", stderr);
     if (!options.scriptFile.empty()) note("--script");
     if (!options.screenshots.empty()) note("--screenshot");
-    if (!options.configUrl.empty()) note("the online configuration (--config-url)");
 }
 
 } // namespace
@@ -64,9 +73,15 @@ int main(int argc, char** argv) {
     seedRandom(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
     if (!options.language.empty()) Application::setLocaleOverride(options.language);
+    QVSocialRequest::setDefaultUrl(options.configUrl);
+    if (const char* saveKey = std::getenv("KELVOR_SAVE_KEY"); saveKey && *saveKey)
+        quoveras::QVKeyedArchiver::setDefaultKey(saveKey);
 
-    EmptyApplication application(
-        Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+    Size frameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    NativeBridgeDesktop platform(frameSize.width, frameSize.height);
+    NativeBridgeIOS::setPlatform(&platform);
+
+    EmptyApplication application(frameSize);
     Application::RunOptions run;
     run.fixedStep = kHeadlessStep;
     run.maxFrames = options.frames;
@@ -74,6 +89,8 @@ int main(int argc, char** argv) {
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
     int status = application.run();
+    DataSource::saveShared();
+    NativeBridgeIOS::setPlatform(nullptr);
     if (options.stats) {
         std::printf("kelvor: %s\n",
                     formatFrameStats(application.getFramesRun(), application.getGameSecondsRun(),

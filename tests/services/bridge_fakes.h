@@ -34,6 +34,7 @@ public:
     bool isVideoAdAvailable() override { return note("isVideoAdAvailable"), answer; }
     bool showVideoAd() override { return note("showVideoAd"), answer; }
     void setAppMuted(bool muted) override { note("setAppMuted " + std::to_string(muted)); }
+    std::string getAppVersion() override { return appVersion; }
     bool isOtherAudioPlaying() override { return otherAudioPlaying; }
     void setupAudioSession() override { note("setupAudioSession"); }
 
@@ -42,6 +43,7 @@ public:
     bool answer = true;
     bool bannerDisplayed = false;
     bool otherAudioPlaying = false;
+    std::string appVersion = "2.5.0";
     std::vector<std::string> calls;
 
 private:

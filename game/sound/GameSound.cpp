@@ -1,0 +1,127 @@
+#include "game/sound/GameSound.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "SimpleAudioEngine.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppSetting.h"
+#include "services/bridge/NativeBridgeIOS.h"
+
+USING_NS_CC;
+using CocosDenshion::SimpleAudioEngine;
+
+namespace {
+
+constexpr std::array<const char*, 20> kEffectFiles = {
+    "Sound/EffectButton.mp3",       "Sound/EffectFall.mp3",     "Sound/EffectSelectStar.mp3",
+    "Sound/EffectLevelCleared.mp3", "Sound/EffectGood.mp3",     "Sound/EffectGameOver.mp3",
+    "Sound/EffectReplace.mp3",      "Sound/EffectError.mp3",    "Sound/coins.mp3",
+    "Sound/spinBonus.mp3",          "Sound/openGiftBox.mp3",    "Sound/propUnlock.mp3",
+    "Sound/propShuffle.mp3",        "Sound/propRockets.mp3",    "Sound/propBombs.mp3",
+    "Sound/propIncrease.mp3",       "Sound/mysteryBoxDown.mp3", "Sound/mysteryBoxRewards.mp3",
+    "Sound/gameSuccess.mp3",        "Sound/cupShow.mp3",
+};
+constexpr const char* kGameMusicFile = "Sound/GameBG.mp3";
+
+GameSound* instance = nullptr;
+
+SimpleAudioEngine* audio() {
+    return SimpleAudioEngine::getInstance();
+}
+
+QVAppSetting* settings() {
+    return DataSource::getInstance()->getAppSetting();
+}
+
+bool otherAudioPlaying() {
+    return NativeBridgeIOS::isOtherAudioPlaying();
+}
+
+} // namespace
+
+GameSound* GameSound::getInstance() {
+    NativeBridgeIOS::setupAudioSession();
+    if (!instance) instance = new GameSound();
+    return instance;
+}
+
+const char* GameSound::getEffectFile(int effectId) {
+    if (effectId < 0 || effectId >= static_cast<int>(kEffectFiles.size())) return nullptr;
+    return kEffectFiles[effectId];
+}
+
+const char* GameSound::getMusicFile(int musicId) {
+    return musicId == kMusicGame ? kGameMusicFile : nullptr;
+}
+
+unsigned int GameSound::playEffect(int effectId, bool loop) {
+    const char* file = getEffectFile(effectId);
+    if (!file || !settings()->isEffectSoundOn()) return 0;
+    return audio()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void GameSound::playEliminateEffect(int k) {
+    if (k < 1 || !settings()->isEffectSoundOn()) return;
+    std::string file = "Sound/EliminateEffect" + std::to_string(std::min(k, kEliminateEffectCount)) + ".mp3";
+    audio()->playEffect(file.c_str(), false, 1.0f, 0.0f, 1.0f);
+}
+
+void GameSound::playBackgroundMusic(int musicId, float volume) {
+    if (_playingId == musicId && audio()->getBackgroundMusicVolume() == volume) return;
+    _wantedId = _targetId = musicId;
+    _targetVolume = volume;
+    startBackgroundMusic(musicId);
+}
+
+void GameSound::startBackgroundMusic(int musicId) {
+    if (musicId == 0) return stopBackgroundMusic();
+    if (!settings()->isBackgroundSoundOn() || otherAudioPlaying() || _playingId == musicId) return;
+    _wantedId = musicId;
+    if (const char* file = getMusicFile(musicId)) {
+        _playingId = musicId;
+        audio()->playBackgroundMusic(file, true);
+    }
+}
+
+void GameSound::stopBackgroundMusic() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    audio()->stopBackgroundMusic(false);
+    _playingId = 0;
+    _wantedId = 0;
+}
+
+void GameSound::restoreBackgroundMusic() {
+    if (otherAudioPlaying() || !settings()->isBackgroundSoundOn() || _wantedId == 0 ||
+        audio()->isBackgroundMusicPlaying())
+        return;
+    if (const char* file = getMusicFile(_wantedId)) {
+        audio()->playBackgroundMusic(file, true);
+        _playingId = _wantedId;
+    }
+}
+
+void GameSound::pauseBackgroundMusic() {
+    if (!otherAudioPlaying()) audio()->pauseBackgroundMusic();
+}
+
+void GameSound::resumeBackgroundMusic() {
+    if (settings()->isBackgroundSoundOn() && !otherAudioPlaying()) audio()->resumeBackgroundMusic();
+}
+
+void GameSound::update(float dt) {
+    if (_targetId != _playingId && audio()->getBackgroundMusicVolume() <= 0.0f) {
+        startBackgroundMusic(_targetId);
+        return;
+    }
+    stepVolume(dt);
+}
+
+void GameSound::stepVolume(float dt) {
+    float volume = audio()->getBackgroundMusicVolume();
+    volume =
+        volume < _targetVolume ? std::min(volume + dt, _targetVolume) : std::max(volume - dt, _targetVolume);
+    if (volume == _targetVolume) Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    audio()->setBackgroundMusicVolume(std::max(volume, 0.0f));
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "cocos2d.h"
+#include "engine/temp_dir.h"
+#include "game/records/DataSource.h"
+#include "network/HttpClient.h"
+#include "services/online/QVSocialOnlineConfig.h"
+#include "services/online/QVSocialRequest.h"
+#include "support/HttpTestServer.h"
+
+USING_NS_CC;
+
+namespace {
+
+class DataSourceOnline : public TempDirTest {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<HttpTestServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override {
+        TempDirTest::SetUp();
+        FileUtils::getInstance()->setWritablePath(root.string());
+    }
+    void TearDown() override {
+        network::HttpClient::destroyInstance();
+        QVSocialRequest::setDefaultUrl("");
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    // Asks for the configuration and lets the answer arrive.
+    static void request(const std::string& answer) {
+        QVSocialRequest::setDefaultUrl(server->replyUrl(answer));
+        DataSource::getInstance()->requestOnlineConfig();
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Director::getInstance()->mainLoop(1.0f / 60);
+        }
+    }
+
+    static std::unique_ptr<HttpTestServer> server;
+};
+
+std::unique_ptr<HttpTestServer> DataSourceOnline::server;
+
+} // namespace
+
+// Only what the answer holds is taken over; an answer without "configs" changes nothing (taken
+// literally it would set every limit and cool-down to 0).
+TEST_F(DataSourceOnline, TheAnswerIsTakenOverAsFarAsItGoesAndOnlyOncePerRun) {
+    QVSocialOnlineConfig* config = DataSource::getInstance()->getOnlineConfig();
+    request(R"({"code":1,"errMsg":"","data":{}})");
+    EXPECT_EQ(config->getShopVideoAdCoolTime(), 10);
+    EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 8);
+
+    DataSource::destroyInstance();
+    config = DataSource::getInstance()->getOnlineConfig();
+    request(R"({"code":0,"errMsg":"","data":{"configs":{"ShopVideoAdPlayMaxNumber":3}}})");
+    EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 3);
+    EXPECT_EQ(config->getShopVideoAdCoolTime(), 10) << "a key the answer lacks keeps its value";
+    EXPECT_EQ(config->getRouletteVideoAdCoolTime(), 10);
+
+    request(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":5}}})");
+    EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 3) << "one request per run";
+}
