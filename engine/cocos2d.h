@@ -56,5 +56,13 @@
 // drawing: textures, sprites, labels, layers
 
 // actions, menus, transitions
+#include "2d/CCAction.h"
+#include "2d/CCActionCamera.h"
+#include "2d/CCActionEase.h"
+#include "2d/CCActionInstant.h"
+#include "2d/CCActionInterval.h"
+#include "2d/CCMenu.h"
+#include "2d/CCMenuItem.h"
+#include "2d/CCTweenFunction.h"
 
 // particles

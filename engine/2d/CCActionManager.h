@@ -2,6 +2,10 @@
 
 #include <sys/types.h>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "base/CCRef.h"
 
 NS_CC_BEGIN
@@ -12,14 +16,19 @@ class Node;
 // Runs the actions of every node. The Director owns one and schedules its update() first in every
 // frame (Scheduler::PRIORITY_SYSTEM); Node::runAction and the other action calls of Node land here.
 //
-// This is the engine's interface; the bodies stay empty (no action runs) until the action classes
-// are in, which fill them in without changing the interface.
+// A target (a node with actions) is retained while it has actions, its actions while they run.
+// update steps the targets in the order they got their first action, and each target's actions in
+// the order they were added; a finished action is stopped and removed. Actions added during update
+// to a target not yet stepped in this frame, or to the one being stepped, take their first step in
+// this frame; a target that only the manager still holds is let go after its step.
+// Removing actions (removeAction, removeAllActionsFromTarget ...) does not call their stop.
 class ActionManager : public Ref {
 public:
     ActionManager();
     ~ActionManager() override;
 
-    // Starts action on target; a paused one waits for resumeTarget.
+    // Starts action on target; a paused one waits for resumeTarget. `paused` counts only for a
+    // target that has no actions yet; otherwise the target keeps its state.
     virtual void addAction(Action* action, Node* target, bool paused);
     virtual void removeAllActions();
     virtual void removeAllActionsFromTarget(Node* target);
@@ -31,6 +40,29 @@ public:
     virtual void pauseTarget(Node* target);
     virtual void resumeTarget(Node* target);
     virtual void update(float dt);
+
+private:
+    struct Element;
+
+    Element* findElement(const Node* target) const;
+    Element* addElement(Node* target, bool paused);
+    void stepActions(Element& element, float dt);
+    void removeActionAtIndex(size_t index, Element& element);
+    // Keeps the action being stepped alive until its step returns.
+    void salvageCurrentAction(Element& element);
+    void deleteElement(Element* element);
+    void dropEmptySlots();
+
+    // Targets in the order they got their first action. While update walks them, deleted
+    // elements leave an empty slot, dropped after the walk.
+    std::vector<std::unique_ptr<Element>> _elements;
+    std::unordered_map<const Node*, Element*> _elementsByTarget;
+    // Deleted elements kept for reuse, so starting actions on many nodes allocates nothing.
+    std::vector<std::unique_ptr<Element>> _spareElements;
+    Element* _currentTarget = nullptr;
+    bool _currentTargetSalvaged = false;
+    bool _updating = false;
+    bool _hasEmptySlots = false;
 };
 
 NS_CC_END
