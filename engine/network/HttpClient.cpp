@@ -51,6 +51,7 @@ HttpClient::~HttpClient() {
     _worker.reset();
     for (auto& [id, request] : _inFlight)
         request->release();
+    CC_SAFE_RELEASE(_scheduler);
 }
 
 void HttpClient::stopNetworkAtExit() {

@@ -219,7 +219,7 @@ TEST_F(Http, QueuedRequestsRunInOrderAndImmediateOnesBesideThem) {
 TEST_F(Http, AnswersFollowADirectorMadeAfresh) {
     EXPECT_TRUE(fetch(HttpRequest::Type::GET, server->url("/ok")).succeed);
     Director::getInstance()->end();
-    tickMainLoop(); // the old director goes; the next tick runs a new one
+    Director::getInstance()->mainLoop(); // the old director goes; the next tick runs a new one
     EXPECT_TRUE(fetch(HttpRequest::Type::GET, server->url("/ok")).succeed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,23 +11,29 @@
 #include <string>
 
 // Starts tests/support/http_test_server.py on 127.0.0.1 and a free port; stops it when destroyed.
+// The server also ends when its standard input closes, so a test process that dies or leaves
+// through _exit leaves no server behind.
 class HttpTestServer {
 public:
     HttpTestServer() {
         int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+        int in[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         std::string script = KELVOR_SOURCE_DIR "/tests/support/http_test_server.py";
         char python[] = "/usr/bin/python3";
         char* argv[] = {python, script.data(), nullptr};
         int failed = posix_spawn(&_pid, python, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(in[0]);
+        _lifeline = in[1];
         if (failed) {
             close(out[0]);
+            stop();
             throw std::runtime_error("cannot start the test HTTP server");
         }
         _port = readPort(out[0]);
@@ -74,6 +81,8 @@ private:
     }
 
     void stop() {
+        if (_lifeline >= 0) close(_lifeline);
+        _lifeline = -1;
         if (_pid <= 0) return;
         kill(_pid, SIGTERM);
         waitpid(_pid, nullptr, 0);
@@ -82,4 +91,5 @@ private:
 
     pid_t _pid = 0;
     int _port = 0;
+    int _lifeline = -1;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """HTTP server for the network tests, on 127.0.0.1 and a free port.
 
-Prints "PORT <n>" once it listens, then serves until it is terminated:
+Prints "PORT <n>" once it listens, then serves until it is terminated or its standard input closes:
   /ok                 200 "hello"
   /echo               200 with the method, the X-Test header and the request body
   /status/<code>      that status with the body "status <code>"
@@ -12,7 +12,9 @@ Prints "PORT <n>" once it listens, then serves until it is terminated:
 """
 import base64
 import http.server
+import os
 import sys
+import threading
 import time
 
 
@@ -66,7 +68,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
 
 
+def exit_when_stdin_closes():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     print("PORT", server.server_address[1], flush=True)
