@@ -54,6 +54,19 @@
 #include "platform/CCGLViewHeadless.h"
 
 // drawing: textures, sprites, labels, layers
+#include "2d/CCClippingNode.h"
+#include "2d/CCProgressTimer.h"
+#include "2d/CCProtocols.h"
+#include "2d/CCSprite.h"
+#include "2d/CCSpriteBatchNode.h"
+#include "2d/CCSpriteFrame.h"
+#include "2d/CCSpriteFrameCache.h"
+#include "base/ZipUtils.h"
+#include "platform/CCGLViewImpl.h"
+#include "platform/CCImage.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
 
 // actions, menus, transitions
 #include "2d/CCAction.h"

@@ -14,18 +14,21 @@ float percentile(const std::vector<float>& sorted, double fraction) {
 
 } // namespace
 
-std::string formatFrameStats(long frames, double gameSeconds, std::vector<float> frameMilliseconds) {
+std::string formatFrameStats(long frames, long framesDrawn, double gameSeconds,
+                             std::vector<float> frameMilliseconds) {
     char line[256];
     if (frameMilliseconds.empty()) {
-        std::snprintf(line, sizeof(line), "frames %ld, game time %.3f s", frames, gameSeconds);
+        std::snprintf(line, sizeof(line), "frames %ld, drawn %ld, game time %.3f s", frames, framesDrawn,
+                      gameSeconds);
         return line;
     }
     std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
     double mean = std::accumulate(frameMilliseconds.begin(), frameMilliseconds.end(), 0.0) /
                   static_cast<double>(frameMilliseconds.size());
     std::snprintf(line, sizeof(line),
-                  "frames %ld, game time %.3f s, frame ms: mean %.3f, p50 %.3f, p95 %.3f, p99 %.3f, max %.3f",
-                  frames, gameSeconds, mean, percentile(frameMilliseconds, 0.50),
+                  "frames %ld, drawn %ld, game time %.3f s, frame ms: mean %.3f, p50 %.3f, p95 %.3f, p99 "
+                  "%.3f, max %.3f",
+                  frames, framesDrawn, gameSeconds, mean, percentile(frameMilliseconds, 0.50),
                   percentile(frameMilliseconds, 0.95), percentile(frameMilliseconds, 0.99),
                   frameMilliseconds.back());
     return line;

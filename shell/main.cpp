@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,9 @@ constexpr float kHeadlessStep = 1.0f / 60.0f;
 // Runs an empty scene until the game's own application object takes over.
 class EmptyApplication : public Application {
 public:
-    explicit EmptyApplication(const Size& frameSize) : _frameSize(frameSize) {}
-
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
-        if (!director->getOpenGLView()) director->setOpenGLView(GLViewHeadless::create(_frameSize));
+        if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("Kelvor"));
         director->setAnimationInterval(1.0f / 60.0f);
         director->runWithScene(Scene::create());
         runStartupStandIn();
@@ -39,18 +39,47 @@ public:
         DataSource::saveShared();
     }
     void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
-
-private:
-    Size _frameSize;
 };
 
-void noteUnavailable(const LaunchOptions& options) {
-    auto note = [](const char* what) {
-        std::fprintf(stderr, "kelvor: %s is not available yet; ignored\n", what);
-    };
-    if (!options.headless) std::fputs("kelvor: there is no window yet; running headless\n", stderr);
-    if (!options.scriptFile.empty()) note("--script");
-    if (!options.screenshots.empty()) note("--screenshot");
+// Takes the screenshots asked for on the command line: each is the first frame drawn at or after
+// its game time.
+class Screenshots {
+public:
+    explicit Screenshots(std::vector<ScreenshotRequest> requests) : _pending(std::move(requests)) {
+        std::stable_sort(
+            _pending.begin(), _pending.end(),
+            [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
+    }
+
+    void atFrame(double gameSeconds) {
+        while (!_pending.empty() && _pending.front().seconds <= gameSeconds + 1e-6) {
+            const std::string path = std::filesystem::absolute(_pending.front().path).string();
+            utils::captureScreen([this](bool saved, const std::string&) { _failed |= !saved; }, path);
+            _pending.erase(_pending.begin());
+        }
+    }
+
+    // False when a screenshot failed or its time never came.
+    bool allTaken(double gameSecondsRun) const {
+        for (const ScreenshotRequest& request : _pending) {
+            std::fprintf(stderr, "kelvor: no screenshot at %.3f s for %s: the run ended at %.3f s\n",
+                         request.seconds, request.path.c_str(), gameSecondsRun);
+        }
+        return _pending.empty() && !_failed;
+    }
+
+private:
+    std::vector<ScreenshotRequest> _pending;
+    bool _failed = false;
+};
+
+GLViewImpl* makeView(const LaunchOptions& options, const Size& frame) {
+    if (options.headless) return GLViewImpl::createHeadless("Kelvor", frame);
+    GLViewImpl* view = GLViewImpl::createWithRect("Kelvor", Rect(Vec2::ZERO, frame));
+    if (!view)
+        std::fputs("kelvor: cannot open a window (is there a display?); --headless runs without one\n",
+                   stderr);
+    return view;
 }
 
 } // namespace
@@ -67,7 +96,7 @@ int main(int argc, char** argv) {
         std::fputs(launchOptionsUsage().c_str(), stdout);
         return 0;
     }
-    noteUnavailable(options);
+    if (!options.scriptFile.empty()) std::fputs("kelvor: --script is not available yet; ignored\n", stderr);
 
     // The game draws from rand() throughout; one seed per run makes a run repeatable.
     seedRandom(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
@@ -78,24 +107,34 @@ int main(int argc, char** argv) {
         quoveras::QVKeyedArchiver::setDefaultKey(saveKey);
 
     Size frameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    GLViewImpl* view = makeView(options, frameSize);
+    if (!view) return 1;
+    // Kept past the run, which ends the director and lets go of the view, for the statistics.
+    view->retain();
+    Director::getInstance()->setOpenGLView(view);
     NativeBridgeDesktop platform(frameSize.width, frameSize.height);
     NativeBridgeIOS::setPlatform(&platform);
 
-    EmptyApplication application(frameSize);
+    EmptyApplication application;
     Application::RunOptions run;
-    run.fixedStep = kHeadlessStep;
+    run.fixedStep = options.headless ? kHeadlessStep : 0.0f;
     run.maxFrames = options.frames;
     run.maxSeconds = options.seconds;
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
+    Screenshots screenshots(options.screenshots);
+    application.setFrameHook([&screenshots](long, double gameSeconds) { screenshots.atFrame(gameSeconds); });
+
     int status = application.run();
     DataSource::saveShared();
     NativeBridgeIOS::setPlatform(nullptr);
+    if (!screenshots.allTaken(application.getGameSecondsRun()) && status == 0) status = 1;
     if (options.stats) {
         std::printf("kelvor: %s\n",
-                    formatFrameStats(application.getFramesRun(), application.getGameSecondsRun(),
-                                     application.getFrameTimes())
+                    formatFrameStats(application.getFramesRun(), static_cast<long>(view->getFramesDrawn()),
+                                     application.getGameSecondsRun(), application.getFrameTimes())
                         .c_str());
     }
+    view->release();
     return status;
 }

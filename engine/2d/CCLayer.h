@@ -1,6 +1,7 @@
 #pragma once
 
 #include "2d/CCNode.h"
+#include "2d/CCProtocols.h"
 #include "base/CCEventKeyboard.h"
 
 NS_CC_BEGIN
@@ -38,6 +39,32 @@ public:
 protected:
     bool _keyboardEnabled = false;
     EventListenerKeyboard* _keyboardListener = nullptr;
+};
+
+// A layer filled with one colour; the colour's alpha is the layer's opacity. Blends with plain
+// alpha by default.
+class LayerColor : public Layer, public BlendProtocol {
+public:
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, GLfloat width, GLfloat height);
+
+    bool init() override;
+    // The window size.
+    bool initWithColor(const Color4B& color);
+    bool initWithColor(const Color4B& color, GLfloat width, GLfloat height);
+
+    void changeWidth(GLfloat width);
+    void changeHeight(GLfloat height);
+    void changeWidthAndHeight(GLfloat width, GLfloat height);
+
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 
 NS_CC_END

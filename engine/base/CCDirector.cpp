@@ -4,11 +4,13 @@
 
 #include "2d/CCActionManager.h"
 #include "2d/CCScene.h"
+#include "2d/CCSpriteFrameCache.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
 #include "platform/CCApplication.h"
 #include "platform/CCGLView.h"
+#include "renderer/CCTextureCache.h"
 
 NS_CC_BEGIN
 
@@ -31,6 +33,7 @@ bool Director::init() {
     _actionManager = new (std::nothrow) ActionManager();
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
     _eventDispatcher = new (std::nothrow) EventDispatcher();
+    _textureCache = new (std::nothrow) TextureCache();
     _lastUpdate = std::chrono::steady_clock::now();
     return true;
 }
@@ -39,6 +42,7 @@ Director::~Director() {
     CC_SAFE_RELEASE(_actionManager);
     CC_SAFE_RELEASE(_scheduler);
     CC_SAFE_RELEASE(_eventDispatcher);
+    CC_SAFE_RELEASE(_textureCache);
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
 }
 
@@ -199,6 +203,9 @@ void Director::purgeDirector() {
     }
     _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
+    // Sprite frames hold their textures: let both caches go with the director.
+    SpriteFrameCache::destroyInstance();
+    _textureCache->removeAllTextures();
     stopAnimation();
     if (_openGLView) {
         // The view lets go of itself in end().

@@ -28,9 +28,9 @@ class TextureCache;
 // The clock is replaceable: tests and headless runs install one that returns a fixed step. The
 // first frame after runWithScene, startAnimation or resume has dt 0, as in the engine.
 //
-// Seams for the drawing layer: setRenderer installs the Renderer (not owned) that GLView::renderScene
-// visits the scene with; without one nothing is drawn. getTextureCache returns null until that layer
-// creates the cache here.
+// Drawing: setRenderer installs the Renderer (not owned; the drawing view installs its own) that
+// GLView::renderScene visits the scene with; without one nothing is drawn. The TextureCache lives
+// as long as the director; ending the director also empties the SpriteFrameCache.
 class Director : public Ref {
 public:
     // Seconds since the previous frame.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "math/CCGeometry.h"
+#include "math/Vec3.h"
 #include "platform/CCGL.h"
 
 NS_CC_BEGIN
@@ -29,7 +30,8 @@ struct Color4B {
     GLubyte r = 0, g = 0, b = 0, a = 0;
 
     constexpr Color4B() = default;
-    constexpr Color4B(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(const Color3B& c, GLubyte alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
     explicit Color4B(const Color4F& color);
 
@@ -43,7 +45,8 @@ struct Color4F {
     GLfloat r = 0, g = 0, b = 0, a = 0;
 
     constexpr Color4F() = default;
-    constexpr Color4F(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4F(float red, float green, float blue, float alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     explicit Color4F(const Color3B& c, float alpha = 1.0f)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(alpha) {}
     explicit Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
@@ -61,7 +64,8 @@ inline Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
 inline Color3B::Color3B(const Color4F& c)
     : r(colorByteFromFloat(c.r)), g(colorByteFromFloat(c.g)), b(colorByteFromFloat(c.b)) {}
 inline Color4B::Color4B(const Color4F& c)
-    : r(colorByteFromFloat(c.r)), g(colorByteFromFloat(c.g)), b(colorByteFromFloat(c.b)), a(colorByteFromFloat(c.a)) {}
+    : r(colorByteFromFloat(c.r)), g(colorByteFromFloat(c.g)), b(colorByteFromFloat(c.b)),
+      a(colorByteFromFloat(c.a)) {}
 
 inline constexpr Color3B Color3B::WHITE{255, 255, 255};
 inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
@@ -111,5 +115,28 @@ inline constexpr BlendFunc BlendFunc::DISABLE{GL_ONE, GL_ZERO};
 inline constexpr BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 inline constexpr BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
+
+// Texture coordinates, 0 to 1 across the texture, v down.
+struct Tex2F {
+    GLfloat u = 0.0f;
+    GLfloat v = 0.0f;
+};
+
+// One corner of a textured quad: a point in the node's space, its colour and texture coordinates.
+struct V3F_C4B_T2F {
+    Vec3 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+
+struct V3F_C4B_T2F_Quad {
+    V3F_C4B_T2F tl;
+    V3F_C4B_T2F bl;
+    V3F_C4B_T2F tr;
+    V3F_C4B_T2F br;
+};
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 NS_CC_END

@@ -77,6 +77,7 @@ int Application::run() {
                (_runOptions.maxSeconds > 0.0 && gameTime + 1e-6 >= _runOptions.maxSeconds);
     };
     while (!view->windowShouldClose() && !_quitRequested && !limitReached()) {
+        if (_frameHook) _frameHook(_framesRun, gameTime);
         const auto frameStart = clock::now();
         director->mainLoop();
         view->pollEvents();

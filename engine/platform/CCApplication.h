@@ -28,6 +28,8 @@ public:
     enum class WindowEvent { FOCUS_LOST, FOCUS_GAINED, MINIMIZED, RESTORED, CLOSE_REQUESTED };
     using WindowEventHandler = std::function<void(WindowEvent)>;
     using OpenURLHandler = std::function<bool(const std::string&)>;
+    // Called by run() before each frame with the frame's index and the game time it will show.
+    using FrameHook = std::function<void(long frame, double gameSeconds)>;
 
     struct RunOptions {
         // Above 0: frames run back to back, each advancing game time by this step (headless, repeatable).
@@ -51,6 +53,7 @@ public:
     double getGameSecondsRun() const { return _gameSecondsRun; }
     // Wall-clock milliseconds of every frame of the last run, when collected.
     const std::vector<float>& getFrameTimes() const { return _frameTimes; }
+    void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
 
     void setAnimationInterval(float interval) override { _animationInterval = interval; }
     LanguageType getCurrentLanguage() override;
@@ -89,6 +92,7 @@ private:
     std::string _languageCode;
     WindowEventHandler _windowEventHandler;
     OpenURLHandler _openURLHandler;
+    FrameHook _frameHook;
 };
 
 NS_CC_END

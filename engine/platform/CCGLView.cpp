@@ -7,6 +7,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCTouch.h"
+#include "renderer/CCRenderer.h"
 
 NS_CC_BEGIN
 
@@ -27,7 +28,10 @@ GLContextAttrs GLView::getGLContextAttrs() {
 }
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
-    if (renderer) scene->visit(renderer, Mat4::IDENTITY, 0);
+    if (!renderer) return;
+    renderer->beginFrame(*this);
+    scene->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->endFrame();
 }
 
 // ---- sizes ----

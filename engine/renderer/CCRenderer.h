@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/ccTypes.h"
+#include "math/Mat4.h"
+
+NS_CC_BEGIN
+
+class GLView;
+class SDLRenderDevice;
+class Texture2D;
+
+// What a blend function becomes: the straight-alpha modes every SDL renderer supports. Textures are
+// straight alpha, so the premultiplied and the plain alpha functions both blend normally.
+enum class BlendMode : uint8_t { NONE, BLEND, ADD, MOD };
+BlendMode blendModeFor(const BlendFunc& blendFunc);
+
+// A point in window pixels (y down) with its colour and texture coordinates; laid out as SDL_Vertex.
+struct WindowVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    Color4B color;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+struct RenderCommand {
+    enum class Kind : uint8_t { TRIANGLES, COPY, CLIP };
+
+    Kind kind = Kind::TRIANGLES;
+    BlendMode blend = BlendMode::BLEND;
+    // Null draws the colour alone.
+    Texture2D* texture = nullptr;
+    // TRIANGLES: ranges of the frame's vertices and indices; indices count from firstVertex.
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // COPY: texture pixels (source) onto window pixels (destination), mirrored as flagged, then
+    // turned a quarter anticlockwise when turned (a frame stored turned), and tinted by color.
+    // CLIP: destination is the clip rectangle when clipped, else nothing clips.
+    Rect source;
+    Rect destination;
+    bool flipX = false;
+    bool flipY = false;
+    bool turned = false;
+    bool clipped = false;
+    Color4B color;
+};
+
+// Collects one frame of drawing from the scene graph and hands it to a device.
+//
+// Nodes give quads or triangles in their own space with the transform that draw() received (node
+// points to design units, y up). The renderer maps them to window pixels through the view's
+// letterbox; a transform that leaves the z = 0 plane (the 3D camera actions) goes through the
+// Director's projection with a perspective divide. Runs of primitives with the same texture and
+// blend become one TRIANGLES command; with the copy fast path on, an upright rectangle of one colour
+// whose texture is upright or a quarter turned (a turned sprite frame) becomes a COPY command instead (SDL's
+// software renderer copies several times faster than it draws geometry). Primitives outside the frame or the
+// clip rectangle are dropped.
+//
+// Without a device (the null backend) endFrame draws nothing: the commands stay readable until the
+// next beginFrame.
+class Renderer {
+public:
+    Renderer() = default;
+
+    void setDevice(SDLRenderDevice* device) { _device = device; }
+    SDLRenderDevice* getDevice() const { return _device; }
+    void setCopyFastPath(bool enabled) { _copyFastPath = enabled; }
+    bool isCopyFastPath() const { return _copyFastPath; }
+
+    void beginFrame(const GLView& view);
+    void endFrame();
+
+    void drawQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, const BlendFunc& blendFunc,
+                  const Mat4& transform);
+    void drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture,
+                   const BlendFunc& blendFunc, const Mat4& transform);
+    // Indices out of range drop the whole call.
+    void drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, const unsigned short* indices,
+                       size_t indexCount, Texture2D* texture, const BlendFunc& blendFunc,
+                       const Mat4& transform);
+
+    // Clipping in window pixels; a pushed rectangle is cut to the one in force.
+    void pushClipRect(const Rect& windowRect);
+    void popClipRect();
+    // The rectangle in force, or null.
+    const Rect* getClipRect() const { return _clipStack.empty() ? nullptr : &_clipStack.back(); }
+
+    // A point of a node's space in window pixels; false when it lies behind the eye.
+    bool toWindow(const Mat4& transform, const Vec3& point, Vec2* window) const;
+    // The bounding box in window pixels of a rectangle of a node's space.
+    Rect windowBoundingBox(const Rect& nodeRect, const Mat4& transform) const;
+
+    const std::vector<RenderCommand>& getCommands() const { return _commands; }
+    const std::vector<WindowVertex>& getVertices() const { return _vertices; }
+    const std::vector<int>& getIndices() const { return _indices; }
+    // Triangle batches and copies of the frame.
+    size_t getDrawCallCount() const;
+    const Size& getFrameSize() const { return _frameSize; }
+
+private:
+    // Design units to window pixels: x' = originX + x * scaleX, y' = originY - y * scaleY.
+    struct Mapping {
+        float originX = 0.0f;
+        float originY = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        Size design;
+        Mat4 projection;
+    };
+
+    bool mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& transform, WindowVertex* out) const;
+    bool isVisible(const WindowVertex* vertices, size_t count) const;
+    bool tryCopy(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
+    void appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
+                         size_t indexCount, Texture2D* texture, BlendMode blend);
+    void emitClip();
+
+    SDLRenderDevice* _device = nullptr;
+    bool _copyFastPath = true;
+    Mapping _mapping;
+    Size _frameSize;
+    std::vector<RenderCommand> _commands;
+    std::vector<WindowVertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<Rect> _clipStack;
+};
+
+NS_CC_END

@@ -1,0 +1,83 @@
+#include "renderer/CCTexture2D.h"
+
+#include <algorithm>
+
+#include "2d/CCNode.h"
+#include "base/CCDirector.h"
+#include "platform/CCImage.h"
+#include "renderer/SDLRenderDevice.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// Undoes premultiplication; fully transparent pixels keep no colour.
+uint32_t straightARGB(unsigned r, unsigned g, unsigned b, unsigned a, bool premultiplied) {
+    if (premultiplied && a > 0 && a < 255) {
+        auto unpremultiply = [a](unsigned c) { return std::min(255u, (c * 255u + a / 2) / a); };
+        r = unpremultiply(r);
+        g = unpremultiply(g);
+        b = unpremultiply(b);
+    }
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+} // namespace
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    SDLRenderDevice::forgetTexture(this);
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    if (!initWithRGBA(image->getData(), image->getWidth(), image->getHeight(),
+                      image->hasPremultipliedAlpha()))
+        return false;
+    _path = image->getFilePath();
+    return true;
+}
+
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat, int pixelsWide, int pixelsHigh,
+                             const Size&) {
+    if (!data || pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    if (dataLen < static_cast<ssize_t>(pixelsWide) * pixelsHigh * 4) return false;
+    return initWithRGBA(static_cast<const unsigned char*>(data), pixelsWide, pixelsHigh, false);
+}
+
+bool Texture2D::initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied) {
+    SDLRenderDevice::forgetTexture(this);
+    _pixels.resize(size_t(width) * height);
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        _pixels[i] = straightARGB(p[0], p[1], p[2], p[3], premultiplied);
+    }
+    _pixelsWide = width;
+    _pixelsHigh = height;
+    _contentSizeInPixels = Size(static_cast<float>(width), static_cast<float>(height));
+    _hasPremultipliedAlpha = premultiplied;
+    Node::markVisualChange();
+    return true;
+}
+
+Size Texture2D::getContentSize() const {
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return {_contentSizeInPixels.width / scale, _contentSizeInPixels.height / scale};
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    if (_antiAliased) return;
+    _antiAliased = true;
+    ++_parameterRevision;
+    Node::markVisualChange();
+}
+
+void Texture2D::setAliasTexParameters() {
+    if (!_antiAliased) return;
+    _antiAliased = false;
+    ++_parameterRevision;
+    Node::markVisualChange();
+}
+
+NS_CC_END

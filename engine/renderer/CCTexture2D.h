@@ -1,0 +1,69 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/CCRef.h"
+#include "math/CCGeometry.h"
+
+NS_CC_BEGIN
+
+class Image;
+
+// Pixels ready for drawing. The renderer blends with straight alpha only, so the pixels are kept
+// straight (a premultiplied source is converted on load) as packed ARGB8888 words; the device
+// uploads them when the texture is first drawn. A texture's pixels never change after init.
+//
+// hasPremultipliedAlpha still reports what the source declared, because sprites choose their
+// default blend function from it as the engine does.
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { AUTO, RGBA8888, DEFAULT = RGBA8888 };
+
+    Texture2D();
+    ~Texture2D() override;
+
+    bool initWithImage(Image* image);
+    // RGBA8888 rows top to bottom; the content size is ignored, as in the engine (pixels / scale).
+    bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
+                      int pixelsHigh, const Size& contentSize);
+
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    const Size& getContentSizeInPixels() const { return _contentSizeInPixels; }
+    // In points: the pixel size divided by the Director's content scale factor.
+    Size getContentSize() const;
+    bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+    PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
+
+    // Smooth (default) or nearest sampling when scaled.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAliased() const { return _antiAliased; }
+
+    // The file the texture came from, when it came from one.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+    // For the render device: straight-alpha ARGB8888, getPixelsWide() words per row.
+    const std::vector<uint32_t>& getPixels() const { return _pixels; }
+    // Counts changes of the sampling mode, so the device can follow them.
+    unsigned int getParameterRevision() const { return _parameterRevision; }
+
+private:
+    bool initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied);
+
+    std::vector<uint32_t> _pixels;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    Size _contentSizeInPixels;
+    bool _hasPremultipliedAlpha = false;
+    bool _antiAliased = true;
+    unsigned int _parameterRevision = 0;
+    std::string _path;
+};
+
+NS_CC_END

@@ -1,0 +1,202 @@
+#include "renderer/SDLRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/ccMacros.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
+
+NS_CC_BEGIN
+
+static_assert(sizeof(WindowVertex) == sizeof(SDL_Vertex), "WindowVertex must match SDL_Vertex");
+static_assert(offsetof(WindowVertex, color) == offsetof(SDL_Vertex, color), "colour offset");
+static_assert(offsetof(WindowVertex, u) == offsetof(SDL_Vertex, tex_coord), "texture coordinate offset");
+
+namespace {
+
+SDL_BlendMode sdlBlendMode(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::NONE:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::ADD:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::MOD:
+        return SDL_BLENDMODE_MOD;
+    case BlendMode::BLEND:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Whole pixels: edges are rounded, so neighbouring rectangles meet without gaps.
+SDL_Rect pixelRect(const Rect& rect) {
+    const int x0 = static_cast<int>(std::lround(rect.getMinX()));
+    const int y0 = static_cast<int>(std::lround(rect.getMinY()));
+    const int x1 = static_cast<int>(std::lround(rect.getMaxX()));
+    const int y1 = static_cast<int>(std::lround(rect.getMaxY()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
+    static std::vector<SDLRenderDevice*> devices;
+    return devices;
+}
+
+SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        _name = info.name ? info.name : "";
+    }
+    liveDevices().push_back(this);
+}
+
+SDLRenderDevice::~SDLRenderDevice() {
+    auto& devices = liveDevices();
+    devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    // Destroying the renderer destroys its textures too.
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+}
+
+void SDLRenderDevice::forgetTexture(const Texture2D* texture) {
+    for (SDLRenderDevice* device : liveDevices()) {
+        auto it = device->_uploads.find(texture);
+        if (it == device->_uploads.end()) continue;
+        SDL_DestroyTexture(it->second.texture);
+        device->_uploads.erase(it);
+    }
+}
+
+SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
+    auto it = _uploads.find(texture);
+    if (it == _uploads.end()) {
+        const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        SDL_Texture* uploaded =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (uploaded && SDL_UpdateTexture(uploaded, nullptr, texture->getPixels().data(), w * 4) != 0) {
+            SDL_DestroyTexture(uploaded);
+            uploaded = nullptr;
+        }
+        if (!uploaded) {
+            CCLOGERROR("renderer: cannot upload a %dx%d texture (%s): %s", w, h, texture->getPath().c_str(),
+                       SDL_GetError());
+        }
+        // A failed upload is remembered as null, so it is reported once.
+        it = _uploads.emplace(texture, Upload{uploaded, texture->getParameterRevision() + 1}).first;
+    }
+    Upload& upload = it->second;
+    if (upload.texture && upload.parameterRevision != texture->getParameterRevision()) {
+        SDL_SetTextureScaleMode(upload.texture,
+                                texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        upload.parameterRevision = texture->getParameterRevision();
+    }
+    return upload.texture;
+}
+
+void SDLRenderDevice::drawFrame(const Renderer& renderer) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    for (const RenderCommand& command : renderer.getCommands()) {
+        SDL_Texture* texture = nullptr;
+        if (command.texture) {
+            texture = textureFor(command.texture);
+            if (!texture) continue;
+        }
+        switch (command.kind) {
+        case RenderCommand::Kind::CLIP:
+            setClip(command.clipped, command.destination);
+            break;
+        case RenderCommand::Kind::COPY:
+            if (texture) {
+                copy(texture, command);
+            } else {
+                fill(command);
+            }
+            break;
+        case RenderCommand::Kind::TRIANGLES:
+            drawTriangles(texture, command, renderer);
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SDLRenderDevice::setClip(bool clipped, const Rect& rect) {
+    if (!clipped) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect pixels = pixelRect(rect);
+    SDL_RenderSetClipRect(_renderer, &pixels);
+}
+
+void SDLRenderDevice::copy(SDL_Texture* texture, const RenderCommand& command) {
+    const SDL_Rect source = pixelRect(command.source);
+    const SDL_Rect destination = pixelRect(command.destination);
+    if (destination.w == 0 || destination.h == 0) return;
+    SDL_SetTextureBlendMode(texture, sdlBlendMode(command.blend));
+    SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(texture, command.color.a);
+    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.turned) {
+        // Drawn upright across the destination's centre, then turned back a quarter.
+        const float cx = destination.x + destination.w / 2.0f, cy = destination.y + destination.h / 2.0f;
+        const SDL_FRect upright{cx - destination.h / 2.0f, cy - destination.w / 2.0f,
+                                static_cast<float>(destination.h), static_cast<float>(destination.w)};
+        SDL_RenderCopyExF(_renderer, texture, &source, &upright, -90.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    } else if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopy(_renderer, texture, &source, &destination);
+    } else {
+        SDL_RenderCopyEx(_renderer, texture, &source, &destination, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SDLRenderDevice::fill(const RenderCommand& command) {
+    const SDL_Rect destination = pixelRect(command.destination);
+    if (destination.w == 0 || destination.h == 0) return;
+    SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
+    SDL_SetRenderDrawColor(_renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+    SDL_RenderFillRect(_renderer, &destination);
+}
+
+void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& command,
+                                    const Renderer& renderer) {
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdlBlendMode(command.blend));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
+    }
+    const auto* vertices =
+        reinterpret_cast<const SDL_Vertex*>(renderer.getVertices().data() + command.firstVertex);
+    SDL_RenderGeometry(_renderer, texture, vertices, static_cast<int>(command.vertexCount),
+                       renderer.getIndices().data() + command.firstIndex,
+                       static_cast<int>(command.indexCount));
+}
+
+bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    rgba->resize(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+void SDLRenderDevice::present() {
+    SDL_RenderPresent(_renderer);
+}
+
+NS_CC_END
