@@ -204,6 +204,16 @@ TEST_F(RendererTest, TurnedNodesAreProjectedWithPerspective) {
     const float leftHeight = w[1].y - w[0].y, rightHeight = w[3].y - w[2].y;
     EXPECT_GT(std::fabs(leftHeight - rightHeight), 0.1f);
     EXPECT_NEAR((leftHeight + rightHeight) / 2, 48.0f, 0.5f);
+
+    // The camera action turns it the same way.
+    card->setAdditionalTransform(nullptr);
+    card->runAction(OrbitCamera::create(0.5f, 1, 0, 0, 60, 0, 0));
+    for (int i = 0; i < 40; ++i)
+        director->mainLoop();
+    ASSERT_EQ(kinds(), std::vector<Kind>{Kind::TRIANGLES});
+    const auto& o = renderer()->getVertices();
+    EXPECT_NEAR(std::fabs(o[2].x - o[0].x), 24.0f, 0.5f);
+    EXPECT_NEAR((o[1].y - o[0].y + o[3].y - o[2].y) / 2, 48.0f, 0.5f);
 }
 
 TEST_F(RendererTest, AStillScreenIsNotDrawnAgain) {
