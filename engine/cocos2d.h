@@ -74,8 +74,10 @@
 #include "2d/CCActionEase.h"
 #include "2d/CCActionInstant.h"
 #include "2d/CCActionInterval.h"
+#include "2d/CCActionProgressTimer.h"
 #include "2d/CCMenu.h"
 #include "2d/CCMenuItem.h"
+#include "2d/CCTransition.h"
 #include "2d/CCTweenFunction.h"
 
 // particles
