@@ -332,3 +332,18 @@ TEST_F(ActionTest, InstantActionsActInTheFirstFrame) {
     step(1);
     EXPECT_FALSE(node->isVisible());
 }
+
+TEST_F(ActionTest, ProgressActionsMoveATimersPercentage) {
+    auto* timer = ProgressTimer::create(Sprite::create());
+    scene->addChild(timer);
+    timer->setPercentage(20.0f);
+    timer->runAction(Sequence::create(ProgressTo::create(0.5f, 60.0f),
+                                      ProgressFromTo::create(0.25f, 100.0f, 0.0f), nullptr));
+    step(3);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 40.0f);
+    step(3);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 50.0f);
+    step(1);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 0.0f);
+    EXPECT_EQ(timer->getNumberOfRunningActions(), 0);
+}
