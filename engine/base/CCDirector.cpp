@@ -179,6 +179,11 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
+    // A purging frame deletes the director: touch no member after it.
+    if (_purgeDirectorInNextLoop) {
+        mainLoop();
+        return;
+    }
     _deltaTime = dt;
     _deltaTimePassedByCaller = true;
     mainLoop();

@@ -101,3 +101,12 @@ TEST_F(DirectorTest, DefaultProjectionMapsThePlaneLikeTheFlatViewAndPutsPerspect
     Vec2 raised = toWindow(Vec3(480, 400, 100));
     EXPECT_GT(raised.x, 480.0f) << "nearer the eye looks larger";
 }
+
+// The purging frame deletes the director; a sanitizer build catches any touch after it.
+TEST_F(DirectorTest, EndingOnAFrameWithAGivenStepLeavesTheOldDirectorAlone) {
+    runScene();
+    director->end();
+    director->mainLoop(kStep);
+    startDirector(cocos2d::Size(480, 800));
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+}
