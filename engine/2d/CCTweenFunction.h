@@ -5,7 +5,7 @@
 NS_CC_BEGIN
 
 // The easing curves the ease actions apply to an action's time t (0 to 1). The exponential ease-in
-// ends at 0.999, not 1: the engine's curve, which the game's slide-outs depend on.
+// ends at 0.999, not 1, as the engine's does: an eased move stops a thousandth short of its end.
 namespace tweenfunc {
 
 float easeIn(float time, float rate);
