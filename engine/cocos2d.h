@@ -81,3 +81,5 @@
 #include "2d/CCTweenFunction.h"
 
 // particles
+#include "2d/CCParticleSystem.h"
+#include "2d/CCParticleSystemQuad.h"
