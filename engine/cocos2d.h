@@ -55,6 +55,8 @@
 
 // drawing: textures, sprites, labels, layers
 #include "2d/CCClippingNode.h"
+#include "2d/CCLabel.h"
+#include "2d/CCLabelTTF.h"
 #include "2d/CCProgressTimer.h"
 #include "2d/CCProtocols.h"
 #include "2d/CCSprite.h"

@@ -10,6 +10,8 @@
 #include "base/CCScheduler.h"
 #include "platform/CCApplication.h"
 #include "platform/CCGLView.h"
+#include "platform/FontTable.h"
+#include "platform/TextRasterizer.h"
 #include "renderer/CCTextureCache.h"
 
 NS_CC_BEGIN
@@ -208,9 +210,11 @@ void Director::purgeDirector() {
     }
     _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
-    // Sprite frames hold their textures: let both caches go with the director.
+    // Sprite frames hold their textures: let both caches go with the director, and the fonts too.
     SpriteFrameCache::destroyInstance();
     _textureCache->removeAllTextures();
+    FontTable::destroyInstance();
+    TextRasterizer::purgeFonts();
     stopAnimation();
     if (_openGLView) {
         // The view lets go of itself in end().
