@@ -63,7 +63,7 @@ protected:
         return rgba;
     }
 
-    // Compares the frame just drawn with tests/engine/golden/<name>.png, byte for byte (colour
+    // Compares the frame just drawn with <goldenFolder>/<name>.png, byte for byte (colour
     // channels). KELVOR_UPDATE_GOLDEN=1 writes the golden instead; a mismatch writes what was drawn
     // to golden-actual/<name>.png in the build folder.
     void expectGolden(const std::string& name) const {
@@ -71,7 +71,7 @@ protected:
         std::vector<unsigned char> drawn = framePixels(&w, &h);
         cocos2d::Image actual;
         ASSERT_TRUE(actual.initWithRawData(drawn.data(), static_cast<ssize_t>(drawn.size()), w, h, 8));
-        const std::string golden = std::string(KELVOR_SOURCE_DIR) + "/tests/engine/golden/" + name + ".png";
+        const std::string golden = std::string(KELVOR_SOURCE_DIR) + "/" + goldenFolder + "/" + name + ".png";
         const char* update = std::getenv("KELVOR_UPDATE_GOLDEN");
         if (update && std::string(update) == "1") {
             ASSERT_TRUE(actual.saveToFile(golden, true));
@@ -100,4 +100,6 @@ protected:
 
     cocos2d::Director* director = nullptr;
     cocos2d::GLViewImpl* view = nullptr;
+    // From the source folder.
+    std::string goldenFolder = "tests/engine/golden";
 };
