@@ -1,17 +1,45 @@
-// Skeleton reader: any bytes read as skeleton data or as nothing with a reason, never crash; whatever
-// reads can be posed and played through its animations.
+// Skeleton and atlas readers: any bytes read as skeleton data (or an atlas) or as nothing with a reason,
+// never crash; whatever reads can be posed and played through its animations.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "spine/spine.h"
 
 namespace {
 
-const char* kAtlas =
-    "page.png\nsize: 64,64\nbox\n  xy: 0, 0\n  size: 20, 10\ndot\n  xy: 20, 0\n  size: 4, 4\n"
-    "  orig: 8, 8\n  offset: 1, 2\n";
+// Resolves every region attachment to one small region, so that any file reads as far as its own rules
+// allow.
+spAtlasRegion* anyRegion() {
+    static spAtlasRegion region = [] {
+        spAtlasRegion r;
+        r.width = r.height = r.originalWidth = r.originalHeight = 4;
+        r.u2 = r.v2 = 1;
+        return r;
+    }();
+    return &region;
+}
+
+spAttachment* createAnyAttachment(spAttachmentLoader* loader, spSkin*, spAttachmentType type,
+                                  const char* name, const char* path) {
+    if (type != SP_ATTACHMENT_REGION) {
+        spine::setAttachmentLoaderError(loader, "Unsupported attachment type for: ", name);
+        return nullptr;
+    }
+    auto* attachment = new spRegionAttachment();
+    attachment->name = name;
+    attachment->path = path;
+    attachment->rendererObject = anyRegion();
+    attachment->regionWidth = attachment->regionHeight = 4;
+    attachment->regionOriginalWidth = attachment->regionOriginalHeight = 4;
+    return attachment;
+}
+
+void disposeLoader(spAttachmentLoader* loader) {
+    delete loader;
+}
+
+constexpr spAttachmentLoaderVtable kAnyRegionLoader{createAnyAttachment, disposeLoader};
 
 void play(spSkeletonData* data) {
     spSkeleton* skeleton = spSkeleton_create(data);
@@ -35,22 +63,21 @@ void play(spSkeletonData* data) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static std::string error;
-    static const std::unique_ptr<spAtlas> atlas = spine::parseAtlasText(kAtlas, &error);
     const std::string text(reinterpret_cast<const char*>(bytes), size);
 
     // The same bytes as an atlas.
     std::string atlasError;
     if (!spine::parseAtlasText(text, &atlasError) && atlasError.empty()) std::abort();
 
-    spAtlasAttachmentLoader* loader = spAtlasAttachmentLoader_create(atlas.get());
-    spSkeletonJson* json = spSkeletonJson_createWithLoader(&loader->super);
+    auto* loader = new spAttachmentLoader();
+    loader->vtable = &kAnyRegionLoader;
+    spSkeletonJson* json = spSkeletonJson_createWithLoader(loader);
     json->scale = 0.5f;
     spSkeletonData* data = spSkeletonJson_readSkeletonData(json, text.c_str());
     if (!data && !json->error) std::abort();
     if (data) play(data);
     spSkeletonData_dispose(data);
     spSkeletonJson_dispose(json);
-    spAttachmentLoader_dispose(&loader->super);
+    spAttachmentLoader_dispose(loader);
     return 0;
 }

@@ -37,9 +37,13 @@ bool Armature::init(const std::string& name) {
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     _armatureData = manager->getSharedArmatureData(name);
     _animationData = manager->getSharedAnimationData(name);
-    if (!_armatureData || !_animationData) {
+    if (!_armatureData) {
         CCLOGERROR("Armature '%s' is not loaded (add its .ExportJson to the ArmatureDataManager first)",
                    name.c_str());
+        return false;
+    }
+    if (!_animationData) {
+        CCLOGERROR("Armature '%s' has no animation data of that name", name.c_str());
         return false;
     }
     setName(name);

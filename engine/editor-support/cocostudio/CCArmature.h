@@ -23,6 +23,7 @@ public:
     // Null (and a message) when the manager has no armature of that name.
     static Armature* create(const std::string& name);
 
+    using Node::init;
     bool init(const std::string& name);
 
     ArmatureAnimation* getAnimation() const { return _animation; }

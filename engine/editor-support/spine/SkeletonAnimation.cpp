@@ -62,7 +62,13 @@ void SkeletonAnimation::update(float deltaTime) {
     spAnimationState_update(_state, deltaTime);
     spAnimationState_apply(_state, _skeleton);
     spSkeleton_updateWorldTransform(_skeleton);
-    markVisualChange();
+    // A skeleton holding the end of its animations draws the same picture.
+    for (const spTrackEntry* entry : _state->tracks) {
+        if (entry && entry->nextAnimationLast != entry->animationLast) {
+            markVisualChange();
+            break;
+        }
+    }
     release();
 }
 
