@@ -26,10 +26,10 @@ std::string formatFrameStats(long frames, long framesDrawn, double gameSeconds,
     double mean = std::accumulate(frameMilliseconds.begin(), frameMilliseconds.end(), 0.0) /
                   static_cast<double>(frameMilliseconds.size());
     std::snprintf(line, sizeof(line),
-                  "frames %ld, drawn %ld, game time %.3f s, frame ms: mean %.3f, p50 %.3f, p95 %.3f, p99 "
-                  "%.3f, max %.3f",
+                  "frames %ld, drawn %ld, game time %.3f s, frame ms: mean %.3f, p50 %.3f, p90 %.3f, p95 "
+                  "%.3f, p99 %.3f, max %.3f",
                   frames, framesDrawn, gameSeconds, mean, percentile(frameMilliseconds, 0.50),
-                  percentile(frameMilliseconds, 0.95), percentile(frameMilliseconds, 0.99),
-                  frameMilliseconds.back());
+                  percentile(frameMilliseconds, 0.90), percentile(frameMilliseconds, 0.95),
+                  percentile(frameMilliseconds, 0.99), frameMilliseconds.back());
     return line;
 }

@@ -11,9 +11,11 @@
 #include "game/records/DataSource.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
+#include "platform/ScriptPlayer.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/online/QVSocialRequest.h"
+#include "shell/BoardStandIn.h"
 #include "shell/NativeBridgeDesktop.h"
 #include "shell/StartupStandIn.h"
 
@@ -23,15 +25,16 @@ namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 
-// Runs an empty scene until the game's own application object takes over.
-class EmptyApplication : public Application {
+// Starts on the board stand-in until the game's own application object takes over.
+class StandInApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("Kelvor"));
+        setupStandInResolution();
         director->setAnimationInterval(1.0f / 60.0f);
-        director->runWithScene(Scene::create());
         runStartupStandIn();
+        director->runWithScene(BoardStandInLayer::scene(currentOrNewGame()));
         return true;
     }
     void applicationDidEnterBackground() override {
@@ -96,7 +99,14 @@ int main(int argc, char** argv) {
         std::fputs(launchOptionsUsage().c_str(), stdout);
         return 0;
     }
-    if (!options.scriptFile.empty()) std::fputs("kelvor: --script is not available yet; ignored\n", stderr);
+    ScriptParseResult script;
+    if (!options.scriptFile.empty()) {
+        script = loadScript(options.scriptFile);
+        if (!script.ok()) {
+            std::fprintf(stderr, "kelvor: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
 
     // The game draws from rand() throughout; one seed per run makes a run repeatable.
     seedRandom(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
     NativeBridgeDesktop platform(frameSize.width, frameSize.height);
     NativeBridgeIOS::setPlatform(&platform);
 
-    EmptyApplication application;
+    StandInApplication application;
     Application::RunOptions run;
     run.fixedStep = options.headless ? kHeadlessStep : 0.0f;
     run.maxFrames = options.frames;
@@ -123,7 +133,11 @@ int main(int argc, char** argv) {
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
     Screenshots screenshots(options.screenshots);
-    application.setFrameHook([&screenshots](long, double gameSeconds) { screenshots.atFrame(gameSeconds); });
+    ScriptPlayer player(std::move(script.events));
+    application.setFrameHook([&](long, double gameSeconds) {
+        player.deliverUntil(gameSeconds, view, &application);
+        screenshots.atFrame(gameSeconds);
+    });
 
     int status = application.run();
     DataSource::saveShared();

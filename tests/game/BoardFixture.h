@@ -17,6 +17,42 @@ inline void usePortraitFrame() {
     quoveras::QVResolutionHelper::destroyInstance();
 }
 
+inline void putStarAt(QVGameData* game, int color, int column, int row) {
+    auto* star = StarData::create();
+    star->setStarValue(color);
+    star->setPosX(column);
+    star->setPosY(row);
+    game->setStarForKey(star, star->getKey());
+}
+
+// Replaces the board by the cells of a picture (top row first, '.' empty, '0'-'5' colours),
+// inserted column by column, each column from the bottom.
+inline void setBoardPicture(QVGameData* game, const std::vector<std::string>& topDown) {
+    game->getStars()->removeAllObjects();
+    const int rows = static_cast<int>(topDown.size());
+    for (int column = 0; column < QVGameData::kColumns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const std::string& line = topDown[rows - 1 - row];
+            if (column >= static_cast<int>(line.size()) || line[column] == '.') continue;
+            putStarAt(game, line[column] - '0', column, row);
+        }
+    }
+}
+
+// The board as a picture, top row first ('.' for an empty cell).
+inline std::vector<std::string> boardPicture(const QVGameData* game) {
+    std::vector<std::string> lines;
+    for (int row = QVGameData::kRows - 1; row >= 0; --row) {
+        std::string line;
+        for (int column = 0; column < QVGameData::kColumns; ++column) {
+            const StarData* star = game->getStarAt(column, row);
+            line += star ? static_cast<char>('0' + star->getStarValue()) : '.';
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class GameModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,41 +65,11 @@ protected:
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
-    // Replaces the board by the cells of a picture (top row first, '.' empty, '0'-'5' colours),
-    // inserted column by column, each column from the bottom.
-    void setBoard(const std::vector<std::string>& topDown) {
-        game->getStars()->removeAllObjects();
-        const int rows = static_cast<int>(topDown.size());
-        for (int column = 0; column < QVGameData::kColumns; ++column) {
-            for (int row = 0; row < rows; ++row) {
-                const std::string& line = topDown[rows - 1 - row];
-                if (column >= static_cast<int>(line.size()) || line[column] == '.') continue;
-                putStar(line[column] - '0', column, row);
-            }
-        }
-    }
+    void setBoard(const std::vector<std::string>& topDown) { setBoardPicture(game, topDown); }
 
-    void putStar(int color, int column, int row) {
-        auto* star = StarData::create();
-        star->setStarValue(color);
-        star->setPosX(column);
-        star->setPosY(row);
-        game->setStarForKey(star, star->getKey());
-    }
+    void putStar(int color, int column, int row) { putStarAt(game, color, column, row); }
 
-    // The board as a picture, top row first ('.' for an empty cell).
-    std::vector<std::string> picture() const {
-        std::vector<std::string> lines;
-        for (int row = QVGameData::kRows - 1; row >= 0; --row) {
-            std::string line;
-            for (int column = 0; column < QVGameData::kColumns; ++column) {
-                const StarData* star = game->getStarAt(column, row);
-                line += star ? static_cast<char>('0' + star->getStarValue()) : '.';
-            }
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> picture() const { return boardPicture(game); }
 
     // The board's keys in iteration order.
     std::vector<std::string> keyOrder() const {

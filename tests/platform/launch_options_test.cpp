@@ -88,6 +88,6 @@ TEST(FrameStats, SummarisesPercentiles) {
         times.push_back(static_cast<float>(i));
     EXPECT_EQ(formatFrameStats(100, 7, 1.5, times),
               "frames 100, drawn 7, game time 1.500 s, frame ms: mean 50.500, "
-              "p50 50.000, p95 95.000, p99 99.000, max 100.000");
+              "p50 50.000, p90 90.000, p95 95.000, p99 99.000, max 100.000");
     EXPECT_EQ(formatFrameStats(3, 1, 0.05, {}), "frames 3, drawn 1, game time 0.050 s");
 }

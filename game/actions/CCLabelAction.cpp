@@ -1,0 +1,45 @@
+#include "game/actions/CCLabelAction.h"
+
+#include "services/localization/QVLocalizedString.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kGameTextTable = "Text/GameText.plist";
+
+std::string localized(const char* key) {
+    return quoveras::QVLocalizedString::getInstance()->getString(key, kGameTextTable)->getCString();
+}
+
+} // namespace
+
+CCLabelAction* CCLabelAction::create(int from, int to, bool plain, float duration) {
+    auto* action = new (std::nothrow) CCLabelAction();
+    if (action && action->initWithNumbers(from, to, plain, duration)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+bool CCLabelAction::initWithNumbers(int from, int to, bool plain, float duration) {
+    _from = from;
+    _delta = static_cast<float>(to - from);
+    _plain = plain;
+    return initWithDuration(duration);
+}
+
+std::string CCLabelAction::textFor(int value) const {
+    if (_bonusFormat && !_plain)
+        return localized("BonusScore1") + std::to_string(value) + localized("BonusScore2");
+    return std::to_string(value);
+}
+
+void CCLabelAction::update(float t) {
+    auto* label = dynamic_cast<LabelProtocol*>(_target);
+    if (!label) return;
+    const int value = static_cast<int>(static_cast<float>(_from) + _delta * t);
+    label->setString(textFor(value));
+}

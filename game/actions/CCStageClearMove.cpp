@@ -1,0 +1,32 @@
+#include "game/actions/CCStageClearMove.h"
+
+#include "game/actions/StageClearTrail.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kCopyInterval = 0.15f;
+
+} // namespace
+
+CCStageClearMove* CCStageClearMove::create(float duration, const Vec2& position) {
+    auto* action = new (std::nothrow) CCStageClearMove();
+    if (action && action->initWithDuration(duration, position)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+void CCStageClearMove::update(float t) {
+    // The timer sums t·duration of every update, not the frame times: the trail thickens as the
+    // move goes on.
+    _copyTimer += t * _duration;
+    MoveTo::update(t);
+    if (_target && _copyTimer > kCopyInterval) {
+        _copyTimer = 0.0f;
+        leaveStageClearTrail(_target);
+    }
+}

@@ -1,0 +1,30 @@
+#include "game/actions/CCStageClearScale.h"
+
+#include "game/actions/StageClearTrail.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kCopyInterval = 0.05f;
+
+} // namespace
+
+CCStageClearScale* CCStageClearScale::create(float duration, float scale) {
+    auto* action = new (std::nothrow) CCStageClearScale();
+    if (action && action->initWithDuration(duration, scale)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+void CCStageClearScale::update(float t) {
+    _copyTimer += t * _duration;
+    ScaleTo::update(t);
+    if (_target && _copyTimer > kCopyInterval) {
+        _copyTimer = 0.0f;
+        leaveStageClearTrail(_target);
+    }
+}

@@ -1,0 +1,299 @@
+#include "game/board/StarLayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/actions/CCFreeFallAction.h"
+#include "game/board/BoardCalls.h"
+#include "game/board/RemovalRecords.h"
+#include "game/board/StarLayerDelegate.h"
+#include "game/board/StarSprite.h"
+#include "game/effects/CCExplodeParticle.h"
+#include "game/layout/PhoneValue.h"
+#include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppSetting.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/json/QVNumber.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kStarZOrder = 4;
+constexpr int kParticleZOrder = 5;
+constexpr float kCatGapInArt = 2.0f;
+constexpr float kEnterRowDelay = 0.1f;
+constexpr float kEnterRandomDelay = 0.1f;
+constexpr float kPopInterval = 0.12f;
+// Each cat of a group of n shows 5·n points, so the group shows 5·n² in all.
+constexpr int kPointsPerCatAndGroupSize = 5;
+constexpr float kPopFinishLead = 0.1f;
+constexpr float kExplosionLifetime = 3.0f;
+constexpr int kClearAllStride = 8;
+constexpr int kClearAllFewCats = 7;
+constexpr float kClearAllInterval = 0.02f;
+constexpr int kEffectFall = 1;
+constexpr int kEffectSelect = 2;
+
+bool isOneTapMode() {
+    return DataSource::getInstance()->getAppSetting()->isOneClicked();
+}
+
+} // namespace
+
+namespace board {
+
+std::vector<std::pair<std::string, StarSprite*>> entriesOf(__Dictionary* sprites) {
+    std::vector<std::pair<std::string, StarSprite*>> entries;
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(sprites, element) {
+        entries.emplace_back(element->getStrKey(), static_cast<StarSprite*>(element->getObject()));
+    }
+    return entries;
+}
+
+} // namespace board
+
+StarLayer* StarLayer::create(QVGameData* game) {
+    auto* layer = new (std::nothrow) StarLayer();
+    if (layer && layer->initWithGame(game)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool StarLayer::initWithGame(QVGameData* game) {
+    if (!game || !Layer::init()) return false;
+    _game = game;
+    _game->retain();
+    _sprites = __Dictionary::create();
+    _sprites->retain();
+    _selection = __Dictionary::create();
+    _selection->retain();
+
+    const float dropHeight = Director::getInstance()->getWinSize().height;
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(_game->getStars(), element) {
+        auto* star = static_cast<StarData*>(element->getObject());
+        StarSprite* sprite = StarSprite::create(star);
+        if (!sprite) continue;
+        sprite->setScale(catScale(sprite));
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite->setPosition(getCellCenter(star->getPosX(), star->getPosY()) + Vec2(0, dropHeight));
+        _sprites->setObject(sprite, element->getStrKey());
+        addChild(sprite, kStarZOrder);
+    }
+    return true;
+}
+
+StarLayer::~StarLayer() {
+    CC_SAFE_RELEASE(_game);
+    CC_SAFE_RELEASE(_sprites);
+    CC_SAFE_RELEASE(_selection);
+    _delegate = nullptr;
+}
+
+Vec2 StarLayer::getCellCenter(int column, int row) const {
+    const float cellSize = QVGameData::getCellSize();
+    return Vec2(cellSize * static_cast<float>(column) + cellSize / 2,
+                cellSize * static_cast<float>(row) + cellSize / 2);
+}
+
+StarSprite* StarLayer::spriteAt(int column, int row) const {
+    return static_cast<StarSprite*>(_sprites->objectForKey(StarData::keyFor(column, row)));
+}
+
+void StarLayer::runAfter(float delay, FiniteTimeAction* call) {
+    runAction(Sequence::create(DelayTime::create(delay), call, nullptr));
+}
+
+float StarLayer::playEnterAnimation() {
+    float lastLanding = 0.0f;
+    for (int row = 0; row < QVGameData::kRows; ++row) {
+        float rowLanding = -1.0f;
+        const float rowDelay = static_cast<float>(row) * kEnterRowDelay;
+        for (int column = 0; column < QVGameData::kColumns; ++column) {
+            StarSprite* sprite = spriteAt(column, row);
+            if (!sprite) continue;
+            const float jitter =
+                static_cast<float>(std::rand()) / (static_cast<float>(INT_MAX) + 1.0f) * kEnterRandomDelay;
+            auto* fall = CCFreeFallAction::create(sprite->getPosition(), getCellCenter(column, row));
+            sprite->runAction(Sequence::create(DelayTime::create(rowDelay + jitter), fall, nullptr));
+            rowLanding = rowDelay + fall->getDuration();
+        }
+        if (rowLanding < 0.0f) continue;
+        runAfter(rowLanding, CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectFall); }));
+        lastLanding = rowLanding;
+    }
+    return lastLanding;
+}
+
+void StarLayer::onTouchCell(const Vec2& position) {
+    if (_busy) return;
+    // Floor, not truncation: a touch just left of or below the board is outside it, not in column
+    // or row 0.
+    const float cellSize = QVGameData::getCellSize();
+    const int column = static_cast<int>(std::floor(position.x / cellSize));
+    const int row = static_cast<int>(std::floor(position.y / cellSize));
+
+    if (_selection->count() > 0) {
+        if (_selection->objectForKey(StarData::keyFor(column, row))) {
+            eliminateSelected();
+            return;
+        }
+        clearSelection();
+    }
+    const bool onBoard = column >= 0 && column < QVGameData::kColumns && row >= 0 && row < QVGameData::kRows;
+    if (!onBoard) return;
+    selectGroupAt(column, row);
+    if (_selection->count() == 0 || !_delegate) return;
+
+    GameSound::getInstance()->playEffect(kEffectSelect);
+    for (const auto& [key, sprite] : board::entriesOf(_selection))
+        sprite->showSelected();
+    _delegate->starLayerDidSelectStars(static_cast<int>(_selection->count()));
+    if (isOneTapMode()) eliminateSelected();
+}
+
+void StarLayer::selectGroupAt(int column, int row) {
+    StarSprite* touched = spriteAt(column, row);
+    if (!touched) return;
+    _selection->setObject(touched, StarData::keyFor(column, row));
+    collectGroup(touched);
+    if (_selection->count() < 2) _selection->removeAllObjects();
+}
+
+void StarLayer::collectGroup(StarSprite* from) {
+    const StarData* star = from->getStarData();
+    const int column = star->getPosX();
+    const int row = star->getPosY();
+    const int neighbours[4][2] = {{column - 1, row}, {column + 1, row}, {column, row + 1}, {column, row - 1}};
+    std::vector<StarSprite*> added;
+    for (const auto& cell : neighbours) {
+        StarSprite* neighbour = spriteAt(cell[0], cell[1]);
+        const std::string key = StarData::keyFor(cell[0], cell[1]);
+        if (!neighbour || !star->isSameColor(neighbour->getStarData()) || _selection->objectForKey(key))
+            continue;
+        _selection->setObject(neighbour, key);
+        added.push_back(neighbour);
+    }
+    for (StarSprite* neighbour : added)
+        collectGroup(neighbour);
+}
+
+void StarLayer::clearSelection() {
+    for (const auto& [key, sprite] : board::entriesOf(_selection))
+        sprite->showUnselected();
+    _selection->removeAllObjects();
+}
+
+__Array* StarLayer::takeSelectionOffBoard() {
+    auto* columns = __Array::create();
+    std::vector<int> seen;
+    for (const auto& [key, sprite] : board::entriesOf(_selection)) {
+        const int column = sprite->getStarData()->getPosX();
+        if (std::find(seen.begin(), seen.end(), column) == seen.end()) {
+            seen.push_back(column);
+            columns->addObject(quoveras::QVNumber::create(column));
+        }
+        _sprites->removeObjectForKey(key);
+        _game->removeStarForKey(key);
+    }
+    return columns;
+}
+
+void StarLayer::eliminateSelected() {
+    beginAction();
+    const auto selected = board::entriesOf(_selection);
+    const int count = static_cast<int>(selected.size());
+    for (int k = 1; k <= count; ++k) {
+        StarSprite* sprite = selected[k - 1].second;
+        auto* param = StarEliminateParam::create();
+        param->setStarSprite(sprite);
+        param->setScore(kPointsPerCatAndGroupSize * count);
+        sprite->runAction(Sequence::create(
+            DelayTime::create(static_cast<float>(k - 1) * kPopInterval),
+            CallFunc::create([k] { GameSound::getInstance()->playEliminateEffect(k); }),
+            CallFuncN::create([this](Node* node) { explodeStar(static_cast<StarSprite*>(node)); }),
+            board::callHolding(param,
+                               [this](StarEliminateParam* held) {
+                                   if (_delegate) _delegate->starLayerDidEliminateStar(held);
+                               }),
+            RemoveSelf::create(), nullptr));
+    }
+    __Array* columns = takeSelectionOffBoard();
+    const float finishing = static_cast<float>(count) * kPopInterval - kPopFinishLead;
+    if (_delegate) _delegate->starLayerDidEliminateStars(count, false);
+
+    auto* removal = EliminateRowsAndNumber::create();
+    removal->setNumber(count);
+    removal->setRows(columns);
+    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setByProp(false);
+    finishRemoval(removal, finishing, false);
+    _selection->removeAllObjects();
+}
+
+void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly) {
+    runAfter(delay, board::callHolding(removal, [this, columnOnly](EliminateRowsAndNumber* held) {
+                 columnOnly ? onPropColumnFinished(held) : onEliminateFinished(held);
+             }));
+}
+
+void StarLayer::explodeStar(StarSprite* sprite) {
+    CCExplodeParticle* burst = CCExplodeParticle::create();
+    if (!burst) return;
+    burst->setTexture(
+        Director::getInstance()->getTextureCache()->addImage(sprite->getStarData()->getExplodeTextureName()));
+    addParticle(burst, sprite->getPosition(), kExplosionLifetime);
+}
+
+void StarLayer::addParticle(ParticleSystem* particle, const Vec2& position, float lifetime) {
+    if (!particle) return;
+    particle->setPosition(position);
+    addChild(particle, kParticleZOrder);
+    particle->runAction(Sequence::create(DelayTime::create(lifetime), CallFuncN::create([](Node* node) {
+                                             static_cast<ParticleSystem*>(node)->stopSystem();
+                                         }),
+                                         RemoveSelf::create(), nullptr));
+}
+
+float StarLayer::catScale(const Sprite* sprite) const {
+    return (QVGameData::getCellSize() - phoneValue(kCatGapInArt)) / sprite->getContentSize().width;
+}
+
+void StarLayer::removeAllStars() {
+    if (!_sprites) return;
+    GameSound::getInstance()->playEliminateEffect(1);
+    const auto entries = board::entriesOf(_sprites);
+    const bool fewCats = entries.size() <= kClearAllFewCats;
+    float delay = 0.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        StarSprite* sprite = entries[i].second;
+        if (i % kClearAllStride == 0 || fewCats) {
+            sprite->runAction(Sequence::create(
+                DelayTime::create(delay),
+                CallFuncN::create([this](Node* node) { explodeStar(static_cast<StarSprite*>(node)); }),
+                RemoveSelf::create(), nullptr));
+            delay += kClearAllInterval;
+        } else {
+            sprite->removeFromParent();
+        }
+    }
+    _sprites->removeAllObjects();
+}
+
+void StarLayer::beginAction() {
+    _busy = true;
+    if (_delegate) _delegate->starLayerActionBegan();
+}
+
+void StarLayer::endAction() {
+    _busy = false;
+    if (_delegate) _delegate->starLayerActionEnded();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+
+#include "cocos2d.h"
+
+namespace cocos2d {
+class ParticleSystem;
+}
+
+class EliminateRowsAndNumber;
+class QVGameData;
+class StarData;
+class StarLayerDelegate;
+class StarSprite;
+
+// The board on screen: one StarSprite per cat of the game's board. Turns touches into selections
+// and pops, lets cats fall and columns close, ends the stage when no move is left and carries out
+// the props. It changes the model directly: a removed cat leaves the game's board when its removal
+// is scheduled, a moved cat is re-keyed at once; the sprites dictionary follows the same keys.
+//
+// Every move runs as a chain of delayed calls on the board and its sprites; while one runs the
+// board is busy and ignores touches.
+class StarLayer : public cocos2d::Layer {
+public:
+    static StarLayer* create(QVGameData* game);
+    ~StarLayer() override;
+
+    void setDelegate(StarLayerDelegate* delegate) { _delegate = delegate; }
+    StarLayerDelegate* getDelegate() const { return _delegate; }
+    // Sprites by cell key "column_row", and the selected group in the order its cats were found.
+    cocos2d::__Dictionary* getSprites() const { return _sprites; }
+    cocos2d::__Dictionary* getSelection() const { return _selection; }
+
+    cocos2d::Vec2 getCellCenter(int column, int row) const;
+    // Drops the cats in, row by row; returns the time until the last row has landed.
+    float playEnterAnimation();
+
+    // A touch-down in the board's space: selects a group, switches the selection or pops it.
+    void onTouchCell(const cocos2d::Vec2& position);
+    void clearSelection();
+    void eliminateSelected();
+    void explodeStar(StarSprite* sprite);
+    // Bursts every cat on screen (leaving the stage); the model is not touched.
+    void removeAllStars();
+
+    void beginAction();
+    void endAction();
+    bool isBusy() const { return _busy; }
+
+    // After a removal: falls, closing columns, end test.
+    void onEliminateFinished(EliminateRowsAndNumber* removal);
+    void onPropColumnFinished(EliminateRowsAndNumber* removal);
+    // Returns the longest lift-and-fall time in the column (0 when nothing moves).
+    float fallColumn(int column);
+    void shiftColumns();
+    void checkStageEnd();
+    void finishStage();
+    void showRemainBonus();
+
+    // Props. cell holds column and row.
+    void changeStarColor(const cocos2d::Vec2& cell, int color, bool guide);
+    void selectGuideGroup();
+    void clearColumn(int column);
+    void bombAround(int column, int row);
+    void shuffleStars();
+    void dimOtherStars(int column, int row);
+    void undimAllStars();
+
+private:
+    bool initWithGame(QVGameData* game);
+    StarSprite* spriteAt(int column, int row) const;
+    // Selects the group of the cat at the cell as a touch does; the selection stays empty when the
+    // group has fewer than 2 cats.
+    void selectGroupAt(int column, int row);
+    void collectGroup(StarSprite* from);
+    // Takes the selected cats off the board (sprites and model) and returns the columns they left,
+    // each once.
+    cocos2d::__Array* takeSelectionOffBoard();
+    void moveStar(StarSprite* sprite, StarData* star, int column, int row);
+    void runAfter(float delay, cocos2d::FiniteTimeAction* call);
+    // Scale that fits a cat's image into its cell, less the gap between cats.
+    float catScale(const cocos2d::Sprite* sprite) const;
+    // Adds a burst on the board and stops and removes it after its lifetime.
+    void addParticle(cocos2d::ParticleSystem* particle, const cocos2d::Vec2& position, float lifetime);
+    void playRecolour(StarSprite* sprite, bool guide);
+    void settleAfterRecolour();
+    void finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly);
+
+    QVGameData* _game = nullptr;
+    StarLayerDelegate* _delegate = nullptr;
+    cocos2d::__Dictionary* _sprites = nullptr;
+    cocos2d::__Dictionary* _selection = nullptr;
+    bool _busy = false;
+};

@@ -1,0 +1,309 @@
+// The second half of the board: what follows a removal (falls, closing columns, the end test),
+// the end of a stage with its bonus, and the props.
+#include <algorithm>
+#include <cmath>
+
+#include "game/actions/CCFreeFallAction.h"
+#include "game/actions/CCMoveX.h"
+#include "game/actions/CCSlowFallActionY.h"
+#include "game/board/BoardCalls.h"
+#include "game/board/RemovalRecords.h"
+#include "game/board/StarLayer.h"
+#include "game/board/StarLayerDelegate.h"
+#include "game/board/StarSprite.h"
+#include "game/effects/CCReplaceParticle.h"
+#include "game/model/QVGameData.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/json/QVNumber.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kLiftSpeed = 300.0f;
+constexpr float kLiftAcceleration = 3000.0f;
+constexpr float kSlidePerColumn = 0.2f;
+constexpr float kBlinkTime = 0.7f;
+constexpr int kBlinks = 14;
+constexpr float kOpaqueAgainTime = 1.0f / 60.0f;
+constexpr float kBonusInterval = 0.2f;
+constexpr float kRecolourScaleTime = 0.3f;
+constexpr float kRecolourGuidePause = 0.4f;
+constexpr float kSparkleLifetime = 1.0f;
+constexpr float kGuideSelectDelay = 0.7f;
+constexpr int kGuideColumn = 5;
+constexpr int kGuideRow = 3;
+constexpr float kRocketFirstDelay = 0.1f;
+constexpr float kRocketInterval = 0.07f;
+constexpr float kRocketTail = 0.1f;
+constexpr float kBombInterval = 0.01f;
+constexpr float kBombShrinkTime = 0.15f;
+constexpr float kBombTail = 0.2f;
+constexpr float kShuffleTime = 0.7f;
+constexpr float kShuffleBend = 0.25f;
+constexpr int kEffectReplace = 6;
+constexpr int kEffectShuffle = 12;
+
+CallFuncN* explodeAndForget(StarLayer* board) {
+    return CallFuncN::create([board](Node* node) { board->explodeStar(static_cast<StarSprite*>(node)); });
+}
+
+} // namespace
+
+void StarLayer::moveStar(StarSprite* sprite, StarData* star, int column, int row) {
+    const std::string oldKey = star->getKey();
+    star->retain();
+    star->setPosX(column);
+    star->setPosY(row);
+    _game->removeStarForKey(oldKey);
+    _game->setStarForKey(star, star->getKey());
+    star->release();
+    if (!sprite) return;
+    sprite->retain();
+    _sprites->removeObjectForKey(oldKey);
+    _sprites->setObject(sprite, star->getKey());
+    sprite->release();
+}
+
+void StarLayer::onEliminateFinished(EliminateRowsAndNumber* removal) {
+    if (_delegate)
+        _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
+                                               removal->isByProp());
+    float longest = 0.0f;
+    Ref* column = nullptr;
+    CCARRAY_FOREACH(removal->getRows(), column) {
+        longest = std::max(longest, fallColumn(static_cast<quoveras::QVNumber*>(column)->getIntValue()));
+    }
+    runAfter(longest, CallFunc::create([this] { shiftColumns(); }));
+}
+
+void StarLayer::onPropColumnFinished(EliminateRowsAndNumber* removal) {
+    if (_delegate)
+        _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
+                                               removal->isByProp());
+    shiftColumns();
+}
+
+float StarLayer::fallColumn(int column) {
+    float longest = 0.0f;
+    int gap = 0;
+    for (int row = 0; row < QVGameData::kRows; ++row) {
+        StarData* star = _game->getStarAt(column, row);
+        if (!star) {
+            ++gap;
+            continue;
+        }
+        if (gap == 0) continue;
+        StarSprite* sprite = spriteAt(column, row);
+        moveStar(sprite, star, column, row - gap);
+        if (!sprite) continue;
+        const Vec2 start = sprite->getPosition();
+        auto* lift = CCSlowFallActionY::create(start, kLiftSpeed, kLiftAcceleration);
+        auto* fall = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y),
+                                              getCellCenter(column, row - gap));
+        sprite->runAction(Sequence::create(lift, fall, nullptr));
+        longest = std::max(longest, lift->getDuration() + fall->getDuration());
+    }
+    return longest;
+}
+
+void StarLayer::shiftColumns() {
+    float longest = 0.0f;
+    int emptyColumns = 0;
+    for (int column = 0; column < QVGameData::kColumns; ++column) {
+        bool empty = true;
+        for (int row = 0; row < QVGameData::kRows; ++row) {
+            StarData* star = _game->getStarAt(column, row);
+            if (!star) continue;
+            empty = false;
+            if (emptyColumns == 0) break;
+            StarSprite* sprite = spriteAt(column, row);
+            const int newColumn = column - emptyColumns;
+            moveStar(sprite, star, newColumn, row);
+            const float slide = static_cast<float>(emptyColumns) * kSlidePerColumn;
+            if (sprite)
+                sprite->runAction(
+                    EaseSineInOut::create(CCMoveX::create(slide, getCellCenter(newColumn, row))));
+            longest = std::max(longest, slide);
+        }
+        if (empty) ++emptyColumns;
+    }
+    runAfter(longest, CallFunc::create([this] { checkStageEnd(); }));
+}
+
+void StarLayer::checkStageEnd() {
+    if (_game->hasNoMoveLeft()) {
+        finishStage();
+    } else {
+        endAction();
+    }
+}
+
+void StarLayer::finishStage() {
+    if (_delegate) _delegate->starLayerNoMoreMoves();
+    for (const auto& [key, sprite] : board::entriesOf(_sprites)) {
+        sprite->runAction(Sequence::create(Blink::create(kBlinkTime, kBlinks),
+                                           FadeTo::create(kOpaqueAgainTime, 255), nullptr));
+    }
+    runAfter(kBlinkTime, CallFunc::create([this] { showRemainBonus(); }));
+}
+
+void StarLayer::showRemainBonus() {
+    std::vector<StarSprite*> left;
+    for (const auto& [key, sprite] : board::entriesOf(_sprites))
+        left.push_back(sprite);
+    // The top row first, within a row from the right.
+    std::sort(left.begin(), left.end(), [](StarSprite* a, StarSprite* b) {
+        const StarData* starA = a->getStarData();
+        const StarData* starB = b->getStarData();
+        if (starA->getPosY() != starB->getPosY()) return starA->getPosY() > starB->getPosY();
+        return starA->getPosX() > starB->getPosX();
+    });
+    float delay = 0.0f;
+    for (size_t k = 0; k < left.size(); ++k) {
+        const int bonus = QVGameData::getStageEndBonus(static_cast<int>(k) + 1);
+        left[k]->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, bonus] {
+                                                if (_delegate)
+                                                    _delegate->starLayerDidRemoveRemainingStar(bonus);
+                                            }),
+                                            explodeAndForget(this), RemoveSelf::create(), nullptr));
+        // Once the bonus is gone the remaining cats burst together.
+        if (QVGameData::getStageEndBonus(static_cast<int>(k)) > 0) delay += kBonusInterval;
+    }
+    const int finalBonus = QVGameData::getStageEndBonus(static_cast<int>(left.size()));
+    runAfter(delay, CallFunc::create([this, finalBonus] {
+                 if (_delegate) _delegate->starLayerDidFinishRemainingBonus(finalBonus);
+             }));
+}
+
+void StarLayer::changeStarColor(const Vec2& cell, int color, bool guide) {
+    if (!_game || !_sprites) return;
+    const int column = static_cast<int>(cell.x);
+    const int row = static_cast<int>(cell.y);
+    if (StarData* star = _game->getStarAt(column, row)) {
+        beginAction();
+        star->setStarValue(color);
+        if (StarSprite* sprite = spriteAt(column, row)) playRecolour(sprite, guide);
+    }
+    if (guide) runAfter(kGuideSelectDelay, CallFunc::create([this] { selectGuideGroup(); }));
+}
+
+void StarLayer::playRecolour(StarSprite* sprite, bool guide) {
+    sprite->runAction(Sequence::create(
+        ScaleTo::create(kRecolourScaleTime, 0.0f),
+        CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectReplace); }),
+        CallFuncN::create([this](Node* node) {
+            auto* recoloured = static_cast<StarSprite*>(node);
+            recoloured->updateFrame();
+            addParticle(CCReplaceParticle::create(), recoloured->getPosition(), kSparkleLifetime);
+        }),
+        EaseSineOut::create(ScaleTo::create(kRecolourScaleTime, catScale(sprite))),
+        DelayTime::create(guide ? kRecolourGuidePause : 0.0f),
+        CallFunc::create([this] { settleAfterRecolour(); }), nullptr));
+}
+
+void StarLayer::settleAfterRecolour() {
+    if (_game->hasNoMoveLeft()) {
+        finishStage();
+    } else if (_delegate) {
+        _delegate->starLayerDidSettle();
+    }
+}
+
+void StarLayer::selectGuideGroup() {
+    selectGroupAt(kGuideColumn, kGuideRow);
+    for (const auto& [key, sprite] : board::entriesOf(_selection))
+        sprite->showSelected();
+}
+
+void StarLayer::clearColumn(int column) {
+    clearSelection();
+    for (int row = 0; row < QVGameData::kRows; ++row) {
+        if (StarSprite* sprite = spriteAt(column, row))
+            _selection->setObject(sprite, StarData::keyFor(column, row));
+    }
+    const auto selected = board::entriesOf(_selection);
+    float delay = kRocketFirstDelay;
+    for (const auto& [key, sprite] : selected) {
+        sprite->runAction(Sequence::create(DelayTime::create(delay), explodeAndForget(this),
+                                           RemoveSelf::create(), nullptr));
+        delay += kRocketInterval;
+    }
+    takeSelectionOffBoard();
+    delay += kRocketTail;
+    const int count = static_cast<int>(selected.size());
+    if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
+
+    auto* removal = EliminateRowsAndNumber::create();
+    removal->setNumber(count);
+    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setByProp(true);
+    finishRemoval(removal, delay, true);
+    _selection->removeAllObjects();
+}
+
+void StarLayer::bombAround(int column, int row) {
+    clearSelection();
+    for (int r = row - 1; r <= row + 1; ++r) {
+        for (int c = column - 1; c <= column + 1; ++c) {
+            if (StarSprite* sprite = spriteAt(c, r)) _selection->setObject(sprite, StarData::keyFor(c, r));
+        }
+    }
+    const auto selected = board::entriesOf(_selection);
+    float delay = 0.0f;
+    for (const auto& [key, sprite] : selected) {
+        sprite->runAction(Sequence::create(DelayTime::create(delay),
+                                           Spawn::create(ScaleTo::create(kBombShrinkTime, 0.0f),
+                                                         FadeTo::create(kBombShrinkTime, 0), nullptr),
+                                           RemoveSelf::create(), nullptr));
+        delay += kBombInterval;
+    }
+    __Array* columns = takeSelectionOffBoard();
+    delay += kBombTail;
+    const int count = static_cast<int>(selected.size());
+    if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
+
+    auto* removal = EliminateRowsAndNumber::create();
+    removal->setNumber(count);
+    removal->setRows(columns);
+    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setByProp(true);
+    finishRemoval(removal, delay, false);
+    _selection->removeAllObjects();
+}
+
+void StarLayer::shuffleStars() {
+    clearSelection();
+    const auto entries = board::entriesOf(_sprites);
+    // The list keeps the sprites while the dictionary is rebuilt under the new cells.
+    Vector<StarSprite*> sprites;
+    for (const auto& [key, sprite] : entries)
+        sprites.pushBack(sprite);
+    _sprites->removeAllObjects();
+    _game->clusterSameColors();
+    for (StarSprite* sprite : sprites) {
+        const StarData* star = sprite->getStarData();
+        _sprites->setObject(sprite, star->getKey());
+        const Vec2 from = sprite->getPosition();
+        const Vec2 to = getCellCenter(star->getPosX(), star->getPosY());
+        ccBezierConfig path;
+        path.controlPoint_1 = from;
+        path.controlPoint_2 = Vec2(to.x - kShuffleBend * (to.x - from.x), to.y);
+        path.endPosition = to;
+        sprite->runAction(EaseSineOut::create(BezierTo::create(kShuffleTime, path)));
+    }
+    runAfter(kShuffleTime, CallFunc::create([this] { endAction(); }));
+    GameSound::getInstance()->playEffect(kEffectShuffle);
+}
+
+void StarLayer::dimOtherStars(int column, int row) {
+    const std::string chosen = StarData::keyFor(column, row);
+    for (const auto& [key, sprite] : board::entriesOf(_sprites)) {
+        if (key != chosen) sprite->dim();
+    }
+}
+
+void StarLayer::undimAllStars() {
+    for (const auto& [key, sprite] : board::entriesOf(_sprites))
+        sprite->undim();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+
+// Timed input for headless runs and tests: touches, keys and life-cycle events read from a script
+// (format: docs/script-format.md) and handed to the view and the application at their game times.
+struct ScriptEvent {
+    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, TAP, KEY_DOWN, KEY_UP, KEY_PRESS, WINDOW };
+
+    double seconds = 0.0;
+    Kind kind = Kind::TAP;
+    // Window pixels from the top-left corner, as a mouse gives them.
+    float x = 0.0f;
+    float y = 0.0f;
+    cocos2d::EventKeyboard::KeyCode key = cocos2d::EventKeyboard::KeyCode::KEY_NONE;
+    cocos2d::Application::WindowEvent windowEvent = cocos2d::Application::WindowEvent::FOCUS_LOST;
+};
+
+struct ScriptParseResult {
+    // In order of time; events of one time keep the script's order.
+    std::vector<ScriptEvent> events;
+    // Empty when the script was valid; otherwise the first problem, with its line number.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParseResult parseScript(const std::string& text);
+ScriptParseResult loadScript(const std::string& path);
+
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptEvent> events) : _events(std::move(events)) {}
+
+    // Delivers every event due at or before gameSeconds: touches and keys to the view, life-cycle
+    // events to the application (skipped when there is none).
+    void deliverUntil(double gameSeconds, cocos2d::GLView* view, cocos2d::Application* application);
+    bool isFinished() const { return _next == _events.size(); }
+
+private:
+    void deliver(const ScriptEvent& event, cocos2d::GLView* view, cocos2d::Application* application);
+
+    std::vector<ScriptEvent> _events;
+    size_t _next = 0;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "engine/temp_dir.h"
+#include "game/BoardFixture.h"
+#include "game/board/StarLayer.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppSetting.h"
+#include "platform/ScriptPlayer.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+#include "shell/BoardStandIn.h"
+
+// The program's start scene (the board stand-in) on the real engine: the headless drawing view at
+// the default window size, the generated resources, a fixed 1/60 s step, input from a script as
+// --script gives it, and screenshots into <build>/test-output/e2e/.
+class BoardFlow : public TempDirTest {
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(KELVOR_BINARY_DIR "/Resources");
+        cocos2d::FileUtils::getInstance()->setWritablePath(root.string());
+        quoveras::QVResolutionHelper::setFrameSizeSource(nullptr);
+        quoveras::QVResolutionHelper::destroyInstance();
+        director = cocos2d::Director::getInstance();
+        view = cocos2d::GLViewImpl::createHeadless("Kelvor", cocos2d::Size(540, 960));
+        director->setOpenGLView(view);
+        setupStandInResolution();
+        director->setClock([] { return kStep; });
+        outputDir = std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "e2e";
+        std::filesystem::create_directories(outputDir);
+        game = QVGameData::create();
+        game->retain();
+    }
+
+    void TearDown() override {
+        game->release();
+        director->end();
+        director->mainLoop();
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
+        quoveras::QVResolutionHelper::destroyInstance();
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    // Starts the stand-in scene on the board of a picture (top row first); the cats drop in.
+    void start(const std::vector<std::string>& picture) {
+        setBoardPicture(game, picture);
+        stage = BoardStandInLayer::create(game);
+        auto* scene = cocos2d::Scene::create();
+        scene->addChild(stage);
+        director->runWithScene(scene);
+    }
+
+    // The window pixel of a cell's centre, as a script names it.
+    std::string cell(int column, int row) const {
+        StarLayer* board = stage->getStarLayer();
+        const cocos2d::Vec2 design = board->convertToWorldSpace(board->getCellCenter(column, row));
+        const cocos2d::Rect& port = view->getViewPortRect();
+        const float x = design.x * view->getScaleX() + port.origin.x;
+        const float y =
+            (view->getDesignResolutionSize().height - design.y) * view->getScaleY() + port.origin.y;
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.2f %.2f", x, y);
+        return text;
+    }
+
+    // Plays until `seconds` of game time: the script's input, calls at given times (what the play
+    // screen's buttons would do) and screenshots named by the times they are taken at.
+    void play(double seconds, const std::string& script, std::map<double, std::function<void()>> calls = {},
+              std::map<double, std::string> screenshots = {}) {
+        ScriptParseResult parsed = parseScript(script);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        ScriptPlayer player(std::move(parsed.events));
+        while (gameTime < seconds - 1e-6) {
+            player.deliverUntil(gameTime, view, nullptr);
+            while (!calls.empty() && calls.begin()->first <= gameTime + 1e-6) {
+                calls.begin()->second();
+                calls.erase(calls.begin());
+            }
+            while (!screenshots.empty() && screenshots.begin()->first <= gameTime + 1e-6) {
+                const std::string path = (outputDir / (screenshots.begin()->second + ".png")).string();
+                view->captureNextFrame(
+                    path, [path](bool saved, const std::string&) { EXPECT_TRUE(saved) << path; });
+                screenshots.erase(screenshots.begin());
+            }
+            director->mainLoop();
+            gameTime += kStep;
+        }
+    }
+
+    // The cats drop in and the board opens to touches after this long.
+    static constexpr double kBoardReady = 2.0;
+
+    cocos2d::Director* director = nullptr;
+    cocos2d::GLViewImpl* view = nullptr;
+    std::filesystem::path outputDir;
+    QVGameData* game = nullptr;
+    BoardStandInLayer* stage = nullptr;
+    double gameTime = 0.0;
+};
