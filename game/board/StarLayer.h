@@ -27,7 +27,6 @@ public:
     ~StarLayer() override;
 
     void setDelegate(StarLayerDelegate* delegate) { _delegate = delegate; }
-    StarLayerDelegate* getDelegate() const { return _delegate; }
     // Sprites by cell key "column_row", and the selected group in the order its cats were found.
     cocos2d::__Dictionary* getSprites() const { return _sprites; }
     cocos2d::__Dictionary* getSelection() const { return _selection; }
