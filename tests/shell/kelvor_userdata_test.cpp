@@ -8,27 +8,11 @@
 #include "engine/temp_dir.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/json/QVJSON.h"
+#include "shell/run_command.h"
 
 USING_NS_CC;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-// Runs a command through the shell with its standard error joined to its output.
-Outcome run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    Outcome result{-1, {}};
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    result.status = pclose(pipe);
-    return result;
-}
 
 // The standard-library reader and writer of the save format, with the game's default key.
 Outcome userdataTool(const std::string& arguments) {
