@@ -12,9 +12,11 @@ Prints the program's frame statistics (--stats) per stage; exits 1 when a stage'
 over the budget (one 60 fps frame by default) or a plan went wrong.
 """
 import argparse
+import base64
 import json
 import math
 import os
+import plistlib
 import re
 import subprocess
 import sys
@@ -57,8 +59,8 @@ def run_program(build, args, env):
 
 def saved_game(data_dir):
     with open(os.path.join(data_dir, "userdata.bin"), "rb") as f:
-        root = userdata_file.plistlib.load(f, fmt=userdata_file.plistlib.FMT_XML)
-    cipher = userdata_file.base64.b64decode(root[userdata_file.ARCHIVE_KEY])
+        root = plistlib.load(f, fmt=plistlib.FMT_XML)
+    cipher = base64.b64decode(root[userdata_file.ARCHIVE_KEY])
     document = json.loads(userdata_file.rc4(SAVE_KEY.encode(), cipher))
     game = document["gameUser"]["CodingValue"]["currentGame"]["CodingValue"]
     board = {}
