@@ -128,6 +128,11 @@ const Size& Label::getContentSize() const {
     return _contentSize;
 }
 
+Rect Label::getBoundingBox() const {
+    const_cast<Label*>(this)->updateContent();
+    return Node::getBoundingBox();
+}
+
 Texture2D* Label::getTexture() const {
     const_cast<Label*>(this)->updateContent();
     return _texture;

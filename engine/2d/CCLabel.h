@@ -67,8 +67,9 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc) override;
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
-    // Lays the text out first when it changed.
+    // Lay the text out first when it changed.
     const Size& getContentSize() const override;
+    Rect getBoundingBox() const override;
     // The texture holding the drawn text; null for an empty text.
     Texture2D* getTexture() const;
 

@@ -96,6 +96,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     _quad = V3F_C4B_T2F_Quad();
     updateColor();
     setTexture(texture);
+    updateBlendFunc();
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
@@ -137,13 +138,13 @@ void Sprite::setTexture(const std::string& filename) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture != _texture) {
-        CC_SAFE_RETAIN(texture);
-        CC_SAFE_RELEASE(_texture);
-        _texture = texture;
-        markVisualChange();
-    }
+    if (texture == _texture) return;
+    CC_SAFE_RETAIN(texture);
+    CC_SAFE_RELEASE(_texture);
+    _texture = texture;
+    // A new texture brings its own blending; the same one keeps what the caller set.
     updateBlendFunc();
+    markVisualChange();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -17,6 +17,9 @@ NS_CC_BEGIN
 
 namespace {
 
+constexpr int kMaxSide = 8192;
+constexpr int kMaxPixelSize = 1024;
+
 struct CodePoint {
     char32_t c;
     size_t offset; // in bytes
@@ -280,8 +283,9 @@ RasterizedText TextRasterizer::rasterize(const std::string& utf8, const TextStyl
     RasterizedText out;
     const TextScript script = scriptOfText(utf8);
     const std::optional<FontFace> face = FontTable::getInstance()->faceFor(style.fontName, script);
-    TTF_Font* font =
-        face ? fontCache().open(*face, std::max(1, style.pixelSize), script == TextScript::THAI) : nullptr;
+    TTF_Font* font = face ? fontCache().open(*face, std::clamp(style.pixelSize, 1, kMaxPixelSize),
+                                             script == TextScript::THAI)
+                          : nullptr;
     if (!font) return out;
 
     out.lines = layOutLines(font, utf8, style.width);
@@ -292,8 +296,9 @@ RasterizedText TextRasterizer::rasterize(const std::string& utf8, const TextStyl
     const int lineSkip = TTF_FontLineSkip(font);
     const int textWidthMax = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
     const int textHeight = static_cast<int>(lines.size()) * lineSkip;
-    out.width = style.width > 0 ? style.width : textWidthMax;
-    out.height = style.height > 0 ? style.height : textHeight;
+    // A texture no device could take is cut to the largest side one can.
+    out.width = std::min(style.width > 0 ? style.width : textWidthMax, kMaxSide);
+    out.height = std::min(style.height > 0 ? style.height : textHeight, kMaxSide);
     if (out.width <= 0 || out.height <= 0) return out;
     out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
 

@@ -174,16 +174,17 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, co
                              size_t indexCount, Texture2D* texture, const BlendFunc& blendFunc,
                              const Mat4& transform) {
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
-    std::vector<WindowVertex> mapped(vertexCount);
-    if (!mapCorners(vertices, vertexCount, transform, mapped.data()) ||
-        !isVisible(mapped.data(), vertexCount))
+    _mappedVertices.resize(vertexCount);
+    if (!mapCorners(vertices, vertexCount, transform, _mappedVertices.data()) ||
+        !isVisible(_mappedVertices.data(), vertexCount))
         return;
-    std::vector<int> wide(indexCount - indexCount % 3);
-    for (size_t i = 0; i < wide.size(); ++i) {
+    _wideIndices.resize(indexCount - indexCount % 3);
+    for (size_t i = 0; i < _wideIndices.size(); ++i) {
         if (indices[i] >= vertexCount) return;
-        wide[i] = indices[i];
+        _wideIndices[i] = indices[i];
     }
-    appendTriangles(mapped.data(), vertexCount, wide.data(), wide.size(), texture, blendModeFor(blendFunc));
+    appendTriangles(_mappedVertices.data(), vertexCount, _wideIndices.data(), _wideIndices.size(), texture,
+                    blendModeFor(blendFunc));
 }
 
 bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode blend) {

@@ -128,6 +128,9 @@ private:
     std::vector<WindowVertex> _vertices;
     std::vector<int> _indices;
     std::vector<Rect> _clipStack;
+    // Scratch space of drawTriangles, kept between calls.
+    std::vector<WindowVertex> _mappedVertices;
+    std::vector<int> _wideIndices;
 };
 
 NS_CC_END

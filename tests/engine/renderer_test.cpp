@@ -216,6 +216,25 @@ TEST_F(RendererTest, TurnedNodesAreProjectedWithPerspective) {
     EXPECT_NEAR((o[1].y - o[0].y + o[3].y - o[2].y) / 2, 48.0f, 0.5f);
 }
 
+TEST_F(RendererTest, AResizedFrameKeepsTheDesignAreaLetterboxed) {
+    useView(Size(540, 960), Size(480, 800));
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create(Color4B(200, 100, 50, 255)));
+    view->setFrameSize(800, 600);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 0.75f);
+    EXPECT_EQ(view->getViewPortRect(), Rect(220, 0, 360, 600));
+    director->mainLoop();
+    int w = 0, h = 0;
+    const std::vector<unsigned char> pixels = framePixels(&w, &h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    auto red = [&](int x, int y) { return pixels[4 * static_cast<size_t>(y * w + x)]; };
+    EXPECT_EQ(red(219, 300), 0);   // the bar
+    EXPECT_EQ(red(220, 300), 200); // the design area's first column
+    EXPECT_EQ(red(579, 300), 200);
+    EXPECT_EQ(red(580, 300), 0);
+}
+
 TEST_F(RendererTest, AStillScreenIsNotDrawnAgain) {
     useView(Size(100, 100), Size(100, 100));
     Scene* scene = runScene();
