@@ -147,7 +147,6 @@ FileUtils::FileUtils() : _defaultResRootPath(defaultResourceRoot()) {
 
 void FileUtils::purgeCachedEntries() {
     _fullPathCache.clear();
-    _reportedMissing.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
@@ -182,7 +181,8 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     setSearchPaths(_originalSearchPaths);
 }
 
-std::string FileUtils::resolve(const std::string& filename) const {
+// Quiet when nothing is found: only the caller knows whether the file was optional.
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return filename;
     if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end()) return cached->second;
@@ -196,15 +196,8 @@ std::string FileUtils::resolve(const std::string& filename) const {
     return "";
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    std::string path = resolve(filename);
-    if (path.empty() && _reportedMissing.insert(filename).second)
-        CCLOG("FileUtils: no file \"%s\" in any search path", filename.c_str());
-    return path;
-}
-
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return isAbsolutePath(filename) ? isRegularFile(filename) : !resolve(filename).empty();
+    return isAbsolutePath(filename) ? isRegularFile(filename) : !fullPathForFilename(filename).empty();
 }
 
 bool FileUtils::isDirectoryExist(const std::string& dirPath) const {

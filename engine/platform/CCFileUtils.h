@@ -2,7 +2,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/CCData.h"
@@ -70,14 +69,12 @@ protected:
 
 private:
     std::string readFile(const std::string& filename) const;
-    std::string resolve(const std::string& filename) const;
 
     std::string _defaultResRootPath;
     std::vector<std::string> _originalSearchPaths;
     std::vector<std::string> _searchPathArray;
     std::string _writablePath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
-    mutable std::unordered_set<std::string> _reportedMissing;
 };
 
 NS_CC_END
