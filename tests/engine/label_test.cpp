@@ -164,7 +164,9 @@ TEST_F(LabelTest, TextureIsMadeAgainOnlyWhenTheTextOrItsLayoutChanges) {
     LabelTTF* label = LabelTTF::create("Score 100", "Arial", 20);
     scene->addChild(label);
     director->mainLoop();
+    // Each texture is held while compared, so a new one can never take the old one's address.
     Texture2D* texture = label->getTexture();
+    texture->retain();
     label->setColor(Color3B::RED);
     label->setTextColor(Color4B(255, 255, 0, 200));
     label->setOpacity(100);
@@ -175,9 +177,12 @@ TEST_F(LabelTest, TextureIsMadeAgainOnlyWhenTheTextOrItsLayoutChanges) {
     label->setString("Score 200");
     director->mainLoop();
     EXPECT_NE(label->getTexture(), texture);
+    texture->release();
     texture = label->getTexture();
+    texture->retain();
     label->setHorizontalAlignment(TextHAlignment::RIGHT);
     EXPECT_NE(label->getTexture(), texture);
+    texture->release();
 }
 
 TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneMessage) {
