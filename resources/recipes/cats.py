@@ -105,12 +105,12 @@ def _sprout(c: Canvas, k: float):
 
 
 def draw_cat(w: int, h: int, colour: int, selected: bool = False):
-    spec = CATS[colour]
+    look = CATS[colour]
     k = w / U
     c = Canvas(w, h)
-    body = lighten(spec["body"], 0.12) if selected else spec["body"]
-    rim = spec["rim"]
-    ears, inner_ears = _ears(c, spec["ears"], k)
+    body = lighten(look["body"], 0.12) if selected else look["body"]
+    rim = look["rim"]
+    ears, inner_ears = _ears(c, look["ears"], k)
     head = _head(c, k)
     silhouette = head | ears
     c.shadow(silhouette, 0, 2.5 * k, 2.0 * k, "#00000040")
@@ -118,12 +118,12 @@ def draw_cat(w: int, h: int, colour: int, selected: bool = False):
     c.fill(silhouette, Gradient([(0, lighten(body, 0.22)), (0.55, body), (1, darken(body, 0.08))]),
            box=(0, 0, w, h))
     c.fill(inner_ears, mix(PINK, body, 0.35))
-    if spec["ears"] == "tufted":
+    if look["ears"] == "tufted":
         # dark lynx tips
         c.fill(ears & c.shape().rect((0, 0, w, 14 * k)), darken(body, 0.45))
-    if spec["marking"] == "freckles":
+    if look["marking"] == "freckles":
         _sprout(c, k)
-    _marking(c, spec["marking"], k, head, body, rim)
+    _marking(c, look["marking"], k, head, body, rim)
     # soft shine on the forehead
     c.fill(c.shape().ellipse((20 * k, 26 * k, 48 * k, 40 * k)) & head, WHITE, alpha=0.28)
     _face(c, k, selected, rim)
@@ -155,13 +155,13 @@ def selection_ring(w, h):
 @recipe
 def burst(w, h, colour):
     """Particle of a popped cat: a plump star in the cat's colour."""
-    spec = CATS[colour]
+    look = CATS[colour]
     c = Canvas(w, h)
     k = w / U
     star = rounded_star(w, h, w / 2, h / 2 + 3 * k, 46 * k, 24 * k, 5, -90, 5 * k)
-    c.fill(star.dilate(2 * k), darken(spec["body"], 0.35))
-    c.fill(star, RadialGradient([(0, lighten(spec["body"], 0.7)), (0.55, lighten(spec["body"], 0.15)),
-                                 (1, spec["body"])], (w / 2, h / 2), w * 0.5))
+    c.fill(star.dilate(2 * k), darken(look["body"], 0.35))
+    c.fill(star, RadialGradient([(0, lighten(look["body"], 0.7)), (0.55, lighten(look["body"], 0.15)),
+                                 (1, look["body"])], (w / 2, h / 2), w * 0.5))
     return c.result()
 
 

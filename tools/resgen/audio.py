@@ -91,9 +91,9 @@ def noise(seconds: float, seed: int) -> np.ndarray:
 def spectral_filter(x: np.ndarray, gain) -> np.ndarray:
     """Zero-phase filter by a gain function of frequency (Hz) applied in the spectrum."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(n, 1 / SR)
-    return np.fft.irfft(spec * gain(freqs), n)
+    return np.fft.irfft(spectrum * gain(freqs), n)
 
 
 def lowpass(x, cutoff: float, order: float = 2.0):

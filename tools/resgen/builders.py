@@ -77,14 +77,14 @@ def build_plist(e: dict, root: str) -> dict:
 
 def build_fonts(e: dict, root: str) -> dict:
     """Copies (or links, for the big collections) the font files and writes the font table."""
-    for rel, spec in e["files"].items():
+    for rel, source in e["files"].items():
         dest = _out(root, rel)
         if os.path.lexists(dest):
             os.remove(dest)
-        if spec.get("link"):
-            os.symlink(spec["from"], dest)
+        if source.get("link"):
+            os.symlink(source["from"], dest)
         else:
-            shutil.copyfile(spec["from"], dest)
+            shutil.copyfile(source["from"], dest)
     table = {name: {script: {"file": f, "index": i} for script, (f, i) in scripts.items()}
              for name, scripts in e["names"].items()}
     with open(_out(root, e["table"]), "wb") as f:
@@ -93,13 +93,13 @@ def build_fonts(e: dict, root: str) -> dict:
 
 
 def build_skeleton(e: dict, root: str) -> dict:
-    spec = recipes.get(e["recipe"])(**e.get("args", {}))
-    return anim.write_skeleton(spec, *(_out(root, o) for o in e["outputs"]))
+    model = recipes.get(e["recipe"])(**e.get("args", {}))
+    return anim.write_skeleton(model, *(_out(root, o) for o in e["outputs"]))
 
 
 def build_armature(e: dict, root: str) -> dict:
-    spec = recipes.get(e["recipe"])(**e.get("args", {}))
-    return anim.write_armature(spec, *(_out(root, o) for o in e["outputs"]))
+    model = recipes.get(e["recipe"])(**e.get("args", {}))
+    return anim.write_armature(model, *(_out(root, o) for o in e["outputs"]))
 
 
 BUILDERS = {"sheet": build_sheet, "image": build_image, "sound": build_sound, "table": build_table,

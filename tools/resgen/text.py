@@ -64,18 +64,18 @@ def _line_options(text: str, max_lines: int):
 
 
 class Style:
-    def __init__(self, spec: dict):
-        self.fill = spec.get("fill", ["#ffffff"])
-        self.stroke = spec.get("stroke")  # colour or None
-        self.stroke_width = spec.get("stroke_width", 0.0)  # fraction of the font size
-        self.outer = spec.get("outer")  # second, wider rim colour
-        self.outer_width = spec.get("outer_width", 0.0)
-        self.shadow = spec.get("shadow")  # colour
-        self.shadow_offset = spec.get("shadow_offset", [0.0, 0.06])  # fraction of the font size
-        self.line_gap = spec.get("line_gap", 1.0)
-        self.max_lines = spec.get("max_lines", 1)
-        self.max_size = spec.get("max_size", 0.8)  # fraction of the box height
-        self.pad = spec.get("pad", 2)
+    def __init__(self, style: dict):
+        self.fill = style.get("fill", ["#ffffff"])
+        self.stroke = style.get("stroke")  # colour or None
+        self.stroke_width = style.get("stroke_width", 0.0)  # fraction of the font size
+        self.outer = style.get("outer")  # second, wider rim colour
+        self.outer_width = style.get("outer_width", 0.0)
+        self.shadow = style.get("shadow")  # colour
+        self.shadow_offset = style.get("shadow_offset", [0.0, 0.06])  # fraction of the font size
+        self.line_gap = style.get("line_gap", 1.0)
+        self.max_lines = style.get("max_lines", 1)
+        self.max_size = style.get("max_size", 0.8)  # fraction of the box height
+        self.pad = style.get("pad", 2)
 
 
 def _spread_along_rows(clear: np.ndarray, reached: np.ndarray) -> np.ndarray:
