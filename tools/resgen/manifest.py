@@ -97,6 +97,9 @@ class Manifest:
     def _resolve_args(self, args: dict, locale: str | None) -> dict:
         """Puts the text and style of text pictures into the arguments, so the entry says all it needs."""
         args = dict(args)
+        if "locale" in args:
+            # a language-named image of a shared sheet gives its image-name suffix ("Ru", "Zh_tr")
+            args["locale"] = SUFFIX_LOCALE.get(args["locale"], args["locale"])
         if "text_key" in args:
             key = args.pop("text_key")
             if key not in self.strings:
