@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cocos2d.h"
+
+// Small pieces the settings, alert and history screens build themselves from.
+namespace MenuParts {
+
+// Keeps value in slot with a reference of the slot's own, releasing the old occupant; the same
+// object again changes nothing.
+template <class T> void retainInto(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+// A sprite of a loaded frame; an empty sprite (the engine reports the frame) when the frame is
+// missing, so a screen still lays itself out.
+cocos2d::Sprite* frameSprite(const char* frameName);
+// The frame of a base name in the current language ("<base>_<suffix>.png").
+cocos2d::Sprite* languageSprite(const char* baseName);
+// The current language is Chinese, either script.
+bool isChinese();
+
+// Tints the node and everything in it: the pressed look of a composite button.
+void tintTree(cocos2d::Node* node, const cocos2d::Color3B& colour);
+// A frame centred in a node padded by pad on each dimension, scaled; cascading opacity.
+cocos2d::Node* paddedFrame(const char* frameName, float pad, float scale);
+
+// A layout value in art pixels for device classes 6 and 7, and for class 8, read for the running
+// device in design units.
+float classValue(float phones, float tallPhones);
+
+// Pictures drawn for the phone classes (6, 7 and 8) at 1/1.6 of their size are shown scaled 1.6
+// there, at their own size elsewhere.
+float phoneArtScale();
+
+// Drops a sheet's frames and its texture once the screen that loaded it has gone.
+void unloadSheet(const char* plist, const char* texture);
+
+} // namespace MenuParts
