@@ -17,7 +17,7 @@ template <class T> void retainInto(T*& slot, T* value) {
 // A sprite of a loaded frame; an empty sprite (the engine reports the frame) when the frame is
 // missing, so a screen still lays itself out.
 cocos2d::Sprite* frameSprite(const char* frameName);
-// The frame of a base name in the current language ("<base>_<suffix>.png").
+// The frame of a base name in the current language: the base name with the language suffix.
 cocos2d::Sprite* languageSprite(const char* baseName);
 // The current language is Chinese, either script.
 bool isChinese();

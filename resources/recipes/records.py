@@ -236,3 +236,4 @@ def records_flag(w, h, country):
     c.img.alpha_composite(flag)
     c.fill(frame & c.shape().rect((0, 0, w, h * 0.35)), WHITE, alpha=0.18)
     return c.result()
+
