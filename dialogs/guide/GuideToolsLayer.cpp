@@ -1,0 +1,255 @@
+#include "dialogs/guide/GuideToolsLayer.h"
+
+#include "dialogs/guide/GuideSheets.h"
+#include "game/bars/BarLayout.h"
+#include "game/bars/PropSprite.h"
+#include "game/layout/PhoneValue.h"
+#include "game/model/QVGameData.h"
+#include "game/model/StarData.h"
+#include "game/sound/GameSound.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kClickSound = 0;
+constexpr int kStarButtonTag = 1;
+constexpr float kArrowPulse = 0.5f;
+
+struct GuideStep {
+    int propType;     // the prop button shown, 0 for none
+    float rightInset; // art pixels from the window's right edge to the button
+    const char* text; // words of the tip panel, null for none
+};
+
+// By guide type 1 to 5; the magic fish's second step shows a cat instead of a prop.
+const GuideStep kSteps[] = {
+    {1, 465, "GuideLayerText/tryThisProp.png"},  {0, 0, nullptr},
+    {2, 333, "GuideLayerText/guideShuffle.png"}, {3, 201, "GuideLayerText/guideRockets.png"},
+    {4, 69, "GuideLayerText/guideBombs.png"},
+};
+
+const GuideStep* stepOf(int guideType) {
+    if (guideType < GuideToolsLayer::kGuideMagicFish || guideType > GuideToolsLayer::kGuideBombs)
+        return nullptr;
+    return &kSteps[guideType - 1];
+}
+
+// The bottom bar's buttons sit higher on class 8 with the platform code 1; the copies follow them.
+float raisedOr(float usual, float raised) {
+    return phoneValue(isRaisedBarDevice() ? raised : usual);
+}
+
+Vec2 starButtonPosition() {
+    return Vec2(phoneValue(126), raisedOr(559, 602));
+}
+
+} // namespace
+
+GuideToolsLayer* GuideToolsLayer::create(int guideType) {
+    auto* layer = new (std::nothrow) GuideToolsLayer();
+    if (layer && layer->initWithGuideType(guideType)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+GuideToolsLayer::~GuideToolsLayer() {
+    CC_SAFE_RELEASE(_mask);
+    CC_SAFE_RELEASE(_menu);
+    CC_SAFE_RELEASE(_magicFishButton);
+    CC_SAFE_RELEASE(_starButton);
+    CC_SAFE_RELEASE(_arrow);
+    CC_SAFE_RELEASE(_tipPanel);
+}
+
+bool GuideToolsLayer::initWithGuideType(int guideType) {
+    if (!Layer::init()) return false;
+    GuideSheets::load();
+    _guideType = guideType;
+    const Size win = Director::getInstance()->getWinSize();
+
+    _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
+    _mask->retain();
+    _mask->setIgnoreAnchorPointForPosition(false);
+    _mask->setAnchorPoint(Vec2::ZERO);
+    _mask->setPosition(Vec2::ZERO);
+    addChild(_mask, 0);
+
+    _menu = Menu::create();
+    _menu->retain();
+    _menu->setAnchorPoint(Vec2::ZERO);
+    _menu->setPosition(Vec2::ZERO);
+    addChild(_menu, 1);
+
+    buildButton();
+    if (_guideType != kGuideMagicFishColour) buildTipPanel();
+    buildArrow();
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = CC_CALLBACK_2(GuideToolsLayer::onTouchBegan, this);
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void GuideToolsLayer::buildButton() {
+    const GuideStep* step = stepOf(_guideType);
+    if (!step) return;
+    if (_guideType == kGuideMagicFishColour) {
+        buildStarButton();
+        return;
+    }
+    const float x = Director::getInstance()->getWinSize().width - phoneValue(step->rightInset);
+    buildPropButton(step->propType, x);
+}
+
+void GuideToolsLayer::buildPropButton(int propType, float x) {
+    const Vec2 position(x, raisedOr(57, 87));
+    if (propType == 1 && _magicFishButton) {
+        _magicFishButton->setVisible(true);
+        return;
+    }
+    const auto action = propType == 1 ? menu_selector(GuideToolsLayer::magicFishAction)
+                                      : menu_selector(GuideToolsLayer::propAction);
+    PropSprite* button = PropSprite::create(propType, this, action);
+    if (!button) return;
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->setPosition(position);
+    _menu->addChild(button);
+    if (propType == 1) {
+        _magicFishButton = button;
+        _magicFishButton->retain();
+        return;
+    }
+    PropSprite*& slot = propType == 2 ? _shuffleButton : propType == 3 ? _rocketsButton : _bombsButton;
+    if (slot) slot->removeFromParentAndCleanup(true);
+    slot = button;
+}
+
+void GuideToolsLayer::buildStarButton() {
+    auto* star = StarData::create();
+    star->setStarValue(1);
+    const std::string frame = star->getImageName();
+    auto* normal = Sprite::createWithSpriteFrameName(frame);
+    auto* selected = Sprite::createWithSpriteFrameName(frame);
+    if (!normal || !selected) return;
+    _starButton = MenuItemSprite::create(normal, selected, this, menu_selector(GuideToolsLayer::starAction));
+    _starButton->retain();
+    _starButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _starButton->setPosition(starButtonPosition());
+    _starButton->setTag(kStarButtonTag);
+    const float width = _starButton->getContentSize().width;
+    if (width > 0) _starButton->setScale((QVGameData::getCellSize() + phoneValue(12)) / width);
+    _menu->addChild(_starButton);
+    _maskOpacity = 0;
+}
+
+void GuideToolsLayer::buildTipPanel() {
+    const Size win = Director::getInstance()->getWinSize();
+    Sprite* background = frameSprite("GuideLayer/historyRecordBG.png");
+    _tipPanel = Node::create();
+    _tipPanel->retain();
+    _tipPanel->setContentSize(background->getContentSize());
+    background->setAnchorPoint(Vec2::ZERO);
+    background->setPosition(Vec2::ZERO);
+    _tipPanel->addChild(background, 0);
+    const Size size = _tipPanel->getContentSize();
+    const GuideStep* step = stepOf(_guideType);
+    if (step && step->text) {
+        Sprite* text = frameSprite(step->text);
+        text->setAnchorPoint(Vec2(0.5f, 0.5f));
+        text->setPosition(Vec2(size.width - phoneValue(214), size.height - phoneValue(115)));
+        _tipPanel->addChild(text, 1);
+    }
+    Sprite* cat = frameSprite("GuideLayer/openEyesCat.png");
+    cat->setAnchorPoint(Vec2(0.6f, 1.0f));
+    cat->setPosition(Vec2(cat->getContentSize().width / 2, cat->getContentSize().height));
+    _tipPanel->addChild(cat, 1);
+    _tipPanel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _tipPanel->setPosition(Vec2(win.width / 2 + phoneValue(8), win.height - raisedOr(570, 796)));
+    addChild(_tipPanel, 1);
+}
+
+void GuideToolsLayer::buildArrow() {
+    _arrow = frameSprite("GuideLayer/arrow.png");
+    _arrow->retain();
+    _arrow->setAnchorPoint(Vec2(0.5f, 1.0f));
+    _arrow->setRotation(180);
+    const GuideStep* step = stepOf(_guideType);
+    if (_guideType == kGuideMagicFishColour) {
+        _arrow->setPosition(Vec2(phoneValue(126), raisedOr(603, 646)));
+    } else if (step) {
+        const float x = Director::getInstance()->getWinSize().width - phoneValue(step->rightInset);
+        _arrow->setPosition(Vec2(x, raisedOr(121, 164)));
+    }
+    addChild(_arrow, 10);
+    _arrow->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(kArrowPulse, 1.2f), ScaleTo::create(kArrowPulse, 1.0f), nullptr)));
+}
+
+MenuItem* GuideToolsLayer::getButton() const {
+    switch (_guideType) {
+    case kGuideMagicFish:
+        return _magicFishButton;
+    case kGuideMagicFishColour:
+        return _starButton;
+    case kGuideShuffle:
+        return _shuffleButton;
+    case kGuideRockets:
+        return _rocketsButton;
+    case kGuideBombs:
+        return _bombsButton;
+    default:
+        return nullptr;
+    }
+}
+
+void GuideToolsLayer::onEnter() {
+    Layer::onEnter();
+    if (_isShowing || _isDismissing) return;
+    _isShowing = true;
+    _menu->setEnabled(false);
+    _mask->setOpacity(0);
+    _mask->runAction(FadeTo::create(kShowTime, static_cast<GLubyte>(_maskOpacity)));
+    runAction(
+        Sequence::create(DelayTime::create(kShowTime), CallFunc::create([this] { finishShow(); }), nullptr));
+}
+
+void GuideToolsLayer::finishShow() {
+    _mask->setOpacity(static_cast<GLubyte>(_maskOpacity));
+    _isShowing = false;
+    _menu->setEnabled(true);
+}
+
+bool GuideToolsLayer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
+
+void GuideToolsLayer::dismiss() {
+    if (_isShowing || _isDismissing) return;
+    _isDismissing = true;
+    _menu->setEnabled(false);
+    _mask->setOpacity(0);
+    _delegate = nullptr;
+    _isShowing = false;
+    GuideSheets::unload();
+    removeFromParentAndCleanup(true);
+}
+
+void GuideToolsLayer::magicFishAction(Ref*) {
+    GameSound::getInstance()->playEffect(kClickSound, false);
+    if (_delegate) _delegate->guideToolsShowMagicFishAction();
+}
+
+void GuideToolsLayer::starAction(Ref*) {
+    GameSound::getInstance()->playEffect(kClickSound, false);
+    if (_delegate) _delegate->guideToolsFinishMagicFishAction();
+}
+
+void GuideToolsLayer::propAction(Ref*) {
+    GameSound::getInstance()->playEffect(kClickSound, false);
+    if (_delegate) _delegate->guideToolsSelectPropAction(_guideType);
+}
