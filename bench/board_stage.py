@@ -3,8 +3,9 @@
 
 For each seed: the program starts once to make a new game (saved on exit), the stage is planned on
 that board (always the largest group, until no group is left), and the program plays the plan from
-a --script with --stats. The saved game afterwards must hold the planned board and score, so a plan
-that fell out of step with the board is reported rather than measured.
+a --script with --stats. The saved game afterwards must hold the planned score, and the planned board
+unless the stage was cleared (the next stage's board has replaced it), so a plan that fell out of
+step with the board is reported rather than measured.
 
   bench/board_stage.py [--build BUILD] [--seeds 1,2,3] [--budget-ms 16.7]
 
@@ -34,11 +35,15 @@ FRAME_HEIGHT = 960
 BOARD_X, BOARD_Y = 2.0, 86.875
 CELL = 47.75
 
+# The play screen's stage banner and the board's entrance before the first touch.
+BANNER = 3.1
+STAGE_ONE_TARGET = 1000
+
 # The board's timing: pops 0.12 s apart, a lift then a fall under gravity, 0.2 s per closed column,
 # the stage-end blink and the bonus bursts.
 GRAVITY = 2.25 / 1.6 * 2000
 LIFT_TIME, LIFT_HEIGHT = 0.1, 15.0
-BOARD_OPEN = 2.0
+BOARD_OPEN = BANNER + 2.0
 SELECT_TO_POP = 0.25
 SETTLE_MARGIN = 0.2
 
@@ -155,7 +160,7 @@ def main():
             stats = run_program(options.build, ["--seed", seed, "--data-dir", data, "--script", script_file,
                                                 "--seconds", f"{seconds:.3f}", "--stats"], env).strip()
             board, score = saved_game(data)
-            in_step = board == final_board and score == final_score
+            in_step = score == final_score and (score >= STAGE_ONE_TARGET or board == final_board)
             failures += not in_step
             p99 = float(re.search(r"p99 ([0-9.]+)", stats).group(1))
             worst_p99 = max(worst_p99, p99)

@@ -8,6 +8,7 @@
 
 #include "cocos2d.h"
 #include "game/model/Random.h"
+#include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 
-// Starts on the board stand-in until the game's own application object takes over.
+// Opens on the play screen until the game's own application object and main menu take over.
 class StandInApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -34,7 +35,13 @@ public:
         setupStandInResolution();
         director->setAnimationInterval(1.0f / 60.0f);
         runStartupStandIn();
-        director->runWithScene(BoardStandInLayer::scene(currentOrNewGame()));
+        // Leaving the play screen plays on: the same game, or a new one once it is over.
+        GameLayer::setMainMenuSceneMaker([] {
+            currentOrNewGame();
+            return GameLayer::scene();
+        });
+        currentOrNewGame();
+        director->runWithScene(GameLayer::scene());
         return true;
     }
     void applicationDidEnterBackground() override {

@@ -13,13 +13,15 @@
 #include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/board/StarLayer.h"
+#include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
+#include "game/records/QVGameUser.h"
 #include "platform/ScriptPlayer.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "shell/BoardStandIn.h"
 
-// The program's start scene (the board stand-in) on the real engine: the headless drawing view at
+// The program's start scene (the play screen) on the real engine: the headless drawing view at
 // the default window size, the generated resources, a fixed 1/60 s step, input from a script as
 // --script gives it, and screenshots into <build>/test-output/e2e/.
 class BoardFlow : public TempDirTest {
@@ -54,10 +56,12 @@ protected:
         TempDirTest::TearDown();
     }
 
-    // Starts the stand-in scene on the board of a picture (top row first); the cats drop in.
+    // Starts the play screen on the board of a picture (top row first), made the player's game;
+    // the stage banner runs, then the cats drop in.
     void start(const std::vector<std::string>& picture) {
         setBoardPicture(game, picture);
-        stage = BoardStandInLayer::create(game);
+        DataSource::getInstance()->getGameUser()->setCurrentGame(game);
+        stage = GameLayer::create();
         auto* scene = cocos2d::Scene::create();
         scene->addChild(stage);
         director->runWithScene(scene);
@@ -76,12 +80,18 @@ protected:
         return text;
     }
 
-    // Plays until `seconds` of game time: the script's input, calls at given times (what the play
-    // screen's buttons would do) and screenshots named by the times they are taken at.
+    // Plays until `seconds` of game time after the stage banner: the script's input, calls at given
+    // times (what the play screen's buttons would do) and screenshots named by the times they are
+    // taken at, all counted from the end of the banner.
     void play(double seconds, const std::string& script, std::map<double, std::function<void()>> calls = {},
               std::map<double, std::string> screenshots = {}) {
         ScriptParseResult parsed = parseScript(script);
         ASSERT_TRUE(parsed.ok()) << parsed.error;
+        for (ScriptEvent& event : parsed.events)
+            event.seconds += kBanner;
+        calls = shifted(std::move(calls));
+        screenshots = shifted(std::move(screenshots));
+        seconds += kBanner;
         ScriptPlayer player(std::move(parsed.events));
         while (gameTime < seconds - 1e-6) {
             player.deliverUntil(gameTime, view, nullptr);
@@ -100,13 +110,19 @@ protected:
         }
     }
 
-    // The cats drop in and the board opens to touches after this long.
-    static constexpr double kBoardReady = 2.0;
+    template <typename T> static std::map<double, T> shifted(std::map<double, T> byTime) {
+        std::map<double, T> later;
+        for (auto& [time, value] : byTime)
+            later.emplace(time + kBanner, std::move(value));
+        return later;
+    }
+
+    static constexpr double kBanner = GameLayer::kBannerTime;
 
     cocos2d::Director* director = nullptr;
     cocos2d::GLViewImpl* view = nullptr;
     std::filesystem::path outputDir;
     QVGameData* game = nullptr;
-    BoardStandInLayer* stage = nullptr;
+    GameLayer* stage = nullptr;
     double gameTime = 0.0;
 };

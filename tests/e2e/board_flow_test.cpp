@@ -28,16 +28,16 @@ std::map<int, int> colourCounts(QVGameData* game) {
     return counts;
 }
 
-TEST_F(BoardFlow, SelectingPreviewsTheScoreAndASecondTouchPopsIt) {
+TEST_F(BoardFlow, SelectingAGroupAndASecondTouchPopsIt) {
     start(kOneBigGroup);
-    int previewed = -1;
+    size_t selected = 0;
     play(6.0,
          "2.0 tap " + cell(4, 2) + "\n" + "2.5 tap " + cell(4, 2) + "\n" +
              // While the group pops: ignored.
              "2.8 tap " + cell(0, 0) + "\n" + "2.9 tap " + cell(0, 0) + "\n" + "3.9 tap " + cell(9, 9) + "\n",
-         {{2.2, [&] { previewed = stage->getSelectionPoints(); }}},
+         {{2.2, [&] { selected = stage->getStarLayer()->getSelection()->count(); }}},
          {{2.3, "select_highlight"}, {2.82, "pop_particles"}, {5.9, "after_pop"}});
-    EXPECT_EQ(previewed, 5 * 11 * 11);
+    EXPECT_EQ(selected, 11u);
     EXPECT_EQ(game->getScore(), 605);
     EXPECT_EQ(game->getStars()->count(), 89u);
     EXPECT_FALSE(stage->getStarLayer()->isBusy());
@@ -64,7 +64,8 @@ TEST_F(BoardFlow, TheStageEndsWithTheBonusForTheCatsLeft) {
              "2.9 tap " + cell(0, 0) + "\n3.5 tap " + cell(0, 0) + "\n",
          {}, {{2.75, "stage_end_blink"}, {3.45, "stage_end_bonus"}});
     EXPECT_EQ(game->getScore(), 20 + QVGameData::getStageEndBonus(4));
-    EXPECT_EQ(game->getStars()->count(), 4u) << "the model keeps the cats left over";
+    EXPECT_EQ(game->getStage(), 2) << "the bonus reached the target";
+    EXPECT_EQ(stage->getLastStageScore(), game->getScore());
     EXPECT_TRUE(stage->getStarLayer()->isBusy()) << "the stage is over";
 }
 

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <functional>
+
+#include "cocos2d.h"
+#include "game/board/StarLayerDelegate.h"
+#include "services/layers/QVAdLayer.h"
+
+class QVGameData;
+class QVGameUser;
+class StarLayer;
+
+// The play screen: the one layer of the scene in which the player's current game is played. It
+// holds the board between the two bars, runs the life of each stage (banner, entrance, the notice
+// of a stage start, the stage end with its bonus, the next stage or the end of the game), opens the
+// in-game dialogs as its own children and answers their callbacks. Every timed step is an action
+// on the layer, so leaving the scene cancels whatever is pending.
+class GameLayer : public quoveras::QVAdLayer, public StarLayerDelegate {
+public:
+    // Tags of the dialogs; a dialog opens only when no child of its tag exists.
+    static constexpr int kTagAlert = 200;
+    static constexpr int kTagBuyTools = 203;
+    static constexpr int kTagPickGiftBox = 204;
+    static constexpr int kTagOpenGiftBox = 205;
+    static constexpr int kTagGuideTools = 206;
+    static constexpr int kTagPause = 207;
+    static constexpr int kTagPropUnlock = 208;
+    static constexpr int kTagMysteryBox = 210;
+    static constexpr int kTagMysteryBoxLock = 211;
+    static constexpr int kTagGameSuccess = 214;
+    static constexpr int kTagRateUs = 215;
+    static constexpr int kTagGuide = 600;
+    static constexpr int kTagStore = 1000;
+    // Tags of the layer's own timed steps.
+    static constexpr int kActionGiftBoxOffer = 400;
+    static constexpr int kActionMysteryBoxHide = 401;
+
+    static constexpr int kZBackground = 0;
+    static constexpr int kZBoard = 1;
+    static constexpr int kZPraise = 5;
+    static constexpr int kZTopInfo = 7;
+    static constexpr int kZBottom = 8;
+    static constexpr int kZPopup = 10;
+
+    static constexpr float kBannerTime = 3.1f;
+
+    static cocos2d::Scene* scene();
+    static GameLayer* create();
+    ~GameLayer() override;
+
+    // Until the main menu exists the program says which scene leaving for it opens; without one
+    // the screen stays where it is.
+    static void setMainMenuSceneMaker(std::function<cocos2d::Scene*()> maker);
+
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+
+    void bannerAdWillShow() override;
+    void bannerAdWillDismiss() override;
+
+    // The board.
+    void starLayerActionBegan() override;
+    void starLayerActionEnded() override;
+    void starLayerDidSelectStars(int count) override;
+    void starLayerDidEliminateStars(int count, bool byProp) override;
+    void starLayerShowEliminateScore(int count, cocos2d::Node* lastStar, bool byProp) override;
+    void starLayerDidEliminateStar(StarEliminateParam* param) override;
+    void starLayerNoMoreMoves() override;
+    void starLayerDidRemoveRemainingStar(int bonus) override;
+    void starLayerDidFinishRemainingBonus(int bonus) override;
+    void starLayerDidSettle() override;
+
+    // Stage flow.
+    virtual void showStageStart();
+    void replayStageWithNewBoard(int goldPrice, bool pay);
+    void alertLayerGotoNextGameAction();
+    void alertLayerGameOverAction();
+    void scheduleGiftBoxOffer();
+    void hideGiftBox();
+    void offerMysteryBox();
+    void hideMysteryBox();
+    bool canOfferGiftBox() const;
+
+    // Leaving.
+    void leaveToMenu();
+    void slideOutHud();
+    void backToMainMenu();
+
+    void showPraise(int count);
+
+    QVGameData* getGame() const { return _game; }
+    StarLayer* getStarLayer() const { return _starLayer; }
+    bool isLeaving() const { return _isLeaving; }
+    bool isUnlockPending() const { return _unlockPending; }
+    bool isGiftBoxOfferPending() const { return _giftBoxOfferPending; }
+    int getLastStageScore() const { return _lastStageScore; }
+    int getMaxGroupSize() const { return _maxGroupSize; }
+    int getSmallGroupCount() const { return _smallGroupCount; }
+    int getBigGroupCount() const { return _bigGroupCount; }
+    int getShortfall() const { return _shortfall; }
+    bool isNearMiss() const { return _nearMiss; }
+
+private:
+    static QVGameUser* user();
+    static int getDifficultyTier();
+
+    void loadResources();
+    void unloadResources();
+    void addBackground();
+    void addBoard(const cocos2d::Vec2& position);
+    void removeBoard();
+    void enableInput();
+    void zeroStageStatistics();
+    cocos2d::Action* runAfter(float delay, const std::function<void()>& call);
+
+    void onGoldChanged(cocos2d::Ref* sender);
+    void onPropUnlocked(cocos2d::Ref* sender);
+    void onCheckMysteryBox(cocos2d::Ref* sender);
+    void layoutTopInfoLayer();
+    void layoutDialogsForBanner();
+
+    void startBoardEntrance();
+    void onStageReady();
+    void showStageOpeningNotice(bool rateUsDue);
+    void reachTargetIfCleared();
+    void updateMysteryBoxLevel();
+    void onStageEndSettled();
+    void startNextStage();
+    void showGameOver();
+    void saveGameToHistory();
+    void onGameOverShown(cocos2d::Sprite* gameOverImage);
+    void showGiftBoxOffer();
+    void showScorePopup(int points, cocos2d::Node* lastStar);
+    static cocos2d::Vec2 boardPosition();
+
+    // What the screen asks of its bars; each does nothing while the bar is missing.
+    void disableBarButtons();
+    void enableBarButtons();
+    void disableTopButtons();
+    void enableTopButtonsAndCounting();
+    void blinkTarget();
+    void refreshScoreCounting();
+    void refreshScoreAtOnce();
+    void refreshStageAndTarget();
+    void showSelectionPoints(int count);
+    void hideSelectionPoints();
+    // The top bar's score label in the layer's space; false without the bar.
+    bool scoreTargetInLayer(cocos2d::Vec2& target) const;
+    void showStageClearBadge();
+    void showRemainingBonus(int remaining);
+    void updateRemainingBonus(int bonus);
+    // The time the bonus takes to count into the score.
+    float countInRemainingBonus(int bonus);
+    void clearStageEndInfo();
+    void showGiftBoxButton();
+    void hideGiftBoxButton();
+    void showMysteryBoxButton();
+    void hideMysteryBoxButtons();
+    bool needsUnlockNotice(int propType) const;
+    bool needsGuide(int propType) const;
+
+    // Dialogs of the stage flow.
+    void showPropUnlock(int propType);
+    void showGiftBoxGuide();
+    void showRateUs();
+    void showGameOverAlert();
+    void showStageClearDialog();
+
+    QVGameData* _game = nullptr;
+    StarLayer* _starLayer = nullptr;
+    int _lastStageScore = 0;
+    bool _isLeaving = false;
+    bool _musicStarted = false;
+    bool _unlockPending = false;
+    bool _giftBoxOfferPending = false;
+    bool _resourcesUnloaded = false;
+    int _maxGroupSize = 0;
+    int _smallGroupCount = 0;
+    int _bigGroupCount = 0;
+    int _shortfall = 0;
+    bool _nearMiss = false;
+};
