@@ -1,0 +1,147 @@
+#pragma once
+
+#include "cocos2d.h"
+
+class RefreshTimesLayer;
+class SpinItem;
+namespace quoveras {
+class QVLabelSpriteFrame;
+}
+
+// The lucky spin: a wheel of eight prizes turned once for each completed rewarded video, up to a
+// daily number of videos with a cool-down between two. The prize is paid at once and flies to its
+// counter; other screens hear of it through "kNotificationDidGetMagicFish". The banner is hidden
+// while the wheel is open.
+class LuckySpinLayer : public cocos2d::Layer {
+public:
+    static constexpr int kTag = 200;
+    static constexpr int kGlowTag = 60;
+
+    enum VideoState { kVideoIdle = 0, kVideoSpinning = 1, kVideoOnScreen = 2 };
+
+    static LuckySpinLayer* create();
+    // The lucky spin under kTag on parent, or null.
+    static LuckySpinLayer* findOn(cocos2d::Node* parent);
+    ~LuckySpinLayer() override;
+
+    virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
+    virtual void dismiss(bool animated);
+    virtual void didShow();
+    virtual void removeSelf();
+    virtual bool isTickScheduled() const { return _tickScheduled; }
+    virtual void setTickScheduled(bool scheduled) { _tickScheduled = scheduled; }
+    virtual bool isCountdownScheduled() const { return _countdownScheduled; }
+    virtual void setCountdownScheduled(bool scheduled) { _countdownScheduled = scheduled; }
+    virtual int getVideoState() const { return _videoState; }
+    virtual void setVideoState(int state) { _videoState = state; }
+    virtual bool isShowing() const { return _isShowing; }
+    virtual void setShowing(bool showing) { _isShowing = showing; }
+    virtual bool isDismissing() const { return _isDismissing; }
+    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+    // The index of an item drawn by weight, -1 without items.
+    virtual int pickSpinItem();
+
+    bool isSpinning() const { return _spinning; }
+    int getPickedIndex() const { return _pickedIndex; }
+    float getTargetRotation() const { return _targetRotation; }
+    float getCruiseTime() const { return _cruiseTime; }
+    cocos2d::Node* getContent() const { return _content; }
+    cocos2d::Node* getWheel() const { return _wheel; }
+    cocos2d::Menu* getMenu() const { return _menu; }
+    cocos2d::__Array* getItems() const { return _items; }
+    cocos2d::MenuItemSprite* getSpinButton() const { return _spinButton; }
+    cocos2d::Sprite* getLoadingCentre() const { return _loadingCentre; }
+    cocos2d::Node* getGreyCover() const { return _greyCover; }
+    cocos2d::Sprite* getBottomBar() const { return _bottomBar; }
+    RefreshTimesLayer* getCountdown() const { return _countdown; }
+    quoveras::QVLabelSpriteFrame* getGoldLabel() const { return _goldLabel; }
+    quoveras::QVLabelSpriteFrame* getFishLabel() const { return _fishLabel; }
+
+private:
+    void loadResources();
+    void unloadResources();
+    void createBackdrop();
+    void createBackButton();
+    void createTitle();
+    void createWheel();
+    void createGoldBar();
+    void createFishBar();
+    void createItems();
+    void refreshSpinState();
+    cocos2d::Vec2 centrePosition() const;
+    cocos2d::Sprite* createSpinButtonImage(GLubyte glowOpacity);
+    void showSpinButton();
+    void showRetryButton();
+    void showLoadingCentre();
+    void showGreyCover();
+    void showSpinningCentre();
+    void fadeOutSpinningCentre();
+    void replaceBottomBar();
+    void showBottomText();
+    void showCooldownBottom();
+    void startCountdown();
+    void updateCountdown(float dt);
+    void startTick();
+    void onTick(float dt);
+    void startSpin();
+    void updateSpin(float dt);
+    float spinAdvance(float dt);
+    void onSpinStopped();
+    void showPrize(SpinItem* item);
+    void finishSpin();
+
+    void onBackButton(cocos2d::Ref* sender);
+    void onSpinButton(cocos2d::Ref* sender);
+    void onRetryButton(cocos2d::Ref* sender);
+    void onServerTimeLoaded(cocos2d::Ref* sender);
+    void onServerTimeFailed(cocos2d::Ref* sender);
+    void onVideoAdsCompleted(cocos2d::Ref* sender);
+    void onVideoAdsDidShow(cocos2d::Ref* sender);
+    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsDidCache(cocos2d::Ref* sender);
+
+    cocos2d::Size _contentSizeValue;
+    cocos2d::Sprite* _background = nullptr;
+    cocos2d::LayerColor* _mask = nullptr;
+    cocos2d::Node* _content = nullptr;
+    cocos2d::Sprite* _house = nullptr;
+    cocos2d::Menu* _menu = nullptr;
+    cocos2d::MenuItemSprite* _spinButton = nullptr;
+    cocos2d::MenuItemSprite* _retryButton = nullptr;
+    cocos2d::Sprite* _loadingCentre = nullptr;
+    cocos2d::__Array* _items = nullptr;
+    cocos2d::Sprite* _spinningCentre = nullptr;
+    cocos2d::Node* _wheel = nullptr;
+    cocos2d::Node* _greyCover = nullptr;
+    cocos2d::Sprite* _bottomBar = nullptr;
+    RefreshTimesLayer* _countdown = nullptr;
+    cocos2d::Node* _goldBar = nullptr;
+    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    cocos2d::Node* _fishBar = nullptr;
+    quoveras::QVLabelSpriteFrame* _fishLabel = nullptr;
+    bool _spinning = false;
+    int _pickedIndex = -1;
+    float _targetRotation = 0;
+    float _speed = 0;
+    float _elapsed = 0;
+    float _acceleration = 0;
+    float _deceleration = 0;
+    float _accelerationTime = 0;
+    float _decelerationTime = 0;
+    float _cruiseTime = 0;
+    float _maxSpeed = 0;
+    bool _rewardPending = false;
+    bool _displayVideoLogged = false;
+    bool _pressVideoLogged = false;
+    bool _tickScheduled = false;
+    bool _countdownScheduled = false;
+    int _videoState = kVideoIdle;
+    bool _isShowing = false;
+    bool _isDismissing = false;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "cocos2d.h"
+
+class QVMenuItemSprite;
+namespace quoveras {
+class QVLabelSpriteFrame;
+}
+
+// The store: the player's gold and 3 free gold for each rewarded video, up to a daily number of
+// videos with a cool-down between two, during which a countdown stands in for the button. Opened
+// on a screen's main layer under tag and z-order 1000; a reward reaches the other screens through
+// "kNotificationDidGetMagicFish".
+class StoreAlertLayer : public cocos2d::Layer {
+public:
+    static constexpr int kTag = 1000;
+    static constexpr int kZOrder = 1000;
+    static constexpr int kGoldPerVideo = 3;
+
+    enum VideoState { kVideoIdle = 0, kVideoRewarding = 1, kVideoOnScreen = 2 };
+
+    // source labels the analytics events only (null: no events).
+    static StoreAlertLayer* create(cocos2d::__String* source);
+    // The store under kTag on parent, or null.
+    static StoreAlertLayer* findOn(cocos2d::Node* parent);
+    ~StoreAlertLayer() override;
+
+    bool initWithSource(cocos2d::__String* source);
+    void show(cocos2d::Node* parent);
+    void dismiss();
+    void adjustForBanner();
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+    int getVideoState() const { return _videoState; }
+    bool isShowing() const { return _isShowing; }
+    bool isDismissing() const { return _isDismissing; }
+    bool isLocked() const { return _isLocked; }
+    cocos2d::Node* getPanel() const { return _panel; }
+    cocos2d::Menu* getMenu() const { return _menu; }
+    quoveras::QVLabelSpriteFrame* getGoldLabel() const { return _goldLabel; }
+    QVMenuItemSprite* getVideoButton() const { return _videoButton; }
+    cocos2d::Node* getLoadingNode() const { return _loadingNode; }
+    quoveras::QVLabelSpriteFrame* getCountdownLabel() const { return _countdownLabel; }
+    cocos2d::Sprite* getLimitTip() const { return _limitTip; }
+
+private:
+    void loadSheets();
+    void unloadSheets();
+    void createPanel();
+    void createGoldBar();
+    void createCloseButton();
+    void createFreeGoldSection();
+    cocos2d::Sprite* createVideoButtonImage(bool grey);
+    void refreshVideoButton();
+    void showVideoCountdownLook();
+    void showVideoButton();
+    void showVideoLoading();
+    void startVideoCountdown();
+    void updateVideoCountdown(float dt);
+    void startTick();
+    void onTick(float dt);
+    void refreshGoldLabel();
+    void showVideoLimitTip();
+    void removeVideoLimitTip();
+    void playGoldFly();
+    void onGoldFlyFinished();
+    void didShow();
+    void removeSelf();
+    void logShopEvent(const char* value);
+
+    void onCloseButton(cocos2d::Ref* sender);
+    void onVideoButton(cocos2d::Ref* sender);
+    void onGoldChanged(cocos2d::Ref* sender);
+    void onVideoAdsCompleted(cocos2d::Ref* sender);
+    void onVideoAdsDidShow(cocos2d::Ref* sender);
+    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsDidCache(cocos2d::Ref* sender);
+
+    cocos2d::LayerColor* _mask = nullptr;
+    cocos2d::Node* _panel = nullptr;
+    cocos2d::Node* _freeGoldNode = nullptr;
+    cocos2d::Node* _goldBar = nullptr;
+    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    cocos2d::Menu* _menu = nullptr;
+    QVMenuItemSprite* _videoButton = nullptr;
+    cocos2d::Sprite* _countdownImage = nullptr;
+    quoveras::QVLabelSpriteFrame* _countdownLabel = nullptr;
+    cocos2d::Node* _loadingNode = nullptr;
+    cocos2d::Sprite* _limitTip = nullptr;
+    cocos2d::__String* _source = nullptr;
+    int _videoState = kVideoIdle;
+    bool _isShowing = false;
+    bool _isDismissing = false;
+    bool _isLocked = false;
+    bool _tickScheduled = false;
+    bool _countdownScheduled = false;
+    bool _rewardPending = false;
+    bool _videoDisplayLogged = false;
+    std::string _textSheet;
+};
