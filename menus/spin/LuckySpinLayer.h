@@ -56,6 +56,7 @@ public:
     cocos2d::Menu* getMenu() const { return _menu; }
     cocos2d::__Array* getItems() const { return _items; }
     cocos2d::MenuItemSprite* getSpinButton() const { return _spinButton; }
+    cocos2d::MenuItemSprite* getRetryButton() const { return _retryButton; }
     cocos2d::Sprite* getLoadingCentre() const { return _loadingCentre; }
     cocos2d::Node* getGreyCover() const { return _greyCover; }
     cocos2d::Sprite* getBottomBar() const { return _bottomBar; }

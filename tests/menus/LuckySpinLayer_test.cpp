@@ -246,6 +246,21 @@ TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedVideoGivesNothing) {
     EXPECT_TRUE(spin->getMenu()->isEnabled());
 }
 
+TEST_F(LuckySpinTest, ServerTimeFailureOffersARetryThatLoadsAVideo) {
+    LuckySpinLayer* spin = openSpin(1);
+    __NotificationCenter::getInstance()->postNotification("kNotificationQVDateKitLoadServerTimeFailed");
+    ASSERT_NE(spin->getRetryButton(), nullptr);
+    EXPECT_TRUE(spin->getRetryButton()->isVisible());
+    EXPECT_FALSE(spin->getSpinButton()->isVisible());
+    platform.takeCalls();
+    tap(spin->getRetryButton());
+    EXPECT_EQ(countCalls(platform.takeCalls(), "prepareVideoAd"), 1);
+    EXPECT_TRUE(spin->getLoadingCentre()->isVisible());
+    EXPECT_FALSE(spin->getRetryButton()->isVisible());
+    __NotificationCenter::getInstance()->postNotification("kNotificationQVDateKitDidLoadServerTime");
+    EXPECT_TRUE(spin->getSpinButton()->isVisible());
+}
+
 TEST_F(LuckySpinTest, OpeningHidesTheBannerAndClosingBringsItBack) {
     platform.takeCalls();
     LuckySpinLayer* spin = openSpin(1);
