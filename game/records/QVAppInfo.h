@@ -27,6 +27,7 @@ public:
     bool checkAppVersion();
     bool isRated() const { return _didRate; }
     void setRated(bool rated) { _didRate = rated; }
+    bool isRatedFiveStar() const { return _didRateFiveStar; }
     void setRatedFiveStar(bool rated) { _didRateFiveStar = rated; }
     int getShowRatePlayTimes() const { return _showRatePlayTimes; }
     void setShowRatePlayTimes(int times);

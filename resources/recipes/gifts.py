@@ -1,0 +1,366 @@
+"""Gift boxes, the mystery box and the rate-us dialog: panels, buttons, cards and the gift-box armature."""
+import math
+
+import animations
+import ui
+from palette import CREAM, GOLD, INK, PANEL, PANEL_LIGHT, WHITE, candy
+from PIL import Image, ImageOps
+from resgen import text as textlib
+from resgen.anim import frame
+from resgen.draw import Canvas, Gradient, RadialGradient, darken, lighten, rounded_star
+from resgen.recipes import recipe
+
+GIFT_RED, RIBBON_GOLD = ui.GIFT_COLOURS[1]
+
+
+def _grey(img):
+    """The same picture without colour, a little darker: not earned yet."""
+    alpha = img.getchannel("A")
+    grey = ImageOps.grayscale(img.convert("RGB")).point(lambda v: int(v * 0.8 + 20))
+    out = Image.merge("RGBA", (grey, grey, grey, alpha))
+    return out
+
+
+@recipe
+def gift_box_grey(w, h):
+    return _grey(ui.gift_box(w, h, 1))
+
+
+@recipe
+def gift_box_big(w, h, grey=False):
+    """The big box of the row: a wider, taller present with a star on its bow."""
+    c = Canvas(w, h)
+    ui._gift(c, w, h, "#9b5de5", RIBBON_GOLD)
+    k = w / 100
+    star = rounded_star(c.w, c.h, 50 * k, 70 * k, 13 * k, 6 * k, 5, -90, k)
+    c.fill(star.dilate(2 * k), darken(RIBBON_GOLD, 0.5))
+    c.fill(star, Gradient([(0, "#fff7b0"), (1, RIBBON_GOLD)]))
+    img = c.result()
+    return _grey(img) if grey else img
+
+
+@recipe
+def gift_box_lit(w, h, inner, big=False):
+    """A box in colour, drawn in the right part of a wider frame: the game centres it at 60 % of the width."""
+    img = gift_box_big(inner, h) if big else ui.gift_box(inner, h, 1)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.alpha_composite(img, (w - inner, 0))
+    return out
+
+
+@recipe
+def light_rays(w, h, count=14, colour="#fff6c0"):
+    """Soft light rays around the centre (turned behind a box or a card)."""
+    img = animations.rays_picture(w / animations.PX, count, colour)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+@recipe
+def soft_glow(w, h, colour="#fff0a0"):
+    img = animations.glow_picture(w / animations.PX, colour)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+@recipe
+def plate_button(w, h, colour):
+    """A raised candy button without a label (digits and icons are placed on it by the game)."""
+    c = Canvas(w, h)
+    s = c.shape().rect((6, 5, w - 6, h - 11), r=(h - 16) / 2)
+    candy(c, s, colour, depth=6, rim=3, rim_colour=INK, shine=0.4)
+    return c.result()
+
+
+@recipe
+def video_icon(w, h):
+    """A film camera: watch a video."""
+    c = Canvas(w, h)
+    body = c.shape().rect((3, h * 0.22, w * 0.66, h - 3), r=h * 0.16)
+    lens = c.shape().poly([(w * 0.66, h * 0.55), (w - 3, h * 0.28), (w - 3, h * 0.9)])
+    reels = c.shape().circle(w * 0.2, h * 0.2, h * 0.18) | c.shape().circle(w * 0.47, h * 0.2, h * 0.18)
+    shape = body | lens | reels
+    c.fill(shape.dilate(2.5), INK)
+    c.fill(shape, WHITE)
+    play = c.shape().poly([(w * 0.26, h * 0.42), (w * 0.26, h * 0.84), (w * 0.48, h * 0.63)])
+    c.fill(play, "#2fae55")
+    return c.result()
+
+
+@recipe
+def track(w, h, colour=PANEL):
+    """The dark rounded groove a progress bar fills."""
+    c = Canvas(w, h)
+    s = c.shape().rect((2, 2, w - 2, h - 2), r=(h - 4) / 2)
+    c.fill(s.dilate(2), INK)
+    c.fill(s, colour)
+    c.fill(s.erode(3) - s.erode(3).offset(0, -3), "#000000", alpha=0.3)
+    return c.result()
+
+
+@recipe
+def fill_bar(w, h, colour="#ffc21f"):
+    c = Canvas(w, h)
+    s = c.shape().rect((1, 1, w - 1, h - 1), r=(h - 2) / 2)
+    c.fill(s, Gradient([(0, lighten(colour, 0.45)), (0.5, colour), (1, darken(colour, 0.2))]))
+    c.fill(s.erode(1.5) & c.shape().rect((0, 0, w, h * 0.42)), WHITE, alpha=0.45)
+    return c.result()
+
+
+@recipe
+def gold_tag(w, h):
+    """A small dark pill that carries a coin and a number."""
+    c = Canvas(w, h)
+    s = c.shape().rect((2, 2, w - 2, h - 2), r=(h - 4) / 2)
+    c.fill(s.dilate(2), GOLD)
+    c.fill(s, Gradient([(0, PANEL_LIGHT), (1, PANEL)]))
+    return c.result()
+
+
+@recipe
+def dialog_panel(w, h, colour=CREAM, band="#ff8fae", band_h=0.0):
+    """A dialog's panel: a cream board with a dark rim and, when band_h is set, a coloured head band."""
+    c = Canvas(w, h)
+    s = c.shape().rect((6, 6, w - 6, h - 10), r=min(w, h) * 0.07)
+    c.shadow(s, 0, 4, 3, "#00000066")
+    c.fill(s.dilate(4), INK)
+    c.fill(s, Gradient([(0, lighten(colour, 0.3)), (1, colour)]))
+    if band_h:
+        head = c.shape().rect((6, 6, w - 6, 6 + band_h)) & s
+        c.fill(head, Gradient([(0, lighten(band, 0.2)), (1, band)]))
+        c.fill(c.shape().rect((6, 6 + band_h - 3, w - 6, 6 + band_h + 1)) & s, darken(band, 0.4))
+    c.fill(s.erode(8) - s.erode(8).offset(0, 3), WHITE, alpha=0.35)
+    return c.result()
+
+
+@recipe
+def starry_backdrop(w, h, seed=7):
+    """A deep violet night with a soft light in the middle and small stars: the mystery box's stage."""
+    import random
+    c = Canvas(w, h)
+    whole = c.shape().rect((0, 0, w, h))
+    c.fill(whole, RadialGradient([(0, "#7a4fc9"), (0.55, "#3b2370"), (1, "#1a0f36")], (w / 2, h * 0.45), h * 0.7))
+    rnd = random.Random(seed)
+    dots = c.shape()
+    for _ in range(70):
+        x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(0.6, 1.8)
+        dots.circle(x, y, r)
+    c.fill(dots, WHITE, alpha=0.7)
+    return c.result()
+
+
+@recipe
+def box_shadow(w, h):
+    c = Canvas(w, h)
+    c.fill(c.shape().ellipse((h * 0.3, h * 0.25, w - h * 0.3, h * 0.75)).blur(h * 0.12), "#000000", alpha=0.55)
+    return c.result()
+
+
+@recipe
+def card_front(w, h):
+    c = Canvas(w, h)
+    s = c.shape().rect((5, 5, w - 5, h - 8), r=w * 0.1)
+    c.shadow(s, 0, 3, 2, "#00000055")
+    c.fill(s.dilate(3.5), INK)
+    c.fill(s, Gradient([(0, "#fffaf0"), (1, "#ffe6b8")]))
+    c.fill(s.erode(7) - s.erode(9), GOLD)
+    return c.result()
+
+
+@recipe
+def card_back(w, h):
+    c = Canvas(w, h)
+    s = c.shape().rect((5, 5, w - 5, h - 8), r=w * 0.1)
+    c.shadow(s, 0, 3, 2, "#00000055")
+    c.fill(s.dilate(3.5), INK)
+    c.fill(s, Gradient([(0, "#9b6cf0"), (1, "#5b34b0")]))
+    c.fill(s.erode(7) - s.erode(9), GOLD)
+    q = c.shape().circle(w / 2, h / 2, w * 0.22)
+    c.fill(q.dilate(3), INK)
+    c.fill(q, Gradient([(0, "#fff3a6"), (1, GOLD)]))
+    mark = c.shape().arc(w / 2, h / 2 - w * 0.05, w * 0.08, w * 0.07, 180, 400, w * 0.045)
+    mark = mark | c.shape().circle(w / 2, h / 2 + w * 0.12, w * 0.03)
+    c.fill(mark, INK)
+    return c.result()
+
+
+@recipe
+def coin_pile(w, h):
+    """A heap of gold coins: the gold reward card."""
+    c = Canvas(w, h)
+    r = min(w, h) * 0.2
+    for cx, cy in ((0.3, 0.68), (0.7, 0.68), (0.5, 0.7), (0.4, 0.48), (0.62, 0.46), (0.5, 0.28)):
+        ui.coin(c, w * cx, h * cy, r)
+    return c.result()
+
+
+@recipe
+def close_cross(w, h, colour="#ff6b6b"):
+    """A round close button with a white cross."""
+    c = Canvas(w, h)
+    r = min(w, h) / 2 - 4
+    disc = c.shape().circle(w / 2, h / 2 - 1.5, r)
+    candy(c, disc, colour, depth=3, rim=2.5, rim_colour=INK)
+    d = r * 0.38
+    cross = c.shape().line([(w / 2 - d, h / 2 - 1.5 - d), (w / 2 + d, h / 2 - 1.5 + d)], r * 0.26)
+    cross = cross | c.shape().line([(w / 2 + d, h / 2 - 1.5 - d), (w / 2 - d, h / 2 - 1.5 + d)], r * 0.26)
+    c.fill(cross, WHITE)
+    return c.result()
+
+
+@recipe
+def rate_star(w, h, lit=False):
+    """A star to tap: grey outline when not chosen, red when chosen."""
+    c = Canvas(w, h)
+    star = rounded_star(w, h, w / 2, h / 2 + h * 0.04, w * 0.45, w * 0.2, 5, -90, w * 0.04)
+    if lit:
+        c.fill(star.dilate(w * 0.04), darken("#ff5a5f", 0.5))
+        c.fill(star, Gradient([(0, "#ff9a8a"), (1, "#ff3b4a")]))
+    else:
+        c.fill(star.dilate(w * 0.04), "#9a93a8")
+        c.fill(star, "#e7e2ee")
+    return c.result()
+
+
+@recipe
+def tick_box(w, h, ticked=False):
+    c = Canvas(w, h)
+    s = c.shape().rect((4, 4, w - 4, h - 4), r=w * 0.18)
+    c.fill(s.dilate(2.5), INK)
+    c.fill(s, WHITE)
+    if ticked:
+        c.fill(c.shape().line([(w * 0.24, h * 0.52), (w * 0.43, h * 0.72), (w * 0.78, h * 0.28)], w * 0.13), "#2fae55")
+    return c.result()
+
+
+@recipe
+def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None):
+    """A sentence whose first line leaves a gap (marked "#" in the text) centred at gap_x, for a number
+    the game places there; a second line, after a newline, is centred under it."""
+    lines = text.split("\n")
+    line_h = line_h or h // len(lines)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    top = (h - line_h * len(lines)) // 2
+    before, after = lines[0].split("#")
+    if before.strip():
+        img = textlib.render(before.strip(), locale, max(8, int(gap_x - gap_w / 2)), line_h, style)
+        out.alpha_composite(img, (max(0, int(gap_x - gap_w / 2) - img.width), top))
+    if after.strip():
+        img = textlib.render(after.strip(), locale, max(8, int(w - gap_x - gap_w / 2)), line_h, style)
+        out.alpha_composite(img, (int(gap_x + gap_w / 2), top))
+    for i, line in enumerate(lines[1:], 1):
+        img = textlib.render(line, locale, w, line_h, style)
+        out.alpha_composite(img, ((w - img.width) // 2, top + line_h * i))
+    return out
+
+
+# ---------------------------------------------------------------- the gift box armature
+
+
+def _gift_parts(units):
+    """The gift box as a base and a lid with its bow."""
+    w = round(units * animations.PX)
+    k = w / 100
+    base = Canvas(w, 50 * k)
+    bs = base.shape().rect((10 * k, 4 * k, 90 * k, 46 * k), r=7 * k)
+    base.fill(bs.dilate(3 * k), darken(GIFT_RED, 0.55))
+    base.fill(bs, Gradient([(0, GIFT_RED), (1, darken(GIFT_RED, 0.2))]))
+    base.fill(base.shape().rect((43 * k, 4 * k, 57 * k, 46 * k)) & bs, RIBBON_GOLD)
+    # the open top: the box's dark inside seen over its front edge
+    mouth = base.shape().rect((14 * k, 4 * k, 86 * k, 13 * k), r=4 * k)
+    base.fill(mouth, darken(GIFT_RED, 0.6))
+    base.fill(base.shape().rect((10 * k, 11 * k, 90 * k, 16 * k), r=2 * k) & bs, lighten(GIFT_RED, 0.25))
+    lid = Canvas(w, 50 * k)
+    ls = lid.shape().rect((4 * k, 26 * k, 96 * k, 46 * k), r=6 * k)
+    bow = lid.shape()
+    bow.smooth_poly([(50 * k, 26 * k), (30 * k, 4 * k), (20 * k, 16 * k), (28 * k, 26 * k)], steps=8)
+    bow.smooth_poly([(50 * k, 26 * k), (70 * k, 4 * k), (80 * k, 16 * k), (72 * k, 26 * k)], steps=8)
+    lid.fill((ls | bow).dilate(3 * k), darken(GIFT_RED, 0.55))
+    lid.fill(ls, Gradient([(0, lighten(GIFT_RED, 0.2)), (1, GIFT_RED)]))
+    lid.fill(lid.shape().rect((43 * k, 26 * k, 57 * k, 46 * k)) & ls, RIBBON_GOLD)
+    lid.fill(bow, Gradient([(0, lighten(RIBBON_GOLD, 0.25)), (1, RIBBON_GOLD)]))
+    lid.fill(lid.shape().circle(50 * k, 26 * k, 7 * k), lighten(RIBBON_GOLD, 0.15))
+    lid.fill(lid.shape().rect((8 * k, 28 * k, 92 * k, 32 * k), r=2 * k) & ls, WHITE, alpha=0.35)
+    return base.result(), lid.result()
+
+
+@recipe
+def open_gift_box_armature():
+    """The gift box: "PrepareOpen" wobbles (loops), "Open" throws the lid off (once),
+    "AlwaysOpening" keeps light pouring out of the open box (loops)."""
+    p = "OpenGiftBox"
+    base, lid = _gift_parts(100)
+    pictures = {"base": base, "lid": lid, "glow": animations.glow_picture(150, "#fff0a0"),
+                "rays": animations.rays_picture(200, 12), "star": animations.star_picture(22),
+                "twinkle": animations.twinkle_picture(20)}
+    base_y, lid_y = -22, 20
+    bones = [{"name": "rays", "z": 0, "displays": [f"{p}/rays"]}, {"name": "glow", "z": 1, "displays": [f"{p}/glow"]},
+             {"name": "base", "z": 2, "displays": [f"{p}/base"]}, {"name": "lid", "z": 3, "displays": [f"{p}/lid"]}]
+    hidden = [frame(0, display=-1, tween=False)]
+    prepare = {
+        "base": [frame(0, 0, base_y), frame(6, 0, base_y, sx=1.05, sy=0.94), frame(12, 0, base_y, sx=0.97, sy=1.04),
+                 frame(18, 0, base_y), frame(60, 0, base_y)],
+        "lid": [frame(0, 0, lid_y), frame(6, 0, lid_y - 3, rotation=-5), frame(12, 0, lid_y + 8, rotation=5),
+                frame(18, 0, lid_y), frame(60, 0, lid_y)],
+        "glow": hidden, "rays": hidden,
+    }
+    opening = {
+        "base": [frame(0, 0, base_y), frame(4, 0, base_y, sx=1.1, sy=0.88), frame(10, 0, base_y, sx=0.96, sy=1.05),
+                 frame(16, 0, base_y)],
+        "lid": [frame(0, 0, lid_y), frame(4, 0, lid_y - 4), frame(14, -30, lid_y + 110, rotation=-30),
+                frame(30, -55, lid_y + 150, rotation=-50, alpha=0), frame(31, display=-1, tween=False)],
+        "glow": [frame(0, display=-1, tween=False), frame(8, 0, 10, 0.3, blend="add"),
+                 frame(24, 0, 16, 1.2, alpha=255, blend="add"), frame(40, 0, 16, 1.0, alpha=230, blend="add")],
+        "rays": [frame(0, display=-1, tween=False), frame(10, 0, 16, 0.3, alpha=0, blend="add"),
+                 frame(40, 0, 16, 1.0, rotation=30, alpha=220, blend="add")],
+    }
+    always = {
+        "base": [frame(0, 0, base_y)],
+        "lid": hidden,
+        "glow": [frame(0, 0, 16, 1.0, alpha=230, blend="add"), frame(45, 0, 16, 1.12, alpha=255, blend="add"),
+                 frame(90, 0, 16, 1.0, alpha=230, blend="add")],
+        "rays": [frame(f, 0, 16, 1.0, rotation=30 + a, alpha=220, blend="add")
+                 for f, a in animations.turn(0, 90, 0, 30)],
+    }
+    for i in range(6):
+        name = f"star{i}"
+        a = math.radians(90 + (i - 2.5) * 30)
+        bones.append({"name": name, "z": 4, "displays": [f"{p}/star" if i % 2 else f"{p}/twinkle"]})
+        opening[name] = [frame(0, display=-1, tween=False), frame(10 + i, 0, 10, 0.3),
+                         frame(36 + i, 110 * math.cos(a), 110 * math.sin(a) + 10, 1.0, rotation=90, alpha=0),
+                         frame(37 + i, display=-1, tween=False)]
+        prepare[name] = hidden
+        always[name] = [frame(0, display=-1, tween=False), frame(10 * i, 0, 20, 0.2),
+                        frame(10 * i + 30, 70 * math.cos(a), 70 * math.sin(a) + 20, 0.8, rotation=60, alpha=0),
+                        frame(10 * i + 31, display=-1, tween=False)]
+    return {"name": "OpenGiftBox", "bones": bones, "frames": animations._frames(p, pictures),
+            "movements": {"PrepareOpen": {"duration": 60, "loop": True, "bones": prepare},
+                          "Open": {"duration": 40, "loop": False, "bones": opening},
+                          "AlwaysOpening": {"duration": 90, "loop": True, "bones": always}}}
+
+
+@recipe
+def star_sparkle(w, h, colour=GOLD):
+    img = animations.star_picture(w / animations.PX, colour)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+
+@recipe
+def card_panel(w, h):
+    """A plain white card with rounded corners and a soft shadow (the rate-us steps)."""
+    c = Canvas(w, h)
+    s = c.shape().rect((4, 3, w - 4, h - 7), r=14)
+    c.shadow(s, 0, 3, 3, "#00000055")
+    c.fill(s, WHITE)
+    return c.result()
+
+
+@recipe
+def star_row(w, h, count=5, locale=None):
+    """Five red stars in a row: a full rating."""
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    size = min(h, w // count)
+    star = rate_star(size, size, lit=True)
+    gap = (w - size * count) / (count - 1) if count > 1 else 0
+    for i in range(count):
+        out.alpha_composite(star, (round(i * (size + gap)), (h - size) // 2))
+    return out
