@@ -1,12 +1,12 @@
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 
 #include "cocostudio/CocoStudio.h"
+#include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftBoxSprite.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"
 #include "services/analytics/EventLog.h"
-#include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
 
@@ -50,11 +50,9 @@ bool PickGiftBoxLayer::init() {
     _boxes = __Array::create();
     _boxes->retain();
 
-    auto* title = quoveras::QVLanguageFitString::create("VideoGiftLayer/pickGiftBox");
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(title->getFileName())) {
-        sprite->setPosition(win.width / 2, win.height - phoneValue(430));
-        addChild(sprite, 0);
-    }
+    Sprite* title = createLanguageSprite("VideoGiftLayer/pickGiftBox");
+    title->setPosition(win.width / 2, win.height - phoneValue(430));
+    addChild(title, 0);
     for (int i = 0; i < kBoxCount; ++i) {
         GiftBoxSprite* box = GiftBoxSprite::create(this, menu_selector(PickGiftBoxLayer::pickAction), i);
         if (!box) continue;

@@ -1,6 +1,7 @@
 #include "menus/mystery/MysteryBoxLayer.h"
 
 #include "cocostudio/CocoStudio.h"
+#include "dialogs/base/DialogArt.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
@@ -11,10 +12,8 @@
 #include "menus/mystery/MySteryBoxProduct.h"
 #include "menus/mystery/MysteryBoxReward.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
-#include "quoveras/resolution/QVResolutionHelper.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
-#include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
 
@@ -27,15 +26,9 @@ constexpr int kClickEffect = 0;
 constexpr int kBoxDownEffect = 16;
 constexpr int kRewardEffect = 17;
 constexpr int kGoldGainMysteryBox = 13;
-constexpr float kBackgroundScale = 1.6f;
 constexpr float kCircleLightScale = 3.0f;
 constexpr float kOpenedDelay = 2.17f;
 const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
-
-bool onPhone() {
-    const int deviceClass = quoveras::QVResolutionHelper::getInstance()->getResolutionKind();
-    return deviceClass >= 6 && deviceClass <= 8;
-}
 
 } // namespace
 
@@ -102,7 +95,7 @@ bool MysteryBoxLayer::buildLayout() {
     const Size win = Director::getInstance()->getWinSize();
     _background = Sprite::create("MainMenu/MysteryBoxLayerBG.pvr.ccz");
     if (!_background) _background = Sprite::create();
-    if (onPhone()) _background->setScale(kBackgroundScale);
+    _background->setScale(dialogArtScale());
     _background->setOpacity(0);
     _background->setPosition(win.width / 2, win.height / 2);
     addChild(_background, 0);
@@ -128,23 +121,20 @@ bool MysteryBoxLayer::buildLayout() {
     _boxArmature->setPosition(win.width / 2, win.height + _boxArmature->getContentSize().height / 2);
     _panel->addChild(_boxArmature, 2);
 
-    _circleLight = Sprite::createWithSpriteFrameName("CommonResource/circleLight.png");
-    if (!_circleLight) _circleLight = Sprite::create();
+    _circleLight = createFrameSprite("CommonResource/circleLight.png");
     _circleLight->setScale(kCircleLightScale);
     _circleLight->setOpacity(0);
     _circleLight->setPosition(stage);
     _circleLight->runAction(RepeatForever::create(RotateBy::create(5.0f, 360.0f)));
     _panel->addChild(_circleLight, 1);
 
-    _yellowLight = Sprite::createWithSpriteFrameName("MysteryBoxLayer/yellowLight.png");
-    if (!_yellowLight) _yellowLight = Sprite::create();
+    _yellowLight = createFrameSprite("MysteryBoxLayer/yellowLight.png");
     _yellowLight->setScale(0);
     _yellowLight->setOpacity(0);
     _yellowLight->setPosition(stage);
     _panel->addChild(_yellowLight, 1);
 
-    _boxShadow = Sprite::createWithSpriteFrameName("MysteryBoxLayer/boxShadow.png");
-    if (!_boxShadow) _boxShadow = Sprite::create();
+    _boxShadow = createFrameSprite("MysteryBoxLayer/boxShadow.png");
     _boxShadow->setOpacity(0);
     _boxShadow->setPosition(_panelSize.width / 2, _panelSize.height - phoneValue(640));
     _panel->addChild(_boxShadow, 1);
@@ -181,12 +171,9 @@ MenuItemNormalSprite* MysteryBoxLayer::createButton(const char* textBase, SEL_Me
     Sprite* plate = Sprite::createWithSpriteFrameName("MysteryBoxLayer/openBg.png");
     if (!plate) return nullptr;
     plate->setCascadeOpacityEnabled(true);
-    auto* name = quoveras::QVLanguageFitString::create(textBase);
-    if (Sprite* text = Sprite::createWithSpriteFrameName(name->getFileName())) {
-        const Size size = plate->getContentSize();
-        text->setPosition(size.width / 2, size.height / 2 + phoneValue(2));
-        plate->addChild(text, 1);
-    }
+    Sprite* text = createLanguageSprite(textBase);
+    text->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2 + phoneValue(2));
+    plate->addChild(text, 1);
     auto* button = MenuItemNormalSprite::create(plate, this, selector, -1);
     button->setPosition(_panelSize.width / 2, _panelSize.height - phoneValue(777));
     button->setCascadeOpacityEnabled(true);

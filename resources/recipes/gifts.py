@@ -49,20 +49,20 @@ def gift_box_lit(w, h, inner, big=False):
 
 
 @recipe
-def light_rays(w, h, count=14, colour="#fff6c0"):
+def gift_rays(w, h, count=14, colour="#fff6c0"):
     """Soft light rays around the centre (turned behind a box or a card)."""
     img = animations.rays_picture(w / animations.PX, count, colour)
     return img.resize((w, h), Image.LANCZOS)
 
 
 @recipe
-def soft_glow(w, h, colour="#fff0a0"):
+def mystery_glow(w, h, colour="#fff0a0"):
     img = animations.glow_picture(w / animations.PX, colour)
     return img.resize((w, h), Image.LANCZOS)
 
 
 @recipe
-def plate_button(w, h, colour):
+def gift_plate_button(w, h, colour):
     """A raised candy button without a label (digits and icons are placed on it by the game)."""
     c = Canvas(w, h)
     s = c.shape().rect((6, 5, w - 6, h - 11), r=(h - 16) / 2)
@@ -71,7 +71,7 @@ def plate_button(w, h, colour):
 
 
 @recipe
-def video_icon(w, h):
+def gift_video_icon(w, h):
     """A film camera: watch a video."""
     c = Canvas(w, h)
     body = c.shape().rect((3, h * 0.22, w * 0.66, h - 3), r=h * 0.16)
@@ -86,7 +86,7 @@ def video_icon(w, h):
 
 
 @recipe
-def track(w, h, colour=PANEL):
+def gift_track(w, h, colour=PANEL):
     """The dark rounded groove a progress bar fills."""
     c = Canvas(w, h)
     s = c.shape().rect((2, 2, w - 2, h - 2), r=(h - 4) / 2)
@@ -97,7 +97,7 @@ def track(w, h, colour=PANEL):
 
 
 @recipe
-def fill_bar(w, h, colour="#ffc21f"):
+def gift_fill_bar(w, h, colour="#ffc21f"):
     c = Canvas(w, h)
     s = c.shape().rect((1, 1, w - 1, h - 1), r=(h - 2) / 2)
     c.fill(s, Gradient([(0, lighten(colour, 0.45)), (0.5, colour), (1, darken(colour, 0.2))]))
@@ -106,7 +106,7 @@ def fill_bar(w, h, colour="#ffc21f"):
 
 
 @recipe
-def gold_tag(w, h):
+def gift_gold_tag(w, h):
     """A small dark pill that carries a coin and a number."""
     c = Canvas(w, h)
     s = c.shape().rect((2, 2, w - 2, h - 2), r=(h - 4) / 2)
@@ -116,7 +116,7 @@ def gold_tag(w, h):
 
 
 @recipe
-def dialog_panel(w, h, colour=CREAM, band="#ff8fae", band_h=0.0):
+def gift_panel_card(w, h, colour=CREAM, band="#ff8fae", band_h=0.0):
     """A dialog's panel: a cream board with a dark rim and, when band_h is set, a coloured head band."""
     c = Canvas(w, h)
     s = c.shape().rect((6, 6, w - 6, h - 10), r=min(w, h) * 0.07)
@@ -132,7 +132,7 @@ def dialog_panel(w, h, colour=CREAM, band="#ff8fae", band_h=0.0):
 
 
 @recipe
-def starry_backdrop(w, h, seed=7):
+def mystery_backdrop(w, h, seed=7):
     """A deep violet night with a soft light in the middle and small stars: the mystery box's stage."""
     import random
     c = Canvas(w, h)
@@ -148,14 +148,14 @@ def starry_backdrop(w, h, seed=7):
 
 
 @recipe
-def box_shadow(w, h):
+def mystery_box_shadow(w, h):
     c = Canvas(w, h)
     c.fill(c.shape().ellipse((h * 0.3, h * 0.25, w - h * 0.3, h * 0.75)).blur(h * 0.12), "#000000", alpha=0.55)
     return c.result()
 
 
 @recipe
-def card_front(w, h):
+def mystery_card_front(w, h):
     c = Canvas(w, h)
     s = c.shape().rect((5, 5, w - 5, h - 8), r=w * 0.1)
     c.shadow(s, 0, 3, 2, "#00000055")
@@ -166,7 +166,7 @@ def card_front(w, h):
 
 
 @recipe
-def card_back(w, h):
+def mystery_card_back(w, h):
     c = Canvas(w, h)
     s = c.shape().rect((5, 5, w - 5, h - 8), r=w * 0.1)
     c.shadow(s, 0, 3, 2, "#00000055")
@@ -183,7 +183,7 @@ def card_back(w, h):
 
 
 @recipe
-def coin_pile(w, h):
+def mystery_coin_pile(w, h):
     """A heap of gold coins: the gold reward card."""
     c = Canvas(w, h)
     r = min(w, h) * 0.2
@@ -191,19 +191,6 @@ def coin_pile(w, h):
         ui.coin(c, w * cx, h * cy, r)
     return c.result()
 
-
-@recipe
-def close_cross(w, h, colour="#ff6b6b"):
-    """A round close button with a white cross."""
-    c = Canvas(w, h)
-    r = min(w, h) / 2 - 4
-    disc = c.shape().circle(w / 2, h / 2 - 1.5, r)
-    candy(c, disc, colour, depth=3, rim=2.5, rim_colour=INK)
-    d = r * 0.38
-    cross = c.shape().line([(w / 2 - d, h / 2 - 1.5 - d), (w / 2 + d, h / 2 - 1.5 + d)], r * 0.26)
-    cross = cross | c.shape().line([(w / 2 + d, h / 2 - 1.5 - d), (w / 2 - d, h / 2 - 1.5 + d)], r * 0.26)
-    c.fill(cross, WHITE)
-    return c.result()
 
 
 @recipe
@@ -221,7 +208,7 @@ def rate_star(w, h, lit=False):
 
 
 @recipe
-def tick_box(w, h, ticked=False):
+def rate_tick_box(w, h, ticked=False):
     c = Canvas(w, h)
     s = c.shape().rect((4, 4, w - 4, h - 4), r=w * 0.18)
     c.fill(s.dilate(2.5), INK)
@@ -234,18 +221,22 @@ def tick_box(w, h, ticked=False):
 @recipe
 def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None):
     """A sentence whose first line leaves a gap (marked "#" in the text) centred at gap_x, for a number
-    the game places there; a second line, after a newline, is centred under it."""
+    the game places there; a second line, after a newline, is centred under it. Both sides of the gap
+    share one letter size, the largest at which each fits its side."""
     lines = text.split("\n")
     line_h = line_h or h // len(lines)
-    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     top = (h - line_h * len(lines)) // 2
-    before, after = lines[0].split("#")
-    if before.strip():
-        img = textlib.render(before.strip(), locale, max(8, int(gap_x - gap_w / 2)), line_h, style)
-        out.alpha_composite(img, (max(0, int(gap_x - gap_w / 2) - img.width), top))
-    if after.strip():
-        img = textlib.render(after.strip(), locale, max(8, int(w - gap_x - gap_w / 2)), line_h, style)
-        out.alpha_composite(img, (int(gap_x + gap_w / 2), top))
+    before, after = (part.strip() for part in lines[0].split("#"))
+    room = {"before": gap_x - gap_w / 2, "after": w - gap_x - gap_w / 2}
+    parts = {name: textlib.render(part, locale, 4 * w, line_h, style)
+             for name, part in (("before", before), ("after", after)) if part}
+    scale = min([1.0] + [room[name] / img.width for name, img in parts.items()])
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    for name, img in parts.items():
+        if scale < 1.0:
+            img = img.resize((max(1, round(img.width * scale)), max(1, round(img.height * scale))), Image.LANCZOS)
+        x = gap_x - gap_w / 2 - img.width if name == "before" else gap_x + gap_w / 2
+        out.alpha_composite(img, (max(0, round(x)), top + (line_h - img.height) // 2))
     for i, line in enumerate(lines[1:], 1):
         img = textlib.render(line, locale, w, line_h, style)
         out.alpha_composite(img, ((w - img.width) // 2, top + line_h * i))
@@ -338,14 +329,14 @@ def open_gift_box_armature():
 
 
 @recipe
-def star_sparkle(w, h, colour=GOLD):
+def gift_star_sparkle(w, h, colour=GOLD):
     img = animations.star_picture(w / animations.PX, colour)
     return img.resize((w, h), Image.LANCZOS)
 
 
 
 @recipe
-def card_panel(w, h):
+def rate_card_panel(w, h):
     """A plain white card with rounded corners and a soft shadow (the rate-us steps)."""
     c = Canvas(w, h)
     s = c.shape().rect((4, 3, w - 4, h - 7), r=14)
@@ -355,7 +346,7 @@ def card_panel(w, h):
 
 
 @recipe
-def star_row(w, h, count=5, locale=None):
+def rate_star_row(w, h, count=5, locale=None):
     """Five red stars in a row: a full rating."""
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     size = min(h, w // count)
