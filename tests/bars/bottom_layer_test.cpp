@@ -8,6 +8,7 @@
 #include "game/bars/BottomLayerDelegate.h"
 #include "game/bars/PropSprite.h"
 #include "services/bridge/NativeBridge.h"
+#include "services/bridge/NativeBridgeIOS.h"
 
 USING_NS_CC;
 
@@ -253,4 +254,45 @@ TEST_F(BottomLayerTest, RebuiltButtonShowsTheUnlockedPropAndCountsUp) {
     EXPECT_TRUE(bomb->isIncreasing());
     runFor(0.45);
     EXPECT_EQ(bomb->getShownCount(), 2);
+}
+
+namespace {
+
+class BannerPlatform : public NativeBridgeIOS::Platform {
+public:
+    bool isBannerDisplayed() override { return displayed; }
+    bool displayed = false;
+};
+
+// Puts the silent platform and no banner back, also when a check fails.
+struct BannerReset {
+    ~BannerReset() {
+        NativeBridgeIOS::setPlatform(nullptr);
+        NativeBridge::updateBannerOverlap(0, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(BottomLayerTest, HintBarMovesUnderABannerShownInPropMode) {
+    BannerPlatform platform;
+    NativeBridgeIOS::setPlatform(&platform);
+    BannerReset reset;
+    unlockWithCount(kPropRocket, 1);
+    showBar();
+    selectByTap(kPropRocket);
+    const float restingY = bar->getHintBar()->getPositionY();
+
+    platform.displayed = true;
+    NativeBridge::updateBannerOverlap(0, 40);
+    const float banner = NativeBridge::getBannerHeight();
+    ASSERT_GT(banner, 0);
+    bar->adjustForBanner();
+    runFor(0.45);
+    EXPECT_NEAR(bar->getHintBar()->getPositionY(), restingY - banner, 0.5f);
+
+    bar->exitPropModeForProp(kPropRocket, true);
+    bar->adjustForBanner();
+    runFor(BottomLayer::kPropModeExitTime + 0.05);
+    EXPECT_EQ(bar->getHintBar(), nullptr) << "an exit is not interrupted";
 }
