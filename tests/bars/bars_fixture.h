@@ -58,7 +58,8 @@ protected:
         director->end();
         director->mainLoop();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        director->setContentScaleFactor(1.0f);
+        // The director was purged at the end; this makes a fresh one.
+        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
         DataSource::destroyInstance();
         TempDirTest::TearDown();
     }
