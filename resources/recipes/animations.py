@@ -286,10 +286,12 @@ def new_best_cup():
             "bones": {
                 "rays": {"scale": keys("scale", [(0, 0.2), (0.4, 1.1), (2.0, 1.0)]),
                          "rotate": keys("rotate", turn(0, 2.0, 0, -60))},
-                "cup": {"scale": keys("scale", [(0, 0), (0.3, 1.25), (0.45, 0.92), (0.6, 1.0), (2.0, 1.0)]),
+                "cup": {"scale": keys("scale", [(0, 0), (0.3, 1.25), (0.45, 0.92), (0.6, 1.0), (1.2, 1.0), (1.6, 0.6)]),
                         "translate": keys("translate", [(0, 0, -40), (0.3, 0, 8), (0.45, 0, 0)])},
                 **spark_bones},
-            "slots": {"rays": {"color": keys("color", [(0, 0), (0.3, 0.9), (1.4, 0.7), (2.0, 0)])}, **spark_slots},
+            # The cup gives way to the crown that flies from it onto the panel.
+            "slots": {"rays": {"color": keys("color", [(0, 0), (0.3, 0.9), (1.2, 0.7), (1.6, 0)])},
+                      "cup": {"color": keys("color", [(0, 1), (1.2, 1), (1.6, 0)])}, **spark_slots},
         }},
     }
 

@@ -36,7 +36,9 @@ protected:
         director->setOpenGLView(view);
         view->setDesignResolutionSize(480, kDesignHeight, cocos2d::ResolutionPolicy::SHOW_ALL);
         director->setContentScaleFactor(kFrameScale);
-        director->setClock([] { return kStep; });
+        // Drawing every frame is slow: screenshot fixtures step coarsely.
+        if (drawing) stepSeconds = 1.0f / 30.0f;
+        director->setClock([this] { return stepSeconds; });
         settings()->setEffectSoundOn(false);
         scene = cocos2d::Scene::create();
         screen = cocos2d::Layer::create();
@@ -60,7 +62,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             director->mainLoop();
     }
-    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / kStep))); }
+    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / stepSeconds))); }
 
     // A touch at a design point, through the view as the window would send it.
     void touch(void (cocos2d::GLView::*phase)(int, intptr_t[], float[], float[]), const cocos2d::Vec2& at) {
@@ -92,6 +94,7 @@ protected:
 
     // Set by screenshot fixtures before SetUp: a view that really draws (slower).
     bool drawing = false;
+    float stepSeconds = kStep;
     cocos2d::Director* director = nullptr;
     cocos2d::GLView* view = nullptr;
     cocos2d::Scene* scene = nullptr;

@@ -1,0 +1,143 @@
+#include "dialogs/unlock/PropUnlockLayer.h"
+
+#include "cocostudio/CocoStudio.h"
+#include "dialogs/base/DialogArt.h"
+#include "game/animation/GameAnimationHelper.h"
+#include "game/layout/PhoneValue.h"
+#include "game/records/DataSource.h"
+#include "game/records/PropData.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+#include "quoveras/json/QVNumber.h"
+#include "quoveras/resources/QVResourcesManager.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kSheet = "Game/PropUnlockLayer.plist";
+constexpr const char* kTexture = "Game/PropUnlockLayer.pvr.ccz";
+constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
+constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
+constexpr int kRotateStarArmature = 6;
+constexpr int kUnlockSound = 11;
+constexpr float kUnlockSoundDelay = 0.2f;
+constexpr int kPropStateUnlocked = 2;
+
+struct PropLook {
+    const char* picture;
+    const char* explanation;
+};
+
+// By prop type 1 to 4; other types show neither.
+const PropLook* lookOf(int propType) {
+    static const PropLook looks[] = {
+        {"BottomLayer/magicFishBig.png", "PropUnlockLayer/magicFish"},
+        {"BottomLayer/shuffleBig.png", "PropUnlockLayer/shuffleText"},
+        {"BottomLayer/rocketBig.png", "PropUnlockLayer/rocketsText"},
+        {"BottomLayer/bombBig.png", "PropUnlockLayer/bombsText"},
+    };
+    return propType >= 1 && propType <= 4 ? &looks[propType - 1] : nullptr;
+}
+
+} // namespace
+
+PropUnlockLayer* PropUnlockLayer::create(int propType) {
+    auto* layer = new (std::nothrow) PropUnlockLayer();
+    if (layer && layer->initWithPropType(propType)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+Sprite* PropUnlockLayer::createBackground() {
+    return quoveras::QVResourcesManager::getInstance()->createSprite("Game/PropUnlockLayerBG.webp");
+}
+
+bool PropUnlockLayer::initWithPropType(int propType) {
+    if (!CCLayerAlertBase::init()) return false;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kBottomSheet);
+    frames->addSpriteFramesWithFile(kSheet);
+    // The screens keep the common sheet loaded; the title plate needs it even if one did not.
+    if (!frames->getSpriteFrameByName("CommonResource/challengeTipstitleBG.png")) {
+        frames->addSpriteFramesWithFile(kCommonSheet);
+    }
+    GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
+    setAnimationStyle(kAlertAnimationTop);
+    _propType = propType;
+
+    if (PropData* prop = DataSource::getInstance()->getGameUser()->getPropData(propType)) {
+        prop->setDidShowUnlock(true);
+        prop->setPropDidGuide(true);
+        prop->setPropState(kPropStateUnlocked);
+    }
+    addPanelParts();
+    runAction(Sequence::create(DelayTime::create(kUnlockSoundDelay),
+                               CallFunc::create([this] { playEffect(kUnlockSound); }), nullptr));
+    return true;
+}
+
+void PropUnlockLayer::addPanelParts() {
+    Node* content = getContent();
+    const float w = getAlertSize().width;
+    const float h = getAlertSize().height;
+    auto place = [content](Node* node, const Vec2& at, int z) {
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setPosition(at);
+        content->addChild(node, z);
+    };
+
+    Sprite* plate = createFrameSprite("CommonResource/challengeTipstitleBG.png");
+    place(plate, Vec2(w / 2, h - phoneValue(55)), 3);
+    Sprite* title = createLanguageSprite("PropUnlockLayer/propUnlock");
+    title->setPosition(
+        Vec2(plate->getContentSize().width / 2, plate->getContentSize().height - phoneValue(56)));
+    plate->addChild(title, 1);
+
+    const Vec2 pictureAt(w / 2, h - phoneValue(253));
+    if (const PropLook* look = lookOf(_propType)) {
+        place(createFrameSprite(look->picture), pictureAt, 3);
+        place(createLanguageSprite(look->explanation), Vec2(w / 2, h - phoneValue(455)), 3);
+    }
+    if (cocostudio::Armature* burst = GameAnimationHelper::createArmature(kRotateStarArmature)) {
+        burst->getAnimation()->play("RotateStar", -1, 1);
+        place(burst, pictureAt, 1);
+    }
+    place(createFrameSprite("PropUnlockLayer/propX3.png"), Vec2(w - phoneValue(172), h - phoneValue(295)), 3);
+    place(createFrameSprite("PropUnlockLayer/propTextBG.png"), Vec2(w / 2, h - phoneValue(455)), 2);
+
+    _collectButton = QVMenuItemSprite::create(createCollectImage(), createCollectImage(), this,
+                                              menu_selector(PropUnlockLayer::onCollect), false);
+    _collectButton->getSelectedImage()->setScale(0.93f);
+    _collectButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _collectButton->setPosition(Vec2(w / 2, h - phoneValue(596)));
+    getMenu()->addChild(_collectButton, 1);
+}
+
+Node* PropUnlockLayer::createCollectImage() {
+    Sprite* button = createFrameSprite("PropUnlockLayer/buttonBg.png");
+    Sprite* text = createLanguageSprite("PropUnlockLayer/collect");
+    text->setPosition(
+        Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2 + phoneValue(6)));
+    button->addChild(text);
+    return button;
+}
+
+void PropUnlockLayer::onCollect(Ref*) {
+    if (isShowing() || isDismissing()) return;
+    playEffect(0);
+    __NotificationCenter::getInstance()->postNotification(kNotificationPropIsUnlocked,
+                                                          quoveras::QVNumber::create(_propType));
+    dismiss(true);
+}
+
+void PropUnlockLayer::removeSelf() {
+    CCLayerAlertBase::removeSelf();
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    Director::getInstance()->getTextureCache()->removeTextureForKey(kTexture);
+    GameAnimationHelper::getInstance()->unloadArmature(kRotateStarArmature);
+}
