@@ -1,0 +1,272 @@
+#include "dialogs/buy/BuyToolsLayer.h"
+
+#include <string>
+
+#include "cocostudio/CocoStudio.h"
+#include "dialogs/buy/BuyToolCellNode.h"
+#include "game/animation/GameAnimationHelper.h"
+#include "game/bars/BarLayout.h"
+#include "game/layout/PhoneValue.h"
+#include "game/records/DataSource.h"
+#include "game/records/PropData.h"
+#include "game/records/QVGameUser.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "quoveras/resources/QVResourcesManager.h"
+#include "services/analytics/EventLog.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguageFitString.h"
+
+USING_NS_CC;
+using quoveras::QVLabelSpriteFrame;
+
+namespace {
+
+constexpr const char* kPurchaseNotification = "kNotificationDidPurchaseProduct";
+constexpr const char* kOwnSheet = "Game/BuyToolsLayer.plist";
+constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
+constexpr int kRotateStarArmature = 6;
+constexpr int kClickSound = 0;
+constexpr int kOfferCount = 3;
+
+struct PropLook {
+    const char* title;
+    const char* text;
+    const char* picture;
+};
+
+const PropLook* lookOf(int propType) {
+    static const PropLook looks[] = {
+        {"BuyToolsLayer/magicFish", "BuyToolsLayer/magicFishText", "BottomLayer/magicFishBig.png"},
+        {"BuyToolsLayer/shuffle", "BuyToolsLayer/shuffleText", "BottomLayer/shuffleBig.png"},
+        {"BuyToolsLayer/rockets", "BuyToolsLayer/rocketsText", "BottomLayer/rocketBig.png"},
+        {"BuyToolsLayer/bombs", "BuyToolsLayer/bombsText", "BottomLayer/bombBig.png"},
+    };
+    if (propType < kFirstPropId || propType > kLastPropId) return nullptr;
+    return &looks[propType - kFirstPropId];
+}
+
+Sprite* languageSprite(const char* baseName) {
+    return frameSprite(quoveras::QVLanguageFitString::create(baseName)->getFileName());
+}
+
+QVGameUser* player() {
+    return DataSource::getInstance()->getGameUser();
+}
+
+// What the gold was spent on, for the analytics hook.
+int spendPurpose(int propType) {
+    return lookOf(propType) ? propType + 3 : 0;
+}
+
+} // namespace
+
+BuyToolsLayer* BuyToolsLayer::create(int propType) {
+    auto* layer = new (std::nothrow) BuyToolsLayer();
+    if (layer && layer->initWithPropType(propType)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+BuyToolsLayer::~BuyToolsLayer() {
+    CC_SAFE_RELEASE(_cells);
+}
+
+void BuyToolsLayer::setCells(__Array* cells) {
+    if (cells == _cells) return;
+    CC_SAFE_RETAIN(cells);
+    CC_SAFE_RELEASE(_cells);
+    _cells = cells;
+}
+
+Sprite* BuyToolsLayer::createBackground() {
+    return quoveras::QVResourcesManager::getInstance()->createSprite("MainMenu/Store/StoreAlertBG.pvr.ccz");
+}
+
+Vec2 BuyToolsLayer::getShowPosition() {
+    const Size win = Director::getInstance()->getWinSize();
+    return Vec2(win.width / 2, win.height / 2 - phonePair(74, 64));
+}
+
+bool BuyToolsLayer::initWithPropType(int propType) {
+    if (!CCLayerAlertBase::init()) return false;
+    auto* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("Game/BottomLayer/BottomLayer.plist");
+    frames->addSpriteFramesWithFile(kOwnSheet);
+    frames->addSpriteFramesWithFile("MainMenu/Store/PriceNumber.plist");
+    GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
+
+    setAnimationStyle(kAlertAnimationTop);
+    _propType = propType;
+    setCells(__Array::create());
+
+    buildTitle();
+    buildCloseButton();
+    buildGoldButton();
+    buildPicture();
+    buildOffers();
+    return true;
+}
+
+void BuyToolsLayer::buildTitle() {
+    const Size size = getContentSizeValue();
+    Sprite* ribbon = frameSprite("CommonResource/titleBG.png");
+    ribbon->setPosition(Vec2(size.width / 2, size.height - phoneValue(55)));
+    getContent()->addChild(ribbon, 1);
+    const PropLook* look = lookOf(_propType);
+    if (!look) return;
+    Sprite* title = languageSprite(look->title);
+    const Size band = ribbon->getContentSize();
+    title->setPosition(Vec2(band.width / 2, band.height - phoneValue(66)));
+    ribbon->addChild(title, 1);
+}
+
+void BuyToolsLayer::buildCloseButton() {
+    const Size size = getContentSizeValue();
+    Node* look = createPaddedButtonNode("CommonResource/closeBtn.png", false);
+    if (!look) return;
+    auto* close = MenuItemNormalSprite::create(look, this, menu_selector(BuyToolsLayer::closeAction), -1);
+    close->setPosition(Vec2(size.width - phoneValue(34), size.height - phoneValue(32)));
+    getMenu()->addChild(close, 1);
+}
+
+Node* BuyToolsLayer::buildGoldNode() const {
+    Sprite* bar = frameSprite("CommonResource/goldBG.png");
+    Sprite* coin = frameSprite("CommonResource/gold.png");
+    Sprite* plus = frameSprite("CommonResource/goldAdd.png");
+    const Size barSize = bar->getContentSize();
+    const Size coinSize = coin->getContentSize();
+    auto* node = Node::create();
+    node->setCascadeOpacityEnabled(true);
+    node->setContentSize(Size(barSize.width + coinSize.width, coinSize.height));
+    const float middle = coinSize.height / 2;
+    for (Sprite* part : {bar, coin, plus})
+        part->setCascadeOpacityEnabled(true);
+    bar->setPosition(Vec2(coinSize.width / 2 + barSize.width / 2, middle));
+    node->addChild(bar, 1);
+    coin->setAnchorPoint(Vec2(0.0f, 0.5f));
+    coin->setPosition(Vec2(0, middle + phoneValue(4)));
+    node->addChild(coin, 1);
+    plus->setPosition(Vec2(coinSize.width - phoneValue(14), phoneValue(24)));
+    node->addChild(plus, 2);
+    return node;
+}
+
+float BuyToolsLayer::goldButtonY(float artHeightOn7, float artHeightOn8) const {
+    const float banner = NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
+    return getContentSizeValue().height + phonePair(artHeightOn7, artHeightOn8) - banner;
+}
+
+void BuyToolsLayer::buildGoldButton() {
+    _goldButton =
+        MenuItemNormalSprite::create(buildGoldNode(), this, menu_selector(BuyToolsLayer::goldAction), -1);
+    _goldButton->setPosition(Vec2(getContentSizeValue().width - phoneValue(60), goldButtonY(230, 240)));
+    getMenu()->addChild(_goldButton, 1);
+    const Size size = _goldButton->getContentSize();
+    _goldLabel =
+        QVLabelSpriteFrame::create("0", "CommonResource/number/goldNum", "MainMenu/CommonResource.pvr.ccz");
+    _goldLabel->setPosition(Vec2(size.width / 2 + phoneValue(10), size.height / 2 + phoneValue(3)));
+    _goldButton->addChild(_goldLabel, 1);
+    refreshGold();
+}
+
+void BuyToolsLayer::buildPicture() {
+    const Size size = getContentSizeValue();
+    const Vec2 centre(size.width / 2, size.height - phoneValue(233));
+    if (cocostudio::Armature* stars = GameAnimationHelper::createArmature(kRotateStarArmature)) {
+        stars->setCascadeOpacityEnabled(true);
+        stars->setPosition(centre);
+        stars->getAnimation()->play("RotateStar", -1, -1);
+        getContent()->addChild(stars, 0);
+    }
+    const PropLook* look = lookOf(_propType);
+    if (!look) return;
+    Sprite* picture = frameSprite(look->picture);
+    picture->setPosition(centre);
+    getContent()->addChild(picture, 2);
+    Sprite* text = languageSprite(look->text);
+    text->setPosition(Vec2(size.width / 2, size.height - phoneValue(360)));
+    getContent()->addChild(text, 1);
+}
+
+void BuyToolsLayer::buildOffers() {
+    if (!lookOf(_propType)) return;
+    QVGameUser* user = player();
+    PropData* prop = user ? user->getPropData(_propType) : nullptr;
+    if (!prop) return;
+    const Size size = getContentSizeValue();
+    for (int i = 0; i < kOfferCount; ++i) {
+        BuyToolCellNode* cell =
+            BuyToolCellNode::create(i, prop, this, menu_selector(BuyToolsLayer::buyAction));
+        if (!cell) continue;
+        cell->setAnchorPoint(Vec2(0.5f, 0.5f));
+        cell->setPosition(Vec2(size.width / 2, size.height - phoneValue(455 + 117 * i)));
+        getContent()->addChild(cell, 1);
+        _cells->addObject(cell);
+    }
+}
+
+void BuyToolsLayer::onEnter() {
+    CCLayerAlertBase::onEnter();
+    __NotificationCenter::getInstance()->addObserver(this, callfuncO_selector(BuyToolsLayer::refreshGold),
+                                                     kPurchaseNotification, nullptr);
+}
+
+void BuyToolsLayer::onExit() {
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+    CCLayerAlertBase::onExit();
+}
+
+void BuyToolsLayer::refreshGold(Ref*) {
+    if (!_goldLabel) return;
+    QVGameUser* user = player();
+    _goldLabel->setString(std::to_string(user ? user->getGold() : 0));
+}
+
+void BuyToolsLayer::adjustForBanner() {
+    if (!_goldButton) return;
+    _goldButton->runAction(
+        MoveTo::create(kBannerMoveTime, Vec2(_goldButton->getPositionX(), goldButtonY(230, 240))));
+}
+
+void BuyToolsLayer::buyAction(Ref* sender) {
+    if (isShowing() || isDismissing()) return;
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item) return;
+    const int index = item->getTag();
+    if (index < 0 || index >= static_cast<int>(_cells->count())) return;
+    auto* cell = dynamic_cast<BuyToolCellNode*>(_cells->getObjectAtIndex(index));
+    if (!cell) return;
+    playEffect(kClickSound);
+    QVGameUser* user = player();
+    if (!user) return;
+    if (user->getGold() < cell->getPrice()) {
+        if (_delegate) _delegate->buyToolsLayerGetGoldAction();
+        return;
+    }
+    user->addGold(-cell->getPrice());
+    user->addPropCount(_propType, cell->getCount());
+    EventLog::logGoldSpend(spendPurpose(_propType), cell->getPrice());
+    __NotificationCenter::getInstance()->postNotification(kPurchaseNotification);
+    if (_delegate) _delegate->buyToolsLayerDidBuyProp(_propType);
+}
+
+void BuyToolsLayer::closeAction(Ref*) {
+    playEffect(kClickSound);
+    dismiss(true);
+}
+
+void BuyToolsLayer::goldAction(Ref*) {
+    playEffect(kClickSound);
+    if (_delegate) _delegate->buyToolsLayerGetGoldAction();
+}
+
+void BuyToolsLayer::removeSelf() {
+    CCLayerAlertBase::removeSelf();
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kOwnSheet);
+    Director::getInstance()->getTextureCache()->removeTextureForKey(kOwnTexture);
+    GameAnimationHelper::getInstance()->unloadArmature(kRotateStarArmature);
+}
