@@ -130,6 +130,7 @@ void GuideToolsLayer::buildPropButton(int propType, float x) {
 }
 
 void GuideToolsLayer::buildStarButton() {
+    _maskOpacity = 0;
     auto* star = StarData::create();
     star->setStarValue(1);
     const std::string frame = star->getImageName();
@@ -144,7 +145,6 @@ void GuideToolsLayer::buildStarButton() {
     const float width = _starButton->getContentSize().width;
     if (width > 0) _starButton->setScale((QVGameData::getCellSize() + phoneValue(12)) / width);
     _menu->addChild(_starButton);
-    _maskOpacity = 0;
 }
 
 void GuideToolsLayer::buildTipPanel() {
