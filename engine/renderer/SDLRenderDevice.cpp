@@ -177,11 +177,26 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
     }
-    const auto* vertices =
-        reinterpret_cast<const SDL_Vertex*>(renderer.getVertices().data() + command.firstVertex);
-    SDL_RenderGeometry(_renderer, texture, vertices, static_cast<int>(command.vertexCount),
-                       renderer.getIndices().data() + command.firstIndex,
-                       static_cast<int>(command.indexCount));
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    // Indices of a command count from its first vertex.
+    const WindowVertex* vertices = renderer.getVertices().data() + command.firstVertex;
+    const int* indices = renderer.getIndices().data() + command.firstIndex;
+    int vertexCount = static_cast<int>(command.vertexCount),
+        indexCount = static_cast<int>(command.indexCount);
+    const auto outside = [width, height](const WindowVertex& v) {
+        return v.x < 0 || v.y < 0 || v.x > static_cast<float>(width) || v.y > static_cast<float>(height);
+    };
+    if (std::any_of(vertices, vertices + vertexCount, outside)) {
+        _clipper.clip(vertices, indices, indexCount, static_cast<float>(width), static_cast<float>(height));
+        vertices = _clipper.getVertices().data();
+        indices = _clipper.getIndices().data();
+        vertexCount = static_cast<int>(_clipper.getVertices().size());
+        indexCount = static_cast<int>(_clipper.getIndices().size());
+        if (indexCount == 0) return;
+    }
+    SDL_RenderGeometry(_renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                       indices, indexCount);
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {

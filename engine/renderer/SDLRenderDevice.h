@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ccTypes.h"
+#include "renderer/TriangleClipper.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -57,6 +58,7 @@ private:
     bool _software = false;
     std::string _name;
     std::unordered_map<const Texture2D*, Upload> _uploads;
+    TriangleClipper _clipper;
 };
 
 NS_CC_END

@@ -344,3 +344,42 @@ TEST_F(RendererTest, WindowInputBecomesOneTouchKeysAndLifeCycleEvents) {
     using W = Application::WindowEvent;
     EXPECT_EQ(lifeCycle, (std::vector<W>{W::FOCUS_LOST, W::MINIMIZED, W::RESTORED, W::CLOSE_REQUESTED}));
 }
+
+// A turned frame of a sheet many times larger than the window covers it with the frame's own colour
+// only: nothing of its neighbours on the sheet may show where its triangles reach far outside.
+TEST_F(RendererTest, ATurnedFrameFarLargerThanTheWindowShowsOnlyItsOwnPixels) {
+    useView(Size(540, 960), Size(540, 960));
+    Scene* scene = runScene();
+    // A green sheet with a red 64 x 64 frame in its middle.
+    const int side = 128;
+    std::vector<unsigned char> sheet(side * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            unsigned char* p = &sheet[(y * side + x) * 4];
+            const bool frame = x >= 32 && x < 96 && y >= 32 && y < 96;
+            p[0] = frame ? 255 : 0;
+            p[1] = frame ? 0 : 255;
+            p[3] = 255;
+        }
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(sheet.data(), static_cast<ssize_t>(sheet.size()), side, side, 8));
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithImage(image));
+    image->release();
+    for (float scale : {3.0f, 12.0f, 40.0f})
+        for (float degrees : {30.0f, 100.0f, 215.0f}) {
+            scene->removeAllChildren();
+            Sprite* big = Sprite::createWithTexture(texture, Rect(32, 32, 64, 64));
+            big->setPosition(270, 480);
+            big->setScale(scale);
+            big->setRotation(degrees);
+            scene->addChild(big);
+            director->mainLoop();
+            const std::vector<unsigned char> pixels = framePixels();
+            size_t green = 0;
+            for (size_t i = 0; i < pixels.size(); i += 4)
+                if (pixels[i + 1] != 0) ++green;
+            EXPECT_EQ(green, 0u) << "scale " << scale << ", turned " << degrees << " degrees";
+        }
+    texture->release();
+}
