@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cocos2d.h"
+
+// Hears the accept button of the challenge tips; sender is that button, whose tag is the record's
+// index in the history list.
+class ChallengeTipsLayerDelegate {
+public:
+    virtual void challengeTipsLayerDidAccept(cocos2d::Ref* sender) = 0;
+
+protected:
+    // Listeners are never deleted through this interface.
+    ~ChallengeTipsLayerDelegate() = default;
+};
+
+// Asks before a finished game is challenged: a cat, the stage to play again and an accept button
+// saying whether the challenge is free or what it costs. Accepting is reported to the listener,
+// which pays and leaves the screen; closing while the challenge would have been free uses the free
+// challenge up. Shows itself when it enters the scene.
+class ChallengeTipsLayer : public cocos2d::Layer {
+public:
+    static constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
+    static constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
+
+    static ChallengeTipsLayer* create(int recordIndex, int stage, int cost);
+    ~ChallengeTipsLayer() override;
+
+    virtual bool initWithRecord(int recordIndex, int stage, int cost);
+    virtual ChallengeTipsLayerDelegate* getDelegate() const { return _delegate; }
+    // Not retained.
+    virtual void setDelegate(ChallengeTipsLayerDelegate* delegate) { _delegate = delegate; }
+    virtual cocos2d::Menu* getMenu() const { return _menu; }
+    virtual void setMenu(cocos2d::Menu* menu);
+    virtual bool getIsFree() const { return _isFree; }
+    virtual void setIsFree(bool free) { _isFree = free; }
+    virtual bool getIsShowing() const { return _isShowing; }
+    virtual void setIsShowing(bool showing) { _isShowing = showing; }
+    virtual bool getIsDismissing() const { return _isDismissing; }
+    virtual void setIsDismissing(bool dismissing) { _isDismissing = dismissing; }
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+    void show();
+    void dismiss(bool animated);
+
+    int getStage() const { return _stage; }
+    cocos2d::Node* getContent() const { return _content; }
+    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::MenuItem* getCloseButton() const { return _closeButton; }
+    cocos2d::MenuItem* getAcceptButton() const { return _acceptButton; }
+
+private:
+    void addTitle();
+    void addButtons(int recordIndex, int cost);
+    cocos2d::Node* createAcceptButtonContent(int cost, bool pressed) const;
+    void didShow();
+    void removeSelf();
+    void closeButtonAction(cocos2d::Ref* sender);
+    void acceptButtonAction(cocos2d::Ref* sender);
+
+    cocos2d::Size _contentSize;
+    cocos2d::LayerColor* _mask = nullptr;
+    cocos2d::Sprite* _background = nullptr;
+    cocos2d::Node* _content = nullptr;
+    ChallengeTipsLayerDelegate* _delegate = nullptr;
+    cocos2d::Menu* _menu = nullptr;
+    bool _isFree = false;
+    int _stage = 0;
+    bool _isShowing = false;
+    bool _isDismissing = false;
+    cocos2d::MenuItem* _closeButton = nullptr;
+    cocos2d::MenuItem* _acceptButton = nullptr;
+};
