@@ -151,7 +151,7 @@ Node* ChallengeTipsLayer::createAcceptButtonContent(int cost, bool pressed) cons
     const Size size = button->getContentSize();
     Sprite* ok = MenuParts::languageSprite("HistoryRecordLayer/ok");
     ok->setCascadeOpacityEnabled(true);
-    ok->setPosition(Vec2(phoneValue(_isFree ? 133 : 119), ok->getContentSize().height / 2 + phoneValue(6)));
+    ok->setPosition(Vec2(phoneValue(_isFree ? 133 : 119), size.height / 2 + phoneValue(6)));
     button->addChild(ok, 1);
     if (_isFree) {
         Sprite* badge = MenuParts::frameSprite("AlertLayer/freeBg.png");
