@@ -9,6 +9,7 @@
 #include "game/sound/GameSound.h"
 #include "menus/history/RecordCellNode.h"
 #include "menus/settings/MenuParts.h"
+#include "menus/store/StoreAlertLayer.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
@@ -256,6 +257,7 @@ void HistoryRecordLayer::relayoutForBanner() {
     const float y =
         Director::getInstance()->getWinSize().height - MenuParts::classValue(94, 120) - bannerHeight();
     _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
 }
 
 void HistoryRecordLayer::bannerAdWillShow() {
@@ -288,6 +290,10 @@ void HistoryRecordLayer::onExit() {
 
 void HistoryRecordLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event) {
     if (!_isReady || keyCode != EventKeyboard::KeyCode::KEY_BACK || _isLeaving) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
+        store->dismiss();
+        return;
+    }
     if (auto* tips = dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) {
         tips->dismiss(true);
         return;
@@ -310,7 +316,10 @@ void HistoryRecordLayer::recordButtonAction(Ref* sender) {
         return;
     }
     const int cost = record->getGameOverReward();
-    if (user()->getGold() < cost) return;
+    if (user()->getGold() < cost) {
+        openStore();
+        return;
+    }
     showChallengeTips(static_cast<Node*>(sender)->getTag(), record->getStage(), cost);
 }
 
@@ -375,6 +384,12 @@ void HistoryRecordLayer::onBack(Ref* sender) {
 
 void HistoryRecordLayer::onGold(Ref* sender) {
     playClick();
+    openStore();
+}
+
+void HistoryRecordLayer::openStore() {
+    if (StoreAlertLayer::findOn(this)) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MyRecords"))) store->show(this);
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {

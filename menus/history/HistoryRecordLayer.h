@@ -50,6 +50,8 @@ public:
     void playRecord();
     void backToMainMenu();
     void showChallengeTips(int recordIndex, int stage, int cost);
+    // Opens the store unless it is open already.
+    void openStore();
     void recordButtonAction(cocos2d::Ref* sender);
     void refreshGold(cocos2d::Ref* sender = nullptr);
 

@@ -20,7 +20,7 @@ public:
     std::vector<int> tags;
 };
 
-class ChallengeTipsLayerTest : public MenuScreenTest {
+class ChallengeTipsLayerTest : public HistoryScreensTest {
 protected:
     ChallengeTipsLayer* open(int stage, int cost) {
         ChallengeTipsLayer* tips = ChallengeTipsLayer::create(2, stage, cost);

@@ -8,6 +8,7 @@
 #include "menus/history/HistoryRecordLayer.h"
 #include "menus/history/RecordCellNode.h"
 #include "menus/history_screen_fixture.h"
+#include "menus/store/StoreAlertLayer.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
@@ -15,7 +16,7 @@ USING_NS_CC;
 
 namespace {
 
-class HistoryRecordLayerTest : public MenuScreenTest {
+class HistoryRecordLayerTest : public HistoryScreensTest {
 protected:
     static QVGameData* game(int score, bool over, int stage = 3) {
         QVGameData* record = QVGameData::create();
@@ -125,6 +126,12 @@ TEST_F(HistoryRecordLayerTest, AFinishedGameOpensTheTipsOnlyWithGoldForItsCost) 
     enter();
     tapRow(0);
     EXPECT_EQ(tips(), nullptr);
+    // Without the gold the store opens instead, once.
+    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    ASSERT_NE(store, nullptr);
+    layer->openStore();
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), store);
+    store->removeFromParent();
     user()->addGold(16);
     tapRow(0);
     ASSERT_NE(tips(), nullptr);
@@ -187,6 +194,14 @@ TEST_F(HistoryRecordLayerTest, GoldFollowsTheNotificationsAndTheBackKeyWaitsForT
     view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
     EXPECT_FALSE(layer->isLeaving());
     runFor(1.0f);
+    // The gold button opens the store, which the back key closes first.
+    tap(layer->getGoldButton());
+    ASSERT_NE(StoreAlertLayer::findOn(layer), nullptr);
+    runFor(1.0f);
+    view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
+    runFor(1.0f);
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    EXPECT_FALSE(layer->isLeaving());
     view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
     EXPECT_TRUE(layer->isLeaving());
 }

@@ -20,10 +20,10 @@
 
 // The platform half of the bridge as the settings and history screens use it: writes down the
 // services asked for and answers the privacy-options question as told.
-class ServicesPlatform : public NativeBridgeIOS::Platform {
+class HistoryServicesPlatform : public NativeBridgeIOS::Platform {
 public:
-    ServicesPlatform() { NativeBridgeIOS::setPlatform(this); }
-    ~ServicesPlatform() override { NativeBridgeIOS::setPlatform(nullptr); }
+    HistoryServicesPlatform() { NativeBridgeIOS::setPlatform(this); }
+    ~HistoryServicesPlatform() override { NativeBridgeIOS::setPlatform(nullptr); }
 
     void setAppMuted(bool muted) override { calls.push_back(muted ? "muted" : "unmuted"); }
     bool isPrivacyOptionsRequired() override { return privacyOptionsRequired; }
@@ -40,7 +40,7 @@ public:
 
 // A running scene on a headless 768 x 1280 phone (device class 7, 1.6 pixels per design unit) with
 // the generated resources and fresh records; one frame is 1/60 s.
-class MenuScreenTest : public TempDirTest {
+class HistoryScreensTest : public TempDirTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kScale = 1.6f;

@@ -15,10 +15,10 @@ using namespace quoveras;
 
 namespace {
 
-class LanguageLayerTest : public MenuScreenTest {
+class LanguageLayerTest : public HistoryScreensTest {
 protected:
     void SetUp() override {
-        MenuScreenTest::SetUp();
+        HistoryScreensTest::SetUp();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("MainMenu/SettingLayer.plist");
     }
     LanguageLayer* open(int language) {

@@ -19,7 +19,7 @@ public:
     std::vector<std::pair<int, int>> answers;
 };
 
-class QVAlertLayerTest : public MenuScreenTest {
+class QVAlertLayerTest : public HistoryScreensTest {
 protected:
     QVAlertLayer* showAlert() {
         QVAlertLayer* alert = QVAlertLayer::create("Start a new game?");

@@ -20,10 +20,10 @@ public:
     std::vector<int> tags;
 };
 
-class RecordCellNodeTest : public MenuScreenTest {
+class RecordCellNodeTest : public HistoryScreensTest {
 protected:
     void SetUp() override {
-        MenuScreenTest::SetUp();
+        HistoryScreensTest::SetUp();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("MainMenu/HistoryRecordLayer.plist");
     }
 

@@ -21,7 +21,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class SettingLayerTest : public MenuScreenTest {
+class SettingLayerTest : public HistoryScreensTest {
 protected:
     SettingLayer* open() {
         SettingLayer* layer = SettingLayer::create();
@@ -56,7 +56,7 @@ protected:
         return nullptr;
     }
 
-    ServicesPlatform platform;
+    HistoryServicesPlatform platform;
     SettingsLog log;
 };
 
