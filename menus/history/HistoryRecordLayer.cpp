@@ -4,6 +4,7 @@
 
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
+#include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kDidGetMagicFish = "kNotificationDidGetMagicFish";
 constexpr const char* kDidPurchaseProduct = "kNotificationDidPurchaseProduct";
 constexpr float kReadyDelay = 1.0f;
+constexpr float kSceneFadeSeconds = 0.5f;
 constexpr int kGoldSpendChallenge = 8;
 const Color3B kPressedTint(128, 128, 128);
 
@@ -350,6 +352,18 @@ void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
     startChallenge(record);
 }
 
+void HistoryRecordLayer::guideLayerHistoryRecordAction() {
+    if (!_records || _records->count() == 0) return;
+    auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
+    if (first->isGameOver()) {
+        showChallengeTips(0, first->getStage(), first->getGameOverReward());
+        return;
+    }
+    user()->setDidGuideHistoryRecord(true);
+    user()->setCurrentGame(first);
+    playRecord();
+}
+
 void HistoryRecordLayer::startChallenge(QVGameData* record) {
     refreshGold();
     record->setReplayOfRawScore(record->getScore());
@@ -369,6 +383,7 @@ void HistoryRecordLayer::playRecord() {
         user()->setNeedCheckMysteryBox(true);
     }
     unloadResources();
+    Director::getInstance()->replaceScene(TransitionFade::create(kSceneFadeSeconds, GameLayer::scene()));
 }
 
 void HistoryRecordLayer::backToMainMenu() {

@@ -35,6 +35,9 @@ public:
     void bannerAdWillDismiss() override;
 
     void challengeTipsLayerDidAccept(cocos2d::Ref* sender) override;
+    // The player completed the history guide: the first record is challenged (free, without the
+    // gold test) or continued.
+    void guideLayerHistoryRecordAction();
 
     virtual cocos2d::Menu* getMenu() const { return _menu; }
     virtual void setMenu(cocos2d::Menu* menu);

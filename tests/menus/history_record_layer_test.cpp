@@ -54,6 +54,7 @@ protected:
         return dynamic_cast<ChallengeTipsLayer*>(layer->getChildByTag(HistoryRecordLayer::kChallengeTipsTag));
     }
     void tapRow(int index) { tap(rows().at(index)->getActionButton()); }
+    void challenge(bool guided, int goldAfter);
 
     HistoryRecordLayer* layer = nullptr;
 };
@@ -144,40 +145,45 @@ TEST_F(HistoryRecordLayerTest, AFinishedGameOpensTheTipsOnlyWithGoldForItsCost) 
     screenshot("history_challenge_tips");
 }
 
-TEST_F(HistoryRecordLayerTest, TheFirstChallengeIsFreeLaterOnesCostGold) {
-    struct Case {
-        bool guided;
-        int goldAfter;
-    };
-    for (const Case& c : {Case{false, 20}, Case{true, 4}}) {
-        QVGameData* finished = game(900, true, 7);
-        QVGameData* current = game(300, false, 2);
-        setHistory({finished});
-        user()->setCurrentGame(current);
-        user()->addGold(20 - user()->getGold());
-        user()->setDidGuideHistoryRecord(c.guided);
-        user()->setDidPlayOnGame(true);
-        finished->setPlayOnNum(3);
-        enter();
-        tapRow(0);
-        runFor(0.5f);
-        tap(tips()->getAcceptButton());
-        EXPECT_EQ(user()->getGold(), c.goldAfter);
-        EXPECT_EQ(layer->getGoldLabel()->getString(), std::to_string(c.goldAfter));
-        EXPECT_TRUE(user()->getDidGuideHistoryRecord());
-        // The challenged game is the new game in progress, at the start of its stage.
-        EXPECT_EQ(user()->getCurrentGame(), finished);
-        EXPECT_FALSE(finished->isGameOver());
-        EXPECT_EQ(finished->getStage(), 7);
-        EXPECT_EQ(finished->getPlayOnNum(), 0);
-        EXPECT_EQ(finished->getReplayOfRawScore(), 900);
-        EXPECT_FALSE(user()->getDidPlayOnGame());
-        // The abandoned game went into the history as a finished one.
-        EXPECT_TRUE(current->isGameOver());
-        EXPECT_TRUE(user()->getHistoryRecordArray()->containsObject(current));
-        EXPECT_TRUE(layer->isLeaving());
-        layer->removeFromParent();
-    }
+// Accepts the challenge of a finished stage-7 game with 20 gold while another game is in progress.
+void HistoryRecordLayerTest::challenge(bool guided, int goldAfter) {
+    QVGameData* finished = game(900, true, 7);
+    QVGameData* current = game(300, false, 2);
+    setHistory({finished});
+    user()->setCurrentGame(current);
+    user()->addGold(20);
+    user()->setDidGuideHistoryRecord(guided);
+    user()->setDidPlayOnGame(true);
+    finished->setPlayOnNum(3);
+    enter();
+    tapRow(0);
+    runFor(0.5f);
+    tap(tips()->getAcceptButton());
+    EXPECT_EQ(user()->getGold(), goldAfter);
+    EXPECT_EQ(layer->getGoldLabel()->getString(), std::to_string(goldAfter));
+    EXPECT_TRUE(user()->getDidGuideHistoryRecord());
+    // The challenged game is the new game in progress, at the start of its stage.
+    EXPECT_EQ(user()->getCurrentGame(), finished);
+    EXPECT_FALSE(finished->isGameOver());
+    EXPECT_EQ(finished->getStage(), 7);
+    EXPECT_EQ(finished->getPlayOnNum(), 0);
+    EXPECT_EQ(finished->getReplayOfRawScore(), 900);
+    EXPECT_FALSE(user()->getDidPlayOnGame());
+    // The abandoned game went into the history as a finished one.
+    EXPECT_TRUE(current->isGameOver());
+    EXPECT_TRUE(user()->getHistoryRecordArray()->containsObject(current));
+    // It fades to the play screen.
+    EXPECT_TRUE(layer->isLeaving());
+    step();
+    EXPECT_NE(dynamic_cast<TransitionFade*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(HistoryRecordLayerTest, TheFirstChallengeIsFree) {
+    challenge(false, 20);
+}
+
+TEST_F(HistoryRecordLayerTest, LaterChallengesCostGold) {
+    challenge(true, 4);
 }
 
 TEST_F(HistoryRecordLayerTest, GoldFollowsTheNotificationsAndTheBackKeyWaitsForTheScreen) {
@@ -229,4 +235,29 @@ TEST_F(HistoryRecordLayerTest, ButtonsOfOtherKindsOrOutsideTheListDoNothing) {
     layer->challengeTipsLayerDidAccept(stray);
     EXPECT_FALSE(layer->isLeaving());
     EXPECT_EQ(tips(), nullptr);
+}
+
+TEST_F(HistoryRecordLayerTest, TheGuideChallengesOrContinuesTheFirstRecord) {
+    enter();
+    layer->guideLayerHistoryRecordAction();
+    EXPECT_EQ(tips(), nullptr);
+    EXPECT_FALSE(layer->isLeaving());
+    layer->removeFromParent();
+
+    // A finished best game: the tips open without gold, the challenge being free.
+    setHistory({game(900, true, 9), game(300, false)});
+    enter();
+    layer->guideLayerHistoryRecordAction();
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_TRUE(tips()->getIsFree());
+    layer->removeFromParent();
+
+    QVGameData* best = game(1500, false);
+    setHistory({game(900, true)});
+    user()->setCurrentGame(best);
+    enter();
+    layer->guideLayerHistoryRecordAction();
+    EXPECT_TRUE(user()->getDidGuideHistoryRecord());
+    EXPECT_EQ(user()->getCurrentGame(), best);
+    EXPECT_TRUE(layer->isLeaving());
 }
