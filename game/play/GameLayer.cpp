@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "game/bars/BottomLayer.h"
+#include "game/bars/TopInfoLayer.h"
 #include "game/board/StarLayer.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
+#include "game/picker/MagicStarLayer.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "quoveras/json/QVNumber.h"
 #include "quoveras/resolution/QVResNumber.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/bridge/NativeBridge.h"
@@ -29,7 +33,10 @@ constexpr float kBoardX = 2.0f;
 constexpr float kBoardYInArt = 139.0f;
 constexpr float kBoardYInArtWithHomeBar = 182.0f;
 constexpr float kPurgeInterval = 3.0f;
+constexpr float kGuideAfterUnlockDelay = 0.4f;
 constexpr float kBannerTopInsetShare = 0.79f;
+constexpr float kTopBarSlideTime = 0.8f;
+constexpr float kTopBarLeaveTime = 0.7f;
 constexpr float kLeaveExplodeTime = 2.0f;
 constexpr float kLeaveSlideTime = 0.8f;
 constexpr float kMusicVolume = 0.2f;
@@ -126,7 +133,7 @@ bool GameLayer::init() {
     player->setCurLevel(_game->getStage());
 
     addBackground();
-    addBoard(boardPosition());
+    addBars();
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -171,6 +178,26 @@ void GameLayer::addBackground() {
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);
     addChild(background, kZBackground);
+}
+
+void GameLayer::addBars() {
+    const Size window = Director::getInstance()->getWinSize();
+    _topInfoLayer = TopInfoLayer::create(_game);
+    if (_topInfoLayer) {
+        _topInfoLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _topInfoLayer->setPosition(
+            Vec2(window.width / 2, window.height + _topInfoLayer->getContentSize().height));
+        _topInfoLayer->setDelegate(this);
+        addChild(_topInfoLayer, kZTopInfo);
+    }
+    addBoard(boardPosition());
+    _bottomLayer = BottomLayer::create(_game);
+    if (_bottomLayer) {
+        _bottomLayer->setDelegate(this);
+        _bottomLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _bottomLayer->setPosition(Vec2(window.width / 2, _bottomLayer->getContentSize().height / 2));
+        addChild(_bottomLayer, kZBottom);
+    }
 }
 
 void GameLayer::addBoard(const Vec2& position) {
@@ -218,6 +245,7 @@ void GameLayer::onEnter() {
     _musicStarted = true;
     GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, kMusicVolume);
     layoutTopInfoLayer();
+    if (_bottomLayer) _bottomLayer->slideIn();
     if (_starLayer) _starLayer->beginAction();
     showStageStart();
 }
@@ -239,16 +267,42 @@ bool GameLayer::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void GameLayer::onGoldChanged(Ref*) {}
+void GameLayer::onGoldChanged(Ref*) {
+    if (_topInfoLayer) _topInfoLayer->refreshGold();
+}
 
-void GameLayer::onPropUnlocked(Ref*) {}
+void GameLayer::onPropUnlocked(Ref* sender) {
+    auto* prop = dynamic_cast<quoveras::QVNumber*>(sender);
+    if (!prop) return;
+    const int propType = prop->getIntValue();
+    const int guideTypes[] = {GuideToolsLayer::kGuideMagicFish, GuideToolsLayer::kGuideShuffle,
+                              GuideToolsLayer::kGuideRockets, GuideToolsLayer::kGuideBombs};
+    if (propType < 1 || propType > 4) return;
+    if (_bottomLayer) _bottomLayer->rebuildPropButton(propType);
+    const int guideType = guideTypes[propType - 1];
+    runAfter(kGuideAfterUnlockDelay, [this, guideType] { openGuideTools(guideType); });
+}
 
 void GameLayer::onCheckMysteryBox(Ref*) {
+    if (_topInfoLayer) _topInfoLayer->refreshGold();
+    if (_bottomLayer) {
+        for (int propType : {4, 3, 2, 1})
+            _bottomLayer->refreshPropCount(propType, false);
+    }
     if (!NativeBridge::isBannerDisplayed())
         NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
 }
 
-void GameLayer::layoutTopInfoLayer() {}
+void GameLayer::layoutTopInfoLayer() {
+    if (_isLeaving || !_topInfoLayer) return;
+    const Size window = Director::getInstance()->getWinSize();
+    const float banner = NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
+    const float y =
+        window.height - _topInfoLayer->getContentSize().height / 2 - banner - NativeBridge::getTopInset();
+    _topInfoLayer->stopAllActions();
+    _topInfoLayer->runAction(
+        EaseExponentialOut::create(MoveTo::create(kTopBarSlideTime, Vec2(window.width / 2, y))));
+}
 
 void GameLayer::bannerAdWillShow() {
     layoutTopInfoLayer();
@@ -260,15 +314,22 @@ void GameLayer::bannerAdWillDismiss() {
     layoutDialogsForBanner();
 }
 
-void GameLayer::layoutDialogsForBanner() {}
+void GameLayer::layoutDialogsForBanner() {
+    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
+    if (_bottomLayer) _bottomLayer->adjustForBanner();
+}
 
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _unlockPending || _isLeaving) return;
+    if (getChildByTag(kTagGuideTools) || _magicStarLayer) return;
+    if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;
+    bottomPauseAction();
 }
 
 void GameLayer::leaveToMenu() {
     if (_isLeaving || (_starLayer && _starLayer->isBusy())) return;
     QVGameUser* player = user();
+    if (_magicStarLayer) _magicStarLayer->disableColors();
     if (player && _game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
     _isLeaving = true;
     hideGiftBox();
@@ -283,6 +344,14 @@ void GameLayer::leaveToMenu() {
 
 void GameLayer::slideOutHud() {
     _isLeaving = true;
+    if (_topInfoLayer) {
+        const Size window = Director::getInstance()->getWinSize();
+        _topInfoLayer->stopScoreCounting();
+        _topInfoLayer->runAction(EaseExponentialIn::create(
+            MoveTo::create(kTopBarLeaveTime,
+                           Vec2(window.width / 2, window.height + _topInfoLayer->getContentSize().height))));
+    }
+    if (_bottomLayer) _bottomLayer->slideOut();
     QVGameUser* player = user();
     if (player && player->getHighLevel() >= kInterstitialFromLevel &&
         !NativeBridge::showInterstitialAdLevelSuccess())

@@ -3,19 +3,32 @@
 #include <functional>
 
 #include "cocos2d.h"
+#include "dialogs/guide/GuideToolsLayer.h"
+#include "game/bars/BottomLayerDelegate.h"
+#include "game/bars/TopInfoLayerDelegate.h"
 #include "game/board/StarLayerDelegate.h"
+#include "game/picker/MagicStarLayerDelegate.h"
 #include "services/layers/QVAdLayer.h"
 
+class BottomLayer;
+class MagicStarLayer;
 class QVGameData;
 class QVGameUser;
+class StarData;
 class StarLayer;
+class TopInfoLayer;
 
 // The play screen: the one layer of the scene in which the player's current game is played. It
 // holds the board between the two bars, runs the life of each stage (banner, entrance, the notice
 // of a stage start, the stage end with its bonus, the next stage or the end of the game), opens the
 // in-game dialogs as its own children and answers their callbacks. Every timed step is an action
 // on the layer, so leaving the scene cancels whatever is pending.
-class GameLayer : public quoveras::QVAdLayer, public StarLayerDelegate {
+class GameLayer : public quoveras::QVAdLayer,
+                  public StarLayerDelegate,
+                  public BottomLayerDelegate,
+                  public MagicStarLayerDelegate,
+                  public GuideToolsDelegate,
+                  public TopInfoLayerDelegate {
 public:
     // Tags of the dialogs; a dialog opens only when no child of its tag exists.
     static constexpr int kTagAlert = 200;
@@ -41,6 +54,7 @@ public:
     static constexpr int kZTopInfo = 7;
     static constexpr int kZBottom = 8;
     static constexpr int kZPopup = 10;
+    static constexpr int kZGuideTools = 11;
 
     static constexpr float kBannerTime = 3.1f;
 
@@ -74,6 +88,36 @@ public:
     void starLayerDidFinishRemainingBonus(int bonus) override;
     void starLayerDidSettle() override;
 
+    // The top bar.
+    void topInfoGoldAction() override;
+    void topInfoGiftBoxAction() override;
+    void topInfoMysteryBoxAction() override;
+    void topInfoMysteryBoxLockAction() override;
+
+    // The bottom bar and prop mode.
+    void bottomPauseAction() override;
+    void bottomDidEnterPropMode() override;
+    void bottomDidExitPropMode() override;
+    void bottomBuyPropAction(int propType) override;
+    void bottomCancelMagicFishAction() override;
+    void bottomSelectedMagicFishTouche(const cocos2d::Vec2& location) override;
+    void bottomSelectedShuffleTouche(const cocos2d::Vec2& location) override;
+    void bottomSelectedRocketsTouche(const cocos2d::Vec2& location) override;
+    void bottomSelectedBombsTouche(const cocos2d::Vec2& location) override;
+    void bottomLayerDidRemove() override;
+
+    // The magic fish's colour picker.
+    void magicStarLayerDidDismiss() override;
+    void magicStarLayerDidSelectColor(const cocos2d::Vec2& cell, int color) override;
+    void magicStarLayerBuyAction() override;
+    void showMagicStarLayer(StarData* star, const cocos2d::Vec2& point);
+
+    // The props tutorial.
+    void guideToolsShowMagicFishAction() override;
+    void guideToolsFinishMagicFishAction() override;
+    void guideToolsSelectPropAction(int guideType) override;
+    void openGuideTools(int guideType);
+
     // Stage flow.
     virtual void showStageStart();
     void replayStageWithNewBoard(int goldPrice, bool pay);
@@ -94,6 +138,10 @@ public:
 
     QVGameData* getGame() const { return _game; }
     StarLayer* getStarLayer() const { return _starLayer; }
+    TopInfoLayer* getTopInfoLayer() const { return _topInfoLayer; }
+    BottomLayer* getBottomLayer() const { return _bottomLayer; }
+    MagicStarLayer* getMagicStarLayer() const { return _magicStarLayer; }
+    cocos2d::LayerColor* getPropModeMask() const { return _propModeMask; }
     bool isLeaving() const { return _isLeaving; }
     bool isUnlockPending() const { return _unlockPending; }
     bool isGiftBoxOfferPending() const { return _giftBoxOfferPending; }
@@ -111,6 +159,7 @@ private:
     void loadResources();
     void unloadResources();
     void addBackground();
+    void addBars();
     void addBoard(const cocos2d::Vec2& position);
     void removeBoard();
     void enableInput();
@@ -136,6 +185,18 @@ private:
     void showGiftBoxOffer();
     void showScorePopup(int points, cocos2d::Node* lastStar);
     static cocos2d::Vec2 boardPosition();
+    // The cat under a touch in world space and its cell; null on an empty cell.
+    StarData* starAtTouch(const cocos2d::Vec2& location) const;
+    // The centre of a cell in world space.
+    cocos2d::Vec2 cellCenterInWorld(int column, int row) const;
+    void dismissGuideTools();
+    void showBuyTools(int propType);
+    void showStore();
+    void showPickGiftBox();
+    void showMysteryBox();
+    void showMysteryBoxLock();
+    void playArmatureOnce(int armatureId, const char* animation, const cocos2d::Vec2& position,
+                          float lifetime, cocos2d::FiniteTimeAction* alongside);
 
     // What the screen asks of its bars; each does nothing while the bar is missing.
     void disableBarButtons();
@@ -171,7 +232,11 @@ private:
     void showStageClearDialog();
 
     QVGameData* _game = nullptr;
+    TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
+    BottomLayer* _bottomLayer = nullptr;
+    MagicStarLayer* _magicStarLayer = nullptr;
+    cocos2d::LayerColor* _propModeMask = nullptr;
     int _lastStageScore = 0;
     bool _isLeaving = false;
     bool _musicStarted = false;

@@ -1,55 +1,109 @@
+#include "game/bars/BottomLayer.h"
+#include "game/bars/TopInfoLayer.h"
 #include "game/play/GameLayer.h"
 
 USING_NS_CC;
 
-void GameLayer::disableBarButtons() {}
+namespace {
 
-void GameLayer::enableBarButtons() {}
+constexpr float kNoTopBarSettleTime = 2.0f;
 
-void GameLayer::disableTopButtons() {}
+} // namespace
 
-void GameLayer::enableTopButtonsAndCounting() {}
-
-void GameLayer::blinkTarget() {}
-
-void GameLayer::refreshScoreCounting() {}
-
-void GameLayer::refreshScoreAtOnce() {}
-
-void GameLayer::refreshStageAndTarget() {}
-
-void GameLayer::showSelectionPoints(int) {}
-
-void GameLayer::hideSelectionPoints() {}
-
-bool GameLayer::scoreTargetInLayer(Vec2&) const {
-    return false;
+void GameLayer::disableBarButtons() {
+    if (_topInfoLayer) _topInfoLayer->disableButtons();
+    if (_bottomLayer) _bottomLayer->disableButtons();
 }
 
-void GameLayer::showStageClearBadge() {}
-
-void GameLayer::showRemainingBonus(int) {}
-
-void GameLayer::updateRemainingBonus(int) {}
-
-float GameLayer::countInRemainingBonus(int) {
-    return 2.0f;
+void GameLayer::enableBarButtons() {
+    if (_topInfoLayer) _topInfoLayer->enableButtons();
+    if (_bottomLayer) _bottomLayer->enableButtons();
 }
 
-void GameLayer::clearStageEndInfo() {}
-
-void GameLayer::showGiftBoxButton() {}
-
-void GameLayer::hideGiftBoxButton() {}
-
-void GameLayer::showMysteryBoxButton() {}
-
-void GameLayer::hideMysteryBoxButtons() {}
-
-bool GameLayer::needsUnlockNotice(int) const {
-    return false;
+void GameLayer::disableTopButtons() {
+    if (_topInfoLayer) _topInfoLayer->disableButtons();
 }
 
-bool GameLayer::needsGuide(int) const {
-    return false;
+void GameLayer::enableTopButtonsAndCounting() {
+    if (!_topInfoLayer) return;
+    _topInfoLayer->enableButtons();
+    _topInfoLayer->startScoreCounting();
+}
+
+void GameLayer::blinkTarget() {
+    if (_topInfoLayer) _topInfoLayer->blinkTarget();
+}
+
+void GameLayer::refreshScoreCounting() {
+    if (_topInfoLayer) _topInfoLayer->refreshScore(true);
+}
+
+void GameLayer::refreshScoreAtOnce() {
+    if (_topInfoLayer) _topInfoLayer->refreshScore(false);
+}
+
+void GameLayer::refreshStageAndTarget() {
+    if (!_topInfoLayer) return;
+    _topInfoLayer->refreshStage();
+    _topInfoLayer->refreshTarget();
+}
+
+void GameLayer::showSelectionPoints(int count) {
+    if (_topInfoLayer) _topInfoLayer->showSelectionPoints(count);
+}
+
+void GameLayer::hideSelectionPoints() {
+    if (_topInfoLayer) _topInfoLayer->hideSelectionPoints();
+}
+
+bool GameLayer::scoreTargetInLayer(Vec2& target) const {
+    if (!_topInfoLayer) return false;
+    target = convertToNodeSpace(_topInfoLayer->getScoreWorldPosition());
+    return true;
+}
+
+void GameLayer::showStageClearBadge() {
+    if (_topInfoLayer) _topInfoLayer->showStageClear();
+}
+
+void GameLayer::showRemainingBonus(int remaining) {
+    if (!_topInfoLayer) return;
+    _topInfoLayer->refreshHighScore();
+    _topInfoLayer->showRemainingBonus(remaining);
+}
+
+void GameLayer::updateRemainingBonus(int bonus) {
+    if (_topInfoLayer) _topInfoLayer->updateRemainingBonus(bonus);
+}
+
+float GameLayer::countInRemainingBonus(int bonus) {
+    return _topInfoLayer ? _topInfoLayer->countInRemainingBonus(bonus) : kNoTopBarSettleTime;
+}
+
+void GameLayer::clearStageEndInfo() {
+    if (_topInfoLayer) _topInfoLayer->clearStageEndInfo();
+}
+
+void GameLayer::showGiftBoxButton() {
+    if (_topInfoLayer) _topInfoLayer->showGiftBox();
+}
+
+void GameLayer::hideGiftBoxButton() {
+    if (_topInfoLayer) _topInfoLayer->hideGiftBox();
+}
+
+void GameLayer::showMysteryBoxButton() {
+    if (_topInfoLayer) _topInfoLayer->showMysteryBox();
+}
+
+void GameLayer::hideMysteryBoxButtons() {
+    if (_topInfoLayer) _topInfoLayer->hideMysteryBox();
+}
+
+bool GameLayer::needsUnlockNotice(int propType) const {
+    return _bottomLayer && _bottomLayer->needsUnlockNotice(propType);
+}
+
+bool GameLayer::needsGuide(int propType) const {
+    return _bottomLayer && _bottomLayer->needsGuide(propType);
 }

@@ -11,3 +11,15 @@ void GameLayer::showRateUs() {}
 void GameLayer::showGameOverAlert() {}
 
 void GameLayer::showStageClearDialog() {}
+
+void GameLayer::bottomPauseAction() {}
+
+void GameLayer::showBuyTools(int) {}
+
+void GameLayer::showStore() {}
+
+void GameLayer::showPickGiftBox() {}
+
+void GameLayer::showMysteryBox() {}
+
+void GameLayer::showMysteryBoxLock() {}
