@@ -11,6 +11,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "menus/store/StoreAlertLayer.h"
 #include "quoveras/json/QVNumber.h"
 #include "quoveras/resolution/QVResNumber.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -315,13 +316,19 @@ void GameLayer::bannerAdWillDismiss() {
 }
 
 void GameLayer::layoutDialogsForBanner() {
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
     if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
     if (_bottomLayer) _bottomLayer->adjustForBanner();
 }
 
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _unlockPending || _isLeaving) return;
-    if (getChildByTag(kTagGuideTools) || _magicStarLayer) return;
+    if (getChildByTag(kTagGuideTools)) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
+        store->dismiss();
+        return;
+    }
+    if (_magicStarLayer) return;
     if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;
     bottomPauseAction();
 }

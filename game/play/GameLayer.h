@@ -123,6 +123,10 @@ public:
     void replayStageWithNewBoard(int goldPrice, bool pay);
     void alertLayerGotoNextGameAction();
     void alertLayerGameOverAction();
+    // Play on: free the first time since the game began or the last cleared stage, then for gold;
+    // from is where the bonus number starts, in world space.
+    void alertLayerPlayOnWithGoldAction(const cocos2d::Vec2& from);
+    void alertLayerPlayOnWithVideoAction();
     void scheduleGiftBoxOffer();
     void hideGiftBox();
     void offerMysteryBox();
@@ -229,6 +233,8 @@ private:
     void showGiftBoxGuide();
     void showRateUs();
     void showGameOverAlert();
+    void dismissGameOverAlert();
+    void addPlayOnBonus(const cocos2d::Vec2& from);
     void showStageClearDialog();
 
     QVGameData* _game = nullptr;

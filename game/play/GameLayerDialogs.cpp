@@ -1,4 +1,5 @@
 #include "game/play/GameLayer.h"
+#include "menus/store/StoreAlertLayer.h"
 
 USING_NS_CC;
 
@@ -16,10 +17,15 @@ void GameLayer::bottomPauseAction() {}
 
 void GameLayer::showBuyTools(int) {}
 
-void GameLayer::showStore() {}
+void GameLayer::showStore() {
+    if (StoreAlertLayer::findOn(this)) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"))) store->show(this);
+}
 
 void GameLayer::showPickGiftBox() {}
 
 void GameLayer::showMysteryBox() {}
 
 void GameLayer::showMysteryBoxLock() {}
+
+void GameLayer::dismissGameOverAlert() {}

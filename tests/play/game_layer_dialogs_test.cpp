@@ -1,0 +1,89 @@
+#include "menus/store/StoreAlertLayer.h"
+#include "play/play_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+void pressBack() {
+    EventKeyboard released(EventKeyboard::KeyCode::KEY_BACK, false);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
+}
+
+TEST_F(PlayTest, TheGoldButtonOpensOneStoreAndTheBackKeyClosesIt) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoGoldAction();
+    layer->topInfoGoldAction();
+    int stores = 0;
+    for (Node* child : layer->getChildren())
+        stores += dynamic_cast<StoreAlertLayer*>(child) ? 1 : 0;
+    EXPECT_EQ(stores, 1);
+    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getLocalZOrder(), 1000);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+}
+
+TEST_F(PlayTest, TheFirstPlayOnIsFreeTheNextCostsGoldOrOpensTheStore) {
+    struct Case {
+        const char* what;
+        bool didPlayOn;
+        int gold;
+        bool replayed;
+        bool store;
+    };
+    const Case cases[] = {
+        {"first, no gold", false, 0, true, false},
+        {"later, enough gold", true, 100, true, false},
+        {"later, too little gold", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = QVGameData::create();
+        game->setScore(300);
+        player()->setCurrentGame(game);
+        player()->addGold(c.gold - player()->getGold());
+        player()->setDidPlayOnGame(c.didPlayOn);
+        open({"1212121212"});
+        untilReady();
+        layer->starLayerNoMoreMoves();
+        ASSERT_TRUE(game->isGameOver());
+        const int price = game->getPlayOnPrice();
+        const int bonus = game->getPlayOnBonusScore();
+        layer->alertLayerPlayOnWithGoldAction(Vec2(240, 400));
+        EXPECT_EQ(!game->isGameOver(), c.replayed);
+        EXPECT_EQ(StoreAlertLayer::findOn(layer) != nullptr, c.store);
+        if (!c.replayed) continue;
+        EXPECT_EQ(player()->getGold(), c.didPlayOn ? c.gold - price : c.gold);
+        EXPECT_EQ(game->getPlayOnNum(), c.didPlayOn ? 1 : 0);
+        EXPECT_TRUE(player()->getDidPlayOnGame());
+        EXPECT_FALSE(game->isPlayingOn());
+        EXPECT_EQ(game->getScore(), bonus) << "the stage starts again with the bonus";
+        EXPECT_EQ(game->getStageBeginScore(), bonus);
+        EXPECT_TRUE(labelTexts().empty()) << "the banner waits for the bonus";
+        runFor(4.0);
+        EXPECT_EQ(labelTexts().size(), 2u);
+    }
+}
+
+TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
+    game->setScore(300);
+    player()->addGold(50 - player()->getGold());
+    player()->setDidPlayOnGame(true);
+    open({"1212121212"});
+    untilReady();
+    layer->starLayerNoMoreMoves();
+    layer->alertLayerPlayOnWithVideoAction();
+    EXPECT_FALSE(game->isGameOver());
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(player()->getGold(), 50);
+    EXPECT_TRUE(player()->getDidPlayOnGame());
+    runFor(0.5);
+    EXPECT_EQ(labelTexts().size(), 2u);
+}
+
+} // namespace
