@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "game/bars/BottomLayer.h"
 #include "game/bars/TopInfoLayer.h"
 #include "game/board/StarLayer.h"
@@ -11,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "menus/mystery/MysteryBoxLockLayer.h"
 #include "menus/store/StoreAlertLayer.h"
 #include "quoveras/json/QVNumber.h"
 #include "quoveras/resolution/QVResNumber.h"
@@ -317,18 +319,30 @@ void GameLayer::bannerAdWillDismiss() {
 
 void GameLayer::layoutDialogsForBanner() {
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) gift->adjustForBanner();
     if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
     if (_bottomLayer) _bottomLayer->adjustForBanner();
 }
 
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _unlockPending || _isLeaving) return;
-    if (getChildByTag(kTagGuideTools)) return;
+    for (int tag : {kTagGuideTools, kTagGuide, kTagPropUnlock, kTagMysteryBox, kTagGameSuccess, kTagRateUs}) {
+        if (getChildByTag(tag)) return;
+    }
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
         store->dismiss();
         return;
     }
+    if (getChildByTag(kTagPickGiftBox)) return;
+    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) {
+        if (!gift->isBusy() && !gift->isProgressAnimating()) gift->dismiss(true);
+        return;
+    }
     if (_magicStarLayer) return;
+    if (auto* lock = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock))) {
+        lock->dismiss(true);
+        return;
+    }
     if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;
     bottomPauseAction();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "cocos2d.h"
+#include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 #include "dialogs/guide/GuideToolsLayer.h"
 #include "game/bars/BottomLayerDelegate.h"
 #include "game/bars/TopInfoLayerDelegate.h"
@@ -27,6 +28,7 @@ class GameLayer : public quoveras::QVAdLayer,
                   public StarLayerDelegate,
                   public BottomLayerDelegate,
                   public MagicStarLayerDelegate,
+                  public PickGiftBoxLayerDelegate,
                   public GuideToolsDelegate,
                   public TopInfoLayerDelegate {
 public:
@@ -55,6 +57,9 @@ public:
     static constexpr int kZBottom = 8;
     static constexpr int kZPopup = 10;
     static constexpr int kZGuideTools = 11;
+    static constexpr int kZPickGiftBox = 8;
+    static constexpr int kZOpenGiftBox = 9;
+    static constexpr int kZMysteryBox = 13;
 
     static constexpr float kBannerTime = 3.1f;
 
@@ -117,6 +122,10 @@ public:
     void guideToolsFinishMagicFishAction() override;
     void guideToolsSelectPropAction(int guideType) override;
     void openGuideTools(int guideType);
+
+    // Gift boxes.
+    void pickGiftBoxLayerDidPickBox(int boxIndex, int amount) override;
+    void showOpenGiftBox(int boxIndex, int amount);
 
     // Stage flow.
     virtual void showStageStart();

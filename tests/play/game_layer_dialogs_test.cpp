@@ -1,3 +1,7 @@
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "menus/mystery/MysteryBoxLayer.h"
+#include "menus/mystery/MysteryBoxLockLayer.h"
 #include "menus/store/StoreAlertLayer.h"
 #include "play/play_fixture.h"
 
@@ -84,6 +88,42 @@ TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
     EXPECT_TRUE(player()->getDidPlayOnGame());
     runFor(0.5);
     EXPECT_EQ(labelTexts().size(), 2u);
+}
+
+TEST_F(PlayTest, AGiftBoxIsPickedThenOpenedAndTheBackKeyClosesIt) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoGiftBoxAction();
+    layer->topInfoGiftBoxAction();
+    ASSERT_NE(dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagPickGiftBox)), nullptr);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox)->getLocalZOrder(), 8);
+    runFor(1.0);
+    layer->pickGiftBoxLayerDidPickBox(1, 30);
+    auto* gift = dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getLocalZOrder(), 9);
+    runFor(3.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    pressBack();
+    runFor(2.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagOpenGiftBox), nullptr);
+}
+
+TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoMysteryBoxAction();
+    layer->topInfoMysteryBoxAction();
+    ASSERT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    layer->topInfoMysteryBoxLockAction();
+    auto* lock = dynamic_cast<MysteryBoxLockLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBoxLock));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->getLocalZOrder(), 13);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagMysteryBoxLock), nullptr)
+        << "the open box takes the back key";
 }
 
 } // namespace
