@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "dialogs/alert/AlertLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/pause/PauseLayer.h"
 #include "game/bars/BottomLayer.h"
 #include "game/bars/TopInfoLayer.h"
 #include "game/board/StarLayer.h"
@@ -272,6 +274,7 @@ bool GameLayer::onTouchBegan(Touch* touch, Event*) {
 
 void GameLayer::onGoldChanged(Ref*) {
     if (_topInfoLayer) _topInfoLayer->refreshGold();
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->updateGoldLabel();
 }
 
 void GameLayer::onPropUnlocked(Ref* sender) {
@@ -319,6 +322,7 @@ void GameLayer::bannerAdWillDismiss() {
 
 void GameLayer::layoutDialogsForBanner() {
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->adjustForBanner();
     if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) gift->adjustForBanner();
     if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
     if (_bottomLayer) _bottomLayer->adjustForBanner();
@@ -333,6 +337,13 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
         store->dismiss();
         return;
     }
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) {
+        // A play-on earned by a video is on its way.
+        if (alert->isVideoPlayOnGranted() || alert->isShowing() || alert->isDismissing()) return;
+        alertLayerGameOverAction();
+        alert->dismiss(true);
+        return;
+    }
     if (getChildByTag(kTagPickGiftBox)) return;
     if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) {
         if (!gift->isBusy() && !gift->isProgressAnimating()) gift->dismiss(true);
@@ -341,6 +352,10 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (_magicStarLayer) return;
     if (auto* lock = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock))) {
         lock->dismiss(true);
+        return;
+    }
+    if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) {
+        pause->dismiss();
         return;
     }
     if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;

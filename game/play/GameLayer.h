@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "cocos2d.h"
+#include "dialogs/alert/AlertLayerDelegate.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 #include "dialogs/guide/GuideToolsLayer.h"
+#include "dialogs/pause/PauseLayerDelegate.h"
 #include "game/bars/BottomLayerDelegate.h"
 #include "game/bars/TopInfoLayerDelegate.h"
 #include "game/board/StarLayerDelegate.h"
@@ -28,9 +30,11 @@ class GameLayer : public quoveras::QVAdLayer,
                   public StarLayerDelegate,
                   public BottomLayerDelegate,
                   public MagicStarLayerDelegate,
+                  public AlertLayerDelegate,
                   public PickGiftBoxLayerDelegate,
                   public GuideToolsDelegate,
-                  public TopInfoLayerDelegate {
+                  public TopInfoLayerDelegate,
+                  public PauseLayerDelegate {
 public:
     // Tags of the dialogs; a dialog opens only when no child of its tag exists.
     static constexpr int kTagAlert = 200;
@@ -60,6 +64,9 @@ public:
     static constexpr int kZPickGiftBox = 8;
     static constexpr int kZOpenGiftBox = 9;
     static constexpr int kZMysteryBox = 13;
+    static constexpr int kZPropUnlock = 12;
+    static constexpr int kZPause = 30;
+    static constexpr int kZAlert = 300;
 
     static constexpr float kBannerTime = 3.1f;
 
@@ -130,12 +137,12 @@ public:
     // Stage flow.
     virtual void showStageStart();
     void replayStageWithNewBoard(int goldPrice, bool pay);
-    void alertLayerGotoNextGameAction();
-    void alertLayerGameOverAction();
+    void alertLayerGotoNextGameAction() override;
+    void alertLayerGameOverAction() override;
     // Play on: free the first time since the game began or the last cleared stage, then for gold;
     // from is where the bonus number starts, in world space.
-    void alertLayerPlayOnWithGoldAction(const cocos2d::Vec2& from);
-    void alertLayerPlayOnWithVideoAction();
+    void alertLayerPlayOnWithGoldAction(cocos2d::Vec2 from) override;
+    void alertLayerPlayOnWithVideoAction() override;
     void scheduleGiftBoxOffer();
     void hideGiftBox();
     void offerMysteryBox();
@@ -143,6 +150,7 @@ public:
     bool canOfferGiftBox() const;
 
     // Leaving.
+    void pauseLayerHomeAction() override;
     void leaveToMenu();
     void slideOutHud();
     void backToMainMenu();

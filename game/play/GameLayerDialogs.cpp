@@ -1,5 +1,10 @@
+#include "dialogs/alert/AlertLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/pause/PauseLayer.h"
+#include "dialogs/success/GameSuccessLayer.h"
+#include "dialogs/unlock/PropUnlockLayer.h"
+#include "game/model/QVGameData.h"
 #include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
@@ -11,7 +16,19 @@
 
 USING_NS_CC;
 
-void GameLayer::showPropUnlock(int) {}
+namespace {
+
+constexpr float kPauseDismissTime = 0.3f;
+
+} // namespace
+
+void GameLayer::showPropUnlock(int propType) {
+    if (getChildByTag(kTagPropUnlock)) return;
+    PropUnlockLayer* unlock = PropUnlockLayer::create(propType);
+    if (!unlock) return;
+    unlock->setTag(kTagPropUnlock);
+    unlock->show(this, kZPropUnlock);
+}
 
 void GameLayer::showGiftBoxGuide() {}
 
@@ -24,11 +41,38 @@ void GameLayer::showRateUs() {
     rate->show(this, kZPopup);
 }
 
-void GameLayer::showGameOverAlert() {}
+void GameLayer::showGameOverAlert() {
+    if (dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) return;
+    AlertLayer* alert = AlertLayer::create(_game);
+    if (!alert) return;
+    alert->setAnchorPoint(Vec2::ZERO);
+    alert->setPosition(Vec2::ZERO);
+    alert->setDelegate(this);
+    addChild(alert, kZAlert, kTagAlert);
+}
 
-void GameLayer::showStageClearDialog() {}
+void GameLayer::showStageClearDialog() {
+    if (getChildByTag(kTagGameSuccess)) return;
+    GameSuccessLayer* success =
+        GameSuccessLayer::create(_lastStageScore, _game->getStage(), _game->getCurrentTargetScore());
+    if (!success) return;
+    success->setDelegate(this);
+    success->show(this, kZPopup, kTagGameSuccess);
+}
 
-void GameLayer::bottomPauseAction() {}
+void GameLayer::bottomPauseAction() {
+    if (getChildByTag(kTagPause)) return;
+    PauseLayer* pause = PauseLayer::create();
+    if (!pause) return;
+    pause->setDelegate(this);
+    pause->setTag(kTagPause);
+    pause->show(this, kZPause);
+}
+
+void GameLayer::pauseLayerHomeAction() {
+    if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) pause->dismiss();
+    runAfter(kPauseDismissTime, [this] { leaveToMenu(); });
+}
 
 void GameLayer::showBuyTools(int) {}
 
@@ -74,4 +118,9 @@ void GameLayer::showMysteryBoxLock() {
     lock->show(this, kZMysteryBox);
 }
 
-void GameLayer::dismissGameOverAlert() {}
+void GameLayer::dismissGameOverAlert() {
+    auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert));
+    if (!alert) return;
+    alert->updateGoldLabel();
+    alert->dismiss(true);
+}

@@ -16,7 +16,7 @@ constexpr float kNoTopBarBonusTime = 1.0f;
 
 } // namespace
 
-void GameLayer::alertLayerPlayOnWithGoldAction(const Vec2& from) {
+void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
     QVGameUser* player = user();
     if (!_game || !player) return;
     const int price = _game->getPlayOnPrice();

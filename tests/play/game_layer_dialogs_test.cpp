@@ -126,4 +126,64 @@ TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
         << "the open box takes the back key";
 }
 
+TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "lost");
+        game = QVGameData::create();
+        game->setScore(cleared ? 1000 : 0);
+        player()->setCurrentGame(game);
+        open({"1212121212"});
+        untilReady();
+        layer->starLayerNoMoreMoves();
+        layer->starLayerDidFinishRemainingBonus(0);
+        runFor(2.0);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagGameSuccess), nullptr);
+        runFor(0.4);
+        Node* dialog = layer->getChildByTag(cleared ? GameLayer::kTagGameSuccess : GameLayer::kTagAlert);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getLocalZOrder(), cleared ? 10 : 300);
+        EXPECT_EQ(layer->getChildByTag(cleared ? GameLayer::kTagAlert : GameLayer::kTagGameSuccess), nullptr);
+    }
+}
+
+TEST_F(PlayTest, TheBackKeyOnTheGameOverAlertEndsTheGame) {
+    game->setScore(10);
+    open({"1212121212"});
+    untilReady();
+    layer->starLayerNoMoreMoves();
+    layer->starLayerDidFinishRemainingBonus(0);
+    runFor(4.0);
+    ASSERT_NE(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+    pressBack();
+    EXPECT_TRUE(player()->getHistoryRecordArray()->containsObject(game));
+    runFor(1.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+}
+
+TEST_F(PlayTest, PauseOpensOnceAndItsHomeButtonLeaves) {
+    int menus = 0;
+    GameLayer::setMainMenuSceneMaker([&menus] {
+        ++menus;
+        return Scene::create();
+    });
+    open(kOneBigGroup);
+    untilReady();
+    pressBack();
+    layer->bottomPauseAction();
+    Node* pause = layer->getChildByTag(GameLayer::kTagPause);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getLocalZOrder(), 30);
+    int pauses = 0;
+    for (Node* child : layer->getChildren())
+        pauses += child->getTag() == GameLayer::kTagPause ? 1 : 0;
+    EXPECT_EQ(pauses, 1);
+    runFor(1.0);
+    layer->pauseLayerHomeAction();
+    runFor(0.4);
+    EXPECT_TRUE(layer->isLeaving());
+    runFor(3.0);
+    EXPECT_EQ(menus, 1);
+}
+
 } // namespace
