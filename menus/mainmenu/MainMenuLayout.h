@@ -1,0 +1,23 @@
+#pragma once
+
+class QVGameUser;
+
+// Names and per-device numbers the main menu's files share.
+namespace MainMenuLayout {
+constexpr const char* kSheet = "MainMenu/MainMenu.plist";
+constexpr const char* kSheetTexture = "MainMenu/MainMenu.pvr.ccz";
+constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
+constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
+constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
+constexpr const char* kScoreNumberTexture = "Game/ScoreNumber.pvr.ccz";
+constexpr const char* kBackground = "MainMenu/MainMenuBG.webp";
+constexpr const char* kHouse = "MainMenu/HouseBG.webp";
+constexpr const char* kLight = "MainMenu/MainLight.pvr.ccz";
+
+// A value in art pixels for device classes 6, 7 and 8, in design units for the running device.
+float perDevice(float class6, float class7, float class8);
+// One art-pixel value shared by the three classes.
+float art(float value);
+// The player's record; null without a records owner.
+QVGameUser* user();
+} // namespace MainMenuLayout
