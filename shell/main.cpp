@@ -10,6 +10,7 @@
 #include "game/model/Random.h"
 #include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
+#include "menus/mainmenu/MainMenuLayer.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
 #include "platform/ScriptPlayer.h"
@@ -35,11 +36,7 @@ public:
         setupStandInResolution();
         director->setAnimationInterval(1.0f / 60.0f);
         runStartupStandIn();
-        // Leaving the play screen plays on: the same game, or a new one once it is over.
-        GameLayer::setMainMenuSceneMaker([] {
-            currentOrNewGame();
-            return GameLayer::scene();
-        });
+        GameLayer::setMainMenuSceneMaker([] { return MainMenuLayer::scene(false); });
         currentOrNewGame();
         director->runWithScene(GameLayer::scene());
         return true;

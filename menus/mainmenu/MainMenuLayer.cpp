@@ -33,7 +33,9 @@ const char* const kDigitsHighScore = "ScoreNumber/highS";
 const char* const kDigitsGold = "CommonResource/number/goldNum";
 const char* const kDigitsLevel = "MainMenu/number/level";
 
-Sprite* frameSprite(const char* name) { return MenuParts::frameSprite(name); }
+Sprite* frameSprite(const char* name) {
+    return MenuParts::frameSprite(name);
+}
 
 // The main buttons' text sits further left on the small devices' art.
 float mainButtonTextX(bool disabled) {
@@ -51,7 +53,8 @@ float mainButtonTextLift(bool disabled) {
 
 // The look of a main button: the background, an icon at its left and the text in the player's language.
 Node* mainButtonLook(const char* textBase, const char* arrowFrame, float arrowX, bool disabled) {
-    Sprite* background = frameSprite(disabled ? "MainMenu/mainBtnDisable.png" : "MainMenu/mainBtnNormalBG.png");
+    Sprite* background =
+        frameSprite(disabled ? "MainMenu/mainBtnDisable.png" : "MainMenu/mainBtnNormalBG.png");
     background->setCascadeOpacityEnabled(true);
     const Size size = background->getContentSize();
     Sprite* arrow = frameSprite(arrowFrame);
@@ -80,17 +83,26 @@ Sprite* iconOnBackground(const char* backgroundFrame, const char* iconFrame) {
 Vec2 lockedLevelNumberPosition() {
     switch (quoveras::getCurrentLanguageCode()) {
     case quoveras::kLanguageZh:
-    case quoveras::kLanguageZht: return Vec2(art(70), art(12));
-    case quoveras::kLanguageRu: return Vec2(art(100), art(12));
-    case quoveras::kLanguageVi: return Vec2(art(75), art(12));
-    case quoveras::kLanguagePt: return Vec2(art(85), art(11));
-    case quoveras::kLanguageTh: return Vec2(art(85), art(10));
-    case quoveras::kLanguageId: return Vec2(art(87), art(10));
-    default: return Vec2(art(88), art(10));
+    case quoveras::kLanguageZht:
+        return Vec2(art(70), art(12));
+    case quoveras::kLanguageRu:
+        return Vec2(art(100), art(12));
+    case quoveras::kLanguageVi:
+        return Vec2(art(75), art(12));
+    case quoveras::kLanguagePt:
+        return Vec2(art(85), art(11));
+    case quoveras::kLanguageTh:
+        return Vec2(art(85), art(10));
+    case quoveras::kLanguageId:
+        return Vec2(art(87), art(10));
+    default:
+        return Vec2(art(88), art(10));
     }
 }
 
-float random01() { return static_cast<float>(std::rand()) / 2147483648.0f; }
+float random01() {
+    return static_cast<float>(std::rand()) / 2147483648.0f;
+}
 
 } // namespace
 
@@ -178,8 +190,8 @@ void MainMenuLayer::addScenery() {
     if (_house) {
         _house->setScale(scale);
         _house->setAnchorPoint(Vec2(0.5f, 0));
-        _house->setPosition(Vec2(win.width / 2, -1.71f * _house->getBoundingBox().size.height -
-                                                    NativeBridge::getTopInset()));
+        _house->setPosition(
+            Vec2(win.width / 2, -1.71f * _house->getBoundingBox().size.height - NativeBridge::getTopInset()));
         addChild(_house, 1);
     }
 }
@@ -201,8 +213,8 @@ void MainMenuLayer::addHighScoreBoard() {
         digitsX += _highScoreTitle->getContentSize().width + art(4);
     }
     const int highScore = MainMenuLayout::user() ? MainMenuLayout::user()->getHighScore() : 0;
-    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(highScore).c_str(), kDigitsHighScore,
-                                                           MainMenuLayout::kScoreNumberTexture);
+    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(
+        std::to_string(highScore).c_str(), kDigitsHighScore, MainMenuLayout::kScoreNumberTexture);
     _highScoreLabel->setScale(2.0f);
     _highScoreLabel->setColor(Color3B::RED);
     _highScoreLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -221,9 +233,9 @@ void MainMenuLayer::addButtons() {
 
 MenuItemNormalSprite* MainMenuLayer::addMenuItem(Node* normal, Node* disabled, SEL_MenuHandler selector,
                                                  const Vec2& position, int z) {
-    MenuItemNormalSprite* item = disabled
-                                     ? MenuItemNormalSprite::create(normal, disabled, this, selector, kNoIdleAnimation)
-                                     : MenuItemNormalSprite::create(normal, this, selector, kNoIdleAnimation);
+    MenuItemNormalSprite* item =
+        disabled ? MenuItemNormalSprite::create(normal, disabled, this, selector, kNoIdleAnimation)
+                 : MenuItemNormalSprite::create(normal, this, selector, kNoIdleAnimation);
     item->setPosition(position);
     item->setCascadeOpacityEnabled(true);
     item->setOpacity(0);
@@ -247,35 +259,39 @@ void MainMenuLayer::addGoldItem() {
     _goldLabel->setPosition(Vec2(size.width / 2 + art(10), size.height / 2 + art(3)));
     background->addChild(_goldLabel, 1);
     refreshGold();
-    _goldItem = addMenuItem(background, nullptr, menu_selector(MainMenuLayer::onStore), goldItemPosition(), 1);
+    _goldItem =
+        addMenuItem(background, nullptr, menu_selector(MainMenuLayer::onStore), goldItemPosition(), 1);
 }
 
 void MainMenuLayer::addMainButtons() {
-    _newGameItem = addMenuItem(mainButtonLook("MainMenu/NewGame", "MainMenu/btnArrow_new.png", 28, false), nullptr,
-                               menu_selector(MainMenuLayer::onNewGame), Vec2::ZERO, 0);
-    _continueItem = addMenuItem(mainButtonLook("MainMenu/Continue", "MainMenu/btnArrow.png", 30, false),
-                                mainButtonLook("MainMenu/ContinueDisable", "MainMenu/btnArrow_gray.png", 43, true),
-                                menu_selector(MainMenuLayer::onContinue), Vec2::ZERO, 0);
+    _newGameItem = addMenuItem(mainButtonLook("MainMenu/NewGame", "MainMenu/btnArrow_new.png", 28, false),
+                               nullptr, menu_selector(MainMenuLayer::onNewGame), Vec2::ZERO, 0);
+    _continueItem =
+        addMenuItem(mainButtonLook("MainMenu/Continue", "MainMenu/btnArrow.png", 30, false),
+                    mainButtonLook("MainMenu/ContinueDisable", "MainMenu/btnArrow_gray.png", 43, true),
+                    menu_selector(MainMenuLayer::onContinue), Vec2::ZERO, 0);
     _continueItem->setEnabled(hasSavedGameInProgress());
-    _historyItem = addMenuItem(mainButtonLook("MainMenu/myRecord", "MainMenu/capIcon.png", 30, false),
-                               mainButtonLook("MainMenu/myRecord_gray", "MainMenu/capIcon_gray.png", 30, true),
-                               menu_selector(MainMenuLayer::onHistory), Vec2::ZERO, 0);
+    _historyItem =
+        addMenuItem(mainButtonLook("MainMenu/myRecord", "MainMenu/capIcon.png", 30, false),
+                    mainButtonLook("MainMenu/myRecord_gray", "MainMenu/capIcon_gray.png", 30, true),
+                    menu_selector(MainMenuLayer::onHistory), Vec2::ZERO, 0);
     _historyItem->setEnabled(hasHistory());
-    _newGameItem->setPosition(Vec2(Director::getInstance()->getWinSize().width / 2, mainButtonY(585, 615, 738)));
+    _newGameItem->setPosition(
+        Vec2(Director::getInstance()->getWinSize().width / 2, mainButtonY(585, 615, 738)));
     _continueItem->setPosition(Vec2(_newGameItem->getPositionX(), mainButtonY(739, 769, 895)));
     _historyItem->setPosition(Vec2(_newGameItem->getPositionX(), mainButtonY(893, 928, 1052)));
 }
 
 void MainMenuLayer::addSmallButtons() {
-    _settingItem = addMenuItem(iconOnBackground("MainMenu/settingBg.png", "MainMenu/settingIcon.png"), nullptr,
-                               menu_selector(MainMenuLayer::onSetting), Vec2(art(77), art(62)), 1);
+    _settingItem = addMenuItem(iconOnBackground("MainMenu/settingBg.png", "MainMenu/settingIcon.png"),
+                               nullptr, menu_selector(MainMenuLayer::onSetting), Vec2(art(77), art(62)), 1);
     addStoreItem();
     addLuckySpinItem();
 }
 
 void MainMenuLayer::addStoreItem() {
-    _storeItem = addMenuItem(frameSprite("MainMenu/storButton.png"), nullptr, menu_selector(MainMenuLayer::onStore),
-                             Vec2(art(211), art(64)), 1);
+    _storeItem = addMenuItem(frameSprite("MainMenu/storButton.png"), nullptr,
+                             menu_selector(MainMenuLayer::onStore), Vec2(art(211), art(64)), 1);
 }
 
 void MainMenuLayer::addLuckySpinItem() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "cocos2d.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
@@ -128,6 +129,8 @@ private:
     float moonY() const;
     float mainButtonY(float classes6, float class7, float class8) const;
 
+    // What fades in after the scenery has arrived, and out again when the screen leaves.
+    std::vector<cocos2d::Node*> fadingElements() const;
     void addScenery();
     void addHighScoreBoard();
     void addButtons();
@@ -137,7 +140,8 @@ private:
     void addLuckySpinItem();
     void addStoreItem();
     MenuItemNormalSprite* addMenuItem(cocos2d::Node* normal, cocos2d::Node* disabled,
-                                      cocos2d::SEL_MenuHandler selector, const cocos2d::Vec2& position, int z);
+                                      cocos2d::SEL_MenuHandler selector, const cocos2d::Vec2& position,
+                                      int z);
     void showMysteryBoxOpenLook(bool animated);
     void showMysteryBoxLockLook(int level, bool animated);
     MenuItemNormalSprite* createMysteryBoxOpenItem();

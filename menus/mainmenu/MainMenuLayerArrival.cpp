@@ -34,9 +34,13 @@ constexpr float kGoldCoinInterval = 0.02f;
 constexpr int kGoldFlyZ = 7;
 constexpr int kMysteryBoxArmature = 1;
 
-QVAppInfo* appInfo() { return DataSource::getInstance()->getAppInfo(); }
+QVAppInfo* appInfo() {
+    return DataSource::getInstance()->getAppInfo();
+}
 
-void showMenuBanner() { NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerInsetShare); }
+void showMenuBanner() {
+    NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerInsetShare);
+}
 
 bool rateOnStorePage() {
     QVAppInfo* info = appInfo();
@@ -56,12 +60,12 @@ void MainMenuLayer::onEnter() {
     showMenuBanner();
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolume);
     __NotificationCenter* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged), "kNotificationDidGetMagicFish",
-                        nullptr);
-    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged), "kNotificationDidPurchaseProduct",
-                        nullptr);
-    center->addObserver(this, callfuncO_selector(MainMenuLayer::onRatedUs), RateUsLayer::kNotificationDidRateUs,
-                        nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
+                        "kNotificationDidGetMagicFish", nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
+                        "kNotificationDidPurchaseProduct", nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onRatedUs),
+                        RateUsLayer::kNotificationDidRateUs, nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onLanguageLayerDidDismiss),
                         LanguageLayer::kDidDismissNotification, nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onVideoAdsDidDismiss),
@@ -189,7 +193,9 @@ void MainMenuLayer::onGoldFlyFinished() {
     if (auto* gift = dynamic_cast<NewUserLayer*>(getChildByTag(kTagNewUser))) gift->dismiss(true);
 }
 
-void MainMenuLayer::guideLayerHistoryRecordAction() { gotoHistoryRecords(); }
+void MainMenuLayer::guideLayerHistoryRecordAction() {
+    gotoHistoryRecords();
+}
 
 void MainMenuLayer::guideLayerLuckySpinAction() {
     if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) guide->dismiss();
@@ -206,7 +212,9 @@ void MainMenuLayer::guideLayerMysteryBoxAction() {
 
 // Notifications.
 
-void MainMenuLayer::onGoldChanged(Ref*) { refreshGold(); }
+void MainMenuLayer::onGoldChanged(Ref*) {
+    refreshGold();
+}
 
 void MainMenuLayer::onRatedUs(Ref*) {
     const Vec2 position = _storeItem->getPosition();
@@ -218,8 +226,8 @@ void MainMenuLayer::onRatedUs(Ref*) {
 
 void MainMenuLayer::onLanguageLayerDidDismiss(Ref*) {
     if (_highScoreTitle && _highScoreLabel) {
-        _highScoreLabel->setPositionX(_highScoreTitle->getPositionX() + _highScoreTitle->getContentSize().width +
-                                      art(4));
+        _highScoreLabel->setPositionX(_highScoreTitle->getPositionX() +
+                                      _highScoreTitle->getContentSize().width + art(4));
     }
     if (!_mysteryBoxLockItem) return;
     const bool visible = _mysteryBoxLockItem->isVisible();
@@ -232,7 +240,9 @@ void MainMenuLayer::onLanguageLayerDidDismiss(Ref*) {
     }
 }
 
-void MainMenuLayer::onVideoAdsDidDismiss(Ref*) { _luckySpinRedPointChecked = false; }
+void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {
+    _luckySpinRedPointChecked = false;
+}
 
 void MainMenuLayer::onCheckMysteryBox(Ref*) {
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolumeAfterBox);

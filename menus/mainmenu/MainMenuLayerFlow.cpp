@@ -16,8 +16,10 @@
 #include "menus/spin/LuckySpinLayer.h"
 #include "menus/store/StoreAlertLayer.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguageFitSprite.h"
 #include "services/localization/QVLocalizedString.h"
 
 USING_NS_CC;
@@ -34,15 +36,21 @@ constexpr int kMysteryBoxLockZ = 8;
 constexpr float kEnterFadeDelay = 1.0f;
 constexpr float kEnterFadeTime = 1.0f;
 
-void playButtonSound() { GameSound::getInstance()->playEffect(0, false); }
+void playButtonSound() {
+    GameSound::getInstance()->playEffect(0, false);
+}
 
-__String* menuSource() { return __String::create("MainMenu"); }
+__String* menuSource() {
+    return __String::create("MainMenu");
+}
 
 } // namespace
 
 // Layout.
 
-float MainMenuLayer::bannerHeight() { return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0; }
+float MainMenuLayer::bannerHeight() {
+    return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0;
+}
 
 Vec2 MainMenuLayer::highScoreBoardPosition() const {
     const float height = Director::getInstance()->getWinSize().height;
@@ -65,7 +73,8 @@ float MainMenuLayer::moonY() const {
 }
 
 float MainMenuLayer::mainButtonY(float class6, float class7, float class8) const {
-    return Director::getInstance()->getWinSize().height - perDevice(class6, class7, class8) - bannerHeight() / 2;
+    return Director::getInstance()->getWinSize().height - perDevice(class6, class7, class8) -
+           bannerHeight() / 2;
 }
 
 void MainMenuLayer::layoutForBanner() {
@@ -83,32 +92,39 @@ void MainMenuLayer::layoutForBanner() {
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
 }
 
-void MainMenuLayer::bannerAdWillShow() { layoutForBanner(); }
+void MainMenuLayer::bannerAdWillShow() {
+    layoutForBanner();
+}
 
-void MainMenuLayer::bannerAdWillDismiss() { layoutForBanner(); }
+void MainMenuLayer::bannerAdWillDismiss() {
+    layoutForBanner();
+}
 
 // Arrival and leaving.
 
+std::vector<Node*> MainMenuLayer::fadingElements() const {
+    return {_logo,        _highScoreBoard, _highScoreTitle,     _highScoreLabel,
+            _mainLight,   _goldItem,       _newGameItem,        _continueItem,
+            _historyItem, _storeItem,      _mysteryBoxOpenItem, _mysteryBoxLockItem,
+            _settingItem, _luckySpinItem};
+}
+
 void MainMenuLayer::playEnterAnimation() {
     _isEntering = true;
-    const float height = Director::getInstance()->getWinSize().height;
     _moon->runAction(MoveTo::create(1.0f, Vec2(_moon->getPositionX(), moonY())));
     for (Sprite* star : {_star1, _star2, _star3})
         star->runAction(FadeTo::create(1.0f, 255));
     if (_house) {
         _house->runAction(Sequence::create(
             DelayTime::create(0.5f),
-            EaseExponentialOut::create(MoveTo::create(1.0f, Vec2(_house->getPositionX(), -art(4)))), nullptr));
+            EaseExponentialOut::create(MoveTo::create(1.0f, Vec2(_house->getPositionX(), -art(4)))),
+            nullptr));
     }
-    for (Node* node : std::initializer_list<Node*>{_logo, _highScoreBoard, _highScoreTitle, _highScoreLabel,
-                                                   _mainLight, _goldItem, _newGameItem, _continueItem,
-                                                   _historyItem, _storeItem, _mysteryBoxOpenItem,
-                                                   _mysteryBoxLockItem, _settingItem, _luckySpinItem}) {
+    for (Node* node : fadingElements()) {
         if (node)
             node->runAction(Sequence::create(DelayTime::create(kEnterFadeDelay),
                                              FadeTo::create(kEnterFadeTime, 255), nullptr));
     }
-    (void)height;
     QVGameUser* player = MainMenuLayout::user();
     const bool earlyGuide = needsHistoryRecordGuide() || (player && !player->getDidGuideRoulette());
     runAction(Sequence::create(DelayTime::create(earlyGuide ? 1.0f : 2.0f),
@@ -118,12 +134,10 @@ void MainMenuLayer::playEnterAnimation() {
 float MainMenuLayer::playExitAnimation() {
     if (_isLeaving) return 0;
     _isLeaving = true;
-    for (Node* node : std::initializer_list<Node*>{_logo, _highScoreBoard, _highScoreTitle, _highScoreLabel,
-                                                   _mainLight, _goldItem, _newGameItem, _continueItem,
-                                                   _historyItem, _storeItem, _mysteryBoxOpenItem,
-                                                   _mysteryBoxLockItem, _settingItem, _luckySpinItem, _star1,
-                                                   _star2, _star3, _moon, _house, _clouds[0], _clouds[1],
-                                                   _clouds[2]}) {
+    std::vector<Node*> elements = fadingElements();
+    elements.insert(elements.end(),
+                    {_star1, _star2, _star3, _moon, _house, _clouds[0], _clouds[1], _clouds[2]});
+    for (Node* node : elements) {
         if (node) node->runAction(FadeTo::create(kExitFadeTime, 0));
     }
     return kExitFadeTime;
@@ -176,8 +190,9 @@ void MainMenuLayer::onNewGame(Ref*) {
         return;
     }
     if (getChildByTag(kTagNewGameQuestion)) return;
-    const char* question =
-        quoveras::QVLocalizedString::getInstance()->getString("StartNewGame", "Text/GameText.plist")->getCString();
+    const char* question = quoveras::QVLocalizedString::getInstance()
+                               ->getString("StartNewGame", "Text/GameText.plist")
+                               ->getCString();
     QVAlertLayer* alert = QVAlertLayer::create(question);
     if (!alert) return;
     alert->setDelegate(this);
@@ -288,10 +303,12 @@ void MainMenuLayer::handleBackKey() {
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) return store->dismiss();
     if (auto* rate = dynamic_cast<RateUsLayer*>(getChildByTag(kTagRateUs))) return rate->dismiss(false);
     if (auto* language = dynamic_cast<LanguageLayer*>(getChildByTag(kTagLanguage))) return language->close();
-    if (auto* setting = dynamic_cast<SettingLayer*>(getChildByTag(kTagSetting))) return setting->dismiss(true);
+    if (auto* setting = dynamic_cast<SettingLayer*>(getChildByTag(kTagSetting)))
+        return setting->dismiss(true);
     if (LuckySpinLayer* spin = LuckySpinLayer::findOn(this)) return spin->dismiss(true);
     if (getChildByTag(kTagNewUser)) return;
-    if (auto* question = dynamic_cast<QVAlertLayer*>(getChildByTag(kTagNewGameQuestion))) return question->dismiss();
+    if (auto* question = dynamic_cast<QVAlertLayer*>(getChildByTag(kTagNewGameQuestion)))
+        return question->dismiss();
     if (auto* notice = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock)))
         return notice->dismiss(true);
     DataSource::saveShared();

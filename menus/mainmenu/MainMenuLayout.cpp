@@ -13,7 +13,9 @@ float perDevice(float class6, float class7, float class8) {
     return value->getFloat();
 }
 
-float art(float value) { return perDevice(value, value, value); }
+float art(float value) {
+    return perDevice(value, value, value);
+}
 
 QVGameUser* user() {
     DataSource* records = DataSource::getInstance();

@@ -1,7 +1,10 @@
 """The main menu's sky: the drifting cloud and the slowly turning light behind the house."""
 import math
 
+from PIL import Image
+
 from palette import WHITE
+from resgen import text as textlib
 from resgen.draw import Canvas, Gradient
 from resgen.recipes import recipe
 
@@ -32,3 +35,14 @@ def menu_light(w, h, count=14, colour="#bfe3ff"):
                    (cx + math.cos(a1) * r, cy + math.sin(a1) * r)])
     c.fill(rays.blur(3), colour, alpha=0.16)
     return c.result()
+
+
+@recipe
+def menu_words_before_number(w, h, text, locale, style, number_at):
+    """Words that end just left of the number the screen puts over the picture: the picture is the
+    frame's full width, the words right-aligned before the number's place for the language."""
+    end = int(number_at.get(locale, w * 0.6)) - 3
+    words = textlib.render(text, locale, end, h, style)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.paste(words, (max(0, end - words.width), 0))
+    return out

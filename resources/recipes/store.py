@@ -294,8 +294,9 @@ def title_band(w, h, colour="#ef4f6a"):
 
 
 @recipe
-def night_background(w, h):
-    """A night sky over rolling hills, with stars: the menus' backdrop."""
+def night_background(w, h, moon=True):
+    """A night sky over rolling hills, with stars: the menus' backdrop. The main menu brings its own
+    moon, which rises over it."""
     c = Canvas(w, h, ss=1)
     c.fill(c.shape().rect((0, 0, w, h)), Gradient([(0, "#1b1046"), (0.6, "#4b2f80"), (1, "#8a4fd8")]))
     import random
@@ -305,8 +306,9 @@ def night_background(w, h):
         x, y, r = rnd.uniform(0, w), rnd.uniform(0, h * 0.7), rnd.uniform(0.6, 2.0)
         stars.circle(x, y, r)
     c.fill(stars, "#fffbe0", alpha=0.8)
-    c.fill(c.shape().circle(w * 0.8, h * 0.12, w * 0.07).blur(w * 0.03), "#fff6c0", alpha=0.5)
-    c.fill(c.shape().circle(w * 0.8, h * 0.12, w * 0.055), "#fff6c0")
+    if moon:
+        c.fill(c.shape().circle(w * 0.8, h * 0.12, w * 0.07).blur(w * 0.03), "#fff6c0", alpha=0.5)
+        c.fill(c.shape().circle(w * 0.8, h * 0.12, w * 0.055), "#fff6c0")
     return c.result()
 
 
