@@ -9,6 +9,7 @@
 #include "game/play/GameLayer.h"
 #include "game/records/QVAppInfo.h"
 #include "menus/gift/NewUserLayer.h"
+#include "menus/history/HistoryRecordLayer.h"
 #include "menus/mainmenu/MainMenuLayer.h"
 #include "menus/settings/LanguageLayer.h"
 #include "menus/settings/QVAlertLayer.h"
@@ -249,6 +250,32 @@ TEST_F(MainMenuLayerTest, BackKeyClosesTheTopDialogElseSaves) {
     std::filesystem::remove(saveFile);
     menu->onKeyReleased(EventKeyboard::KeyCode::KEY_BACK, nullptr);
     EXPECT_TRUE(std::filesystem::exists(saveFile));
+}
+
+TEST_F(MainMenuLayerTest, LanguageChoiceOpensOnce) {
+    veteranPlayer();
+    MainMenuLayer* menu = openMenu();
+    menu->settingLayerLanguageAction();
+    menu->settingLayerLanguageAction();
+    int open = 0;
+    for (Node* child : menu->getChildren())
+        open += dynamic_cast<LanguageLayer*>(child) != nullptr;
+    EXPECT_EQ(open, 1);
+    EXPECT_NE(dynamic_cast<LanguageLayer*>(menu->getChildByTag(MainMenuLayer::kTagLanguage)), nullptr);
+}
+
+TEST_F(MainMenuLayerTest, HistoryGuideLeadsToTheHistoryOfRecords) {
+    veteranPlayer();
+    addHistoryGame();
+    user()->setDidGuideHistoryRecord(false);
+    MainMenuLayer* menu = openMenu();
+    runFor(1.1);
+    ASSERT_NE(menu->getChildByTag(MainMenuLayer::kTagGuide), nullptr);
+    menu->guideLayerHistoryRecordAction();
+    EXPECT_TRUE(menu->getIsLeaving());
+    runFor(0.6);
+    EXPECT_TRUE(
+        runningSceneHas([](Node* node) { return dynamic_cast<HistoryRecordLayer*>(node) != nullptr; }));
 }
 
 TEST_F(MainMenuLayerTest, RateButtonOfTheSettingsOpensTheStorePageEveryTime) {
