@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/guide/GuideLayer.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/play/GameLayer.h"
@@ -108,6 +109,7 @@ bool HistoryRecordLayer::init() {
     addBottomPanel();
     addBackButton();
     layoutGoldButton();
+    if (!user()->getDidGuideHistoryRecord()) showHistoryGuide();
     setKeypadEnabled(true);
     return true;
 }
@@ -251,6 +253,15 @@ void HistoryRecordLayer::layoutGoldButton() {
     _goldButton->addChild(_goldLabel, 1);
 }
 
+void HistoryRecordLayer::showHistoryGuide() {
+    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
+    GuideLayer* guide = GuideLayer::create(2);
+    if (!guide) return;
+    guide->showHistoryRecords(_records);
+    guide->setDelegate(this);
+    guide->show(this);
+}
+
 void HistoryRecordLayer::refreshGold(Ref* sender) {
     _goldLabel->setString(std::to_string(user()->getGold()));
 }
@@ -292,6 +303,7 @@ void HistoryRecordLayer::onExit() {
 
 void HistoryRecordLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event) {
     if (!_isReady || keyCode != EventKeyboard::KeyCode::KEY_BACK || _isLeaving) return;
+    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
         store->dismiss();
         return;
@@ -356,6 +368,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
     if (!_records || _records->count() == 0) return;
     auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
     if (first->isGameOver()) {
+        if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) guide->dismiss();
         showChallengeTips(0, first->getStage(), first->getGameOverReward());
         return;
     }

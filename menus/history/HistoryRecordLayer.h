@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/guide/GuideLayerDelegate.h"
 #include "menus/history/ChallengeTipsLayer.h"
 #include "services/layers/QVAdLayer.h"
 
@@ -14,7 +15,9 @@ class QVLabelSpriteFrame;
 // score. A row continues the game in progress or challenges a finished game (its stage again
 // from the score it began with, for gold; the first challenge ever is free). Also shows the gold
 // with the store behind it and a way back to the main menu.
-class HistoryRecordLayer : public quoveras::QVAdLayer, public ChallengeTipsLayerDelegate {
+class HistoryRecordLayer : public quoveras::QVAdLayer,
+                           public ChallengeTipsLayerDelegate,
+                           public GuideLayerDelegate {
 public:
     static constexpr int kMaxRows = 5;
     static constexpr int kChallengeTipsTag = 100;
@@ -37,7 +40,7 @@ public:
     void challengeTipsLayerDidAccept(cocos2d::Ref* sender) override;
     // The player completed the history guide: the first record is challenged (free, without the
     // gold test) or continued.
-    void guideLayerHistoryRecordAction();
+    void guideLayerHistoryRecordAction() override;
 
     virtual cocos2d::Menu* getMenu() const { return _menu; }
     virtual void setMenu(cocos2d::Menu* menu);
@@ -71,6 +74,8 @@ private:
     void addBottomPanel();
     void addBackButton();
     void layoutGoldButton();
+    // The history guide, the first time the screen is entered.
+    void showHistoryGuide();
     void relayoutForBanner();
     // The record a row's button or the challenge tips stand for; null for anything else.
     QVGameData* recordOf(cocos2d::Ref* sender) const;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "dialogs/guide/GuideLayer.h"
 #include "game/model/QVGameData.h"
 #include "menus/history/ChallengeTipsLayer.h"
 #include "menus/history/HistoryRecordLayer.h"
@@ -32,9 +33,11 @@ protected:
             history->addObject(record);
         user()->setHistoryRecords(history);
     }
+    // The screen, without the history guide that a first visit shows over it.
     HistoryRecordLayer* enter() {
         layer = HistoryRecordLayer::create();
         scene->addChild(layer);
+        if (Node* guide = layer->getChildByTag(GuideLayer::kTag)) guide->removeFromParent();
         step();
         return layer;
     }
@@ -260,4 +263,17 @@ TEST_F(HistoryRecordLayerTest, TheGuideChallengesOrContinuesTheFirstRecord) {
     EXPECT_TRUE(user()->getDidGuideHistoryRecord());
     EXPECT_EQ(user()->getCurrentGame(), best);
     EXPECT_TRUE(layer->isLeaving());
+}
+
+TEST_F(HistoryRecordLayerTest, TheFirstVisitShowsTheHistoryGuide) {
+    setHistory({game(900, true)});
+    auto* first = HistoryRecordLayer::create();
+    EXPECT_NE(dynamic_cast<GuideLayer*>(first->getChildByTag(GuideLayer::kTag)), nullptr);
+    scene->addChild(first);
+    runFor(0.5f);
+    screenshot("history_guide");
+    first->removeFromParent();
+    user()->setDidGuideHistoryRecord(true);
+    auto* later = HistoryRecordLayer::create();
+    EXPECT_EQ(later->getChildByTag(GuideLayer::kTag), nullptr);
 }
