@@ -10,6 +10,7 @@
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "menus/history/RecordCellNode.h"
+#include "menus/mainmenu/MainMenuLayer.h"
 #include "menus/settings/MenuParts.h"
 #include "menus/store/StoreAlertLayer.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -403,6 +404,8 @@ void HistoryRecordLayer::backToMainMenu() {
     if (_isLeaving) return;
     _isLeaving = true;
     unloadResources();
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(kSceneFadeSeconds, MainMenuLayer::scene(false)));
 }
 
 void HistoryRecordLayer::onBack(Ref* sender) {
