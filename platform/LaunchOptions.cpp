@@ -36,6 +36,21 @@ bool isLocaleName(const std::string& locale) {
 // Checks one option's value into the options; returns an error text or "".
 using ValueOption = std::function<std::string(const std::string&, LaunchOptions&)>;
 
+// A value out of a fixed list, stored in a text field of the options.
+ValueOption oneOf(std::string LaunchOptions::*field, std::vector<std::string> allowed) {
+    return [field, allowed](const std::string& v, LaunchOptions& o) -> std::string {
+        std::string list;
+        for (const std::string& name : allowed) {
+            if (name == v) {
+                o.*field = v;
+                return "";
+            }
+            list += (list.empty() ? "" : ", ") + name;
+        }
+        return "one of " + list;
+    };
+}
+
 const std::map<std::string, ValueOption>& valueOptions() {
     static const std::map<std::string, ValueOption> options = {
         {"--seed",
@@ -104,6 +119,14 @@ const std::map<std::string, ValueOption>& valueOptions() {
              o.configUrl = v;
              return "";
          }},
+        {"--ads", oneOf(&LaunchOptions::ads, {"fill", "empty", "fail"})},
+        {"--ad-delay",
+         [](const std::string& v, LaunchOptions& o) -> std::string {
+             if (!parseSeconds(v, o.adDelay)) return "a number of seconds";
+             return "";
+         }},
+        {"--consent-region", oneOf(&LaunchOptions::consentRegion, {"eea", "other"})},
+        {"--tracking", oneOf(&LaunchOptions::tracking, {"ask", "allow", "deny"})},
     };
     return options;
 }
@@ -179,5 +202,9 @@ std::string launchOptionsUsage() {
            "  --language CODE       display language instead of the desktop's (en, th, zh_TW ...)\n"
            "  --config-url URL      server of the online configuration (also KELVOR_CONFIG_URL)\n"
            "  --stats               print frame counts and frame times at exit\n"
+           "  --ads MODE            simulated ad answers: fill (default), empty or fail\n"
+           "  --ad-delay S          seconds before each simulated ad answer (default 0.5)\n"
+           "  --consent-region R    eea (the consent form is shown) or other (default)\n"
+           "  --tracking ANSWER     tracking prompt: ask, allow or deny (default: ask; deny headless)\n"
            "  --help                this text\n";
 }

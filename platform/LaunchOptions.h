@@ -25,6 +25,13 @@ struct LaunchOptions {
     std::string configUrl;
     bool stats = false;
     bool help = false;
+    // The simulated platform: ad answers ("fill", "empty", "fail") and their delay, the consent
+    // region ("eea" asks for consent, "other" does not), the tracking answer ("ask", "allow",
+    // "deny"; empty: ask in a window, deny headless, where nobody could answer).
+    std::string ads = "fill";
+    double adDelay = 0.5;
+    std::string consentRegion = "other";
+    std::string tracking;
 };
 
 struct LaunchOptionsResult {

@@ -12,6 +12,9 @@
 
 #include "SimpleAudioEngine.h"
 #include "cocos2d.h"
+#include "platform/overlay/PlatformOverlay.h"
+#include "shell/AppController.h"
+#include "shell/ads/QVAdmobHelper_iOS.h"
 
 USING_NS_CC;
 
@@ -76,6 +79,85 @@ std::vector<long> versionComponents(const std::string& version) {
 
 NativeBridgeDesktop::NativeBridgeDesktop(float frameWidth, float frameHeight)
     : _pad(frameHeight < 1.5f * frameWidth) {}
+
+namespace {
+
+QVAdmobHelper_iOS* ads() {
+    return QVAdmobHelper_iOS::sharedInstance();
+}
+
+} // namespace
+
+void NativeBridgeDesktop::initAdmob() {
+    ads()->initAdmob();
+}
+void NativeBridgeDesktop::prepareInterstitialAd() {
+    ads()->prepareInterstitialAd();
+}
+void NativeBridgeDesktop::prepareInterstitialAdLevelSuccess() {
+    ads()->prepareInterstitialAdLevelSuccess();
+}
+bool NativeBridgeDesktop::isInterstitialAvailable() {
+    return ads()->isInterstitialAvailable();
+}
+bool NativeBridgeDesktop::isInterstitialAvailableLevelSuccess() {
+    return ads()->isInterstitialAvailableLevelSuccess();
+}
+bool NativeBridgeDesktop::showInterstitialAd() {
+    return ads()->showInterstitialAd();
+}
+bool NativeBridgeDesktop::showInterstitialAdLevelSuccess() {
+    return ads()->showInterstitialAdLevelSuccess();
+}
+void NativeBridgeDesktop::showBannerAd(bool animated, double positionY) {
+    ads()->showBannerAdAnimation(animated, positionY);
+}
+void NativeBridgeDesktop::dismissBannerAd() {
+    ads()->dismissBannerAd();
+}
+bool NativeBridgeDesktop::isBannerDisplayed() {
+    return ads()->adBannerDidDisplay();
+}
+float NativeBridgeDesktop::getBannerViewHeight() {
+    if (!ads()->adBannerDidDisplay()) return 0.0f;
+    BannerView* banner = ads()->bannerView();
+    return banner ? banner->getFrame().size.height : 0.0f;
+}
+bool NativeBridgeDesktop::prepareVideoAd() {
+    return ads()->prepareVideoAd();
+}
+bool NativeBridgeDesktop::isVideoAdAvailable() {
+    return ads()->isVideoAdAvailable();
+}
+bool NativeBridgeDesktop::showVideoAd() {
+    return ads()->showVideoAd();
+}
+void NativeBridgeDesktop::setAppMuted(bool muted) {
+    ads()->setAppMuted(muted);
+}
+bool NativeBridgeDesktop::isPrivacyOptionsRequired() {
+    return ads()->isPrivacyOptionsRequired();
+}
+void NativeBridgeDesktop::showPrivacyOptionsForm() {
+    ads()->showPrivacyOptionsForm();
+}
+
+void NativeBridgeDesktop::openRateUrl() {
+    AppController::sharedAppDelegate()->openRateUrl();
+}
+void NativeBridgeDesktop::showGameSupport() {
+    AppController::sharedAppDelegate()->showGameSupport();
+}
+void NativeBridgeDesktop::openTermsOfServiceUrl() {
+    AppController::sharedAppDelegate()->openGDPRTermsOfServicesUrl();
+}
+void NativeBridgeDesktop::openPrivacyPolicyUrl() {
+    AppController::sharedAppDelegate()->openGDPRPrivacyPolicyUrl();
+}
+
+void NativeBridgeDesktop::showAlert(const char* title, const char* message, const char* buttonTitle) {
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, {{buttonTitle, nullptr}}));
+}
 
 std::string NativeBridgeDesktop::getAppVersion() {
     return KELVOR_VERSION;

@@ -8,18 +8,15 @@
 
 #include "cocos2d.h"
 #include "game/model/Random.h"
-#include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
-#include "menus/mainmenu/MainMenuLayer.h"
+#include "menus/app/AppDelegate.h"
 #include "platform/FrameStats.h"
 #include "platform/LaunchOptions.h"
 #include "platform/ScriptPlayer.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
-#include "services/bridge/NativeBridgeIOS.h"
 #include "services/online/QVSocialRequest.h"
-#include "shell/BoardStandIn.h"
-#include "shell/NativeBridgeDesktop.h"
-#include "shell/StartupStandIn.h"
+#include "shell/AppController.h"
+#include "shell/MainThread.h"
 
 USING_NS_CC;
 
@@ -27,26 +24,8 @@ namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 
-// Opens on the play screen until the game's own application object and main menu take over.
-class StandInApplication : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("Kelvor"));
-        setupStandInResolution();
-        director->setAnimationInterval(1.0f / 60.0f);
-        runStartupStandIn();
-        GameLayer::setMainMenuSceneMaker([] { return MainMenuLayer::scene(false); });
-        currentOrNewGame();
-        director->runWithScene(GameLayer::scene());
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        Director::getInstance()->stopAnimation();
-        DataSource::saveShared();
-    }
-    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
-};
+// The engine application: one for the whole run.
+AppDelegate application;
 
 // Takes the screenshots asked for on the command line: each is the first frame drawn at or after
 // its game time.
@@ -80,15 +59,6 @@ private:
     bool _failed = false;
 };
 
-GLViewImpl* makeView(const LaunchOptions& options, const Size& frame) {
-    if (options.headless) return GLViewImpl::createHeadless("Kelvor", frame);
-    GLViewImpl* view = GLViewImpl::createWithRect("Kelvor", Rect(Vec2::ZERO, frame));
-    if (!view)
-        std::fputs("kelvor: cannot open a window (is there a display?); --headless runs without one\n",
-                   stderr);
-    return view;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,16 +90,11 @@ int main(int argc, char** argv) {
     if (const char* saveKey = std::getenv("KELVOR_SAVE_KEY"); saveKey && *saveKey)
         quoveras::QVKeyedArchiver::setDefaultKey(saveKey);
 
-    Size frameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
-    GLViewImpl* view = makeView(options, frameSize);
-    if (!view) return 1;
-    // Kept past the run, which ends the director and lets go of the view, for the statistics.
-    view->retain();
-    Director::getInstance()->setOpenGLView(view);
-    NativeBridgeDesktop platform(frameSize.width, frameSize.height);
-    NativeBridgeIOS::setPlatform(&platform);
+    MainThread::remember();
+    AppController* controller = AppController::sharedAppDelegate();
+    if (!controller->applicationDidFinishLaunchingWithOptions(options)) return 1;
+    GLViewImpl* view = controller->getWindow();
 
-    StandInApplication application;
     Application::RunOptions run;
     run.fixedStep = options.headless ? kHeadlessStep : 0.0f;
     run.maxFrames = options.frames;
@@ -143,9 +108,9 @@ int main(int argc, char** argv) {
         screenshots.atFrame(gameSeconds);
     });
 
-    int status = application.run();
+    int status = controller->run();
+    // A run that ended on a limit, not by closing the window, saves too.
     DataSource::saveShared();
-    NativeBridgeIOS::setPlatform(nullptr);
     if (!screenshots.allTaken(application.getGameSecondsRun()) && status == 0) status = 1;
     if (options.stats) {
         std::printf("kelvor: %s\n",
@@ -153,6 +118,6 @@ int main(int argc, char** argv) {
                                      application.getGameSecondsRun(), application.getFrameTimes())
                         .c_str());
     }
-    view->release();
+    controller->shutdown();
     return status;
 }

@@ -208,6 +208,7 @@ void Director::purgeDirector() {
         _nextScene->release();
         _nextScene = nullptr;
     }
+    setNotificationNode(nullptr);
     _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
     // Sprite frames hold their textures: let both caches go with the director, and the fonts too.
@@ -222,6 +223,22 @@ void Director::purgeDirector() {
         _openGLView = nullptr;
     }
     release();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notificationNode) return;
+    if (_notificationNode) {
+        _notificationNode->onExitTransitionDidStart();
+        _notificationNode->onExit();
+        _notificationNode->cleanup();
+    }
+    CC_SAFE_RETAIN(node);
+    CC_SAFE_RELEASE(_notificationNode);
+    _notificationNode = node;
+    if (_notificationNode) {
+        _notificationNode->onEnter();
+        _notificationNode->onEnterTransitionDidFinish();
+    }
 }
 
 // ---- view and sizes ----

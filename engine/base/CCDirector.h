@@ -12,6 +12,7 @@ NS_CC_BEGIN
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -46,6 +47,10 @@ public:
     void replaceScene(Scene* scene);
     void setNextScene();
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // A node drawn over every scene and kept across scene changes (the platform's own overlays).
+    // Retained; it enters when set and exits when replaced or when the director ends.
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
 
     // Pausing stops the scheduler's time (actions, updates, timers) but frames are still drawn.
     void pause();
@@ -120,6 +125,7 @@ protected:
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
+    Node* _notificationNode = nullptr;
     bool _sendCleanupToScene = false;
 
     bool _paused = false;

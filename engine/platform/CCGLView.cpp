@@ -31,6 +31,8 @@ void GLView::renderScene(Scene* scene, Renderer* renderer) {
     if (!renderer) return;
     renderer->beginFrame(*this);
     scene->visit(renderer, Mat4::IDENTITY, 0);
+    if (Node* overlay = Director::getInstance()->getNotificationNode())
+        overlay->visit(renderer, Mat4::IDENTITY, 0);
     renderer->endFrame();
 }
 

@@ -1,0 +1,69 @@
+#include "platform/consent/SimulatedConsentSdk.h"
+
+#include "platform/overlay/PlatformOverlay.h"
+#include "platform/overlay/SdkTimer.h"
+
+namespace {
+
+constexpr const char* kFormMessage =
+    "Kelvor and its partners use data from your device to show and measure ads. You can change your "
+    "choice at any time in the settings.";
+
+} // namespace
+
+SimulatedConsentSdk::Region SimulatedConsentSdk::regionFromName(const std::string& name, bool* known) {
+    *known = name == "eea" || name == "other";
+    return name == "eea" ? Region::CONSENT_REQUIRED : Region::NOT_REQUIRED;
+}
+
+void SimulatedConsentSdk::requestConsentInfoUpdate(Completion completion) {
+    SdkTimer::after(_delay, [this, completion = std::move(completion)] {
+        _updated = true;
+        if (_consentStatus != CONSENT_OBTAINED)
+            _consentStatus = _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED;
+        SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
+    });
+}
+
+bool SimulatedConsentSdk::canRequestAds() const {
+    return _consentStatus == CONSENT_OBTAINED || _consentStatus == CONSENT_NOT_REQUIRED;
+}
+
+int SimulatedConsentSdk::getPrivacyOptionsRequirementStatus() const {
+    if (!_updated) return PRIVACY_UNKNOWN;
+    return _region == Region::CONSENT_REQUIRED ? PRIVACY_REQUIRED : PRIVACY_NOT_REQUIRED;
+}
+
+int SimulatedConsentSdk::getFormStatus() const {
+    if (!_updated) return FORM_UNKNOWN;
+    return _region == Region::CONSENT_REQUIRED ? FORM_AVAILABLE : FORM_UNAVAILABLE;
+}
+
+void SimulatedConsentSdk::loadAndPresentIfRequired(Completion completion) {
+    if (_consentStatus != CONSENT_REQUIRED) {
+        SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
+        return;
+    }
+    showForm(kFormTitle, std::move(completion));
+}
+
+void SimulatedConsentSdk::presentPrivacyOptionsForm(Completion completion) {
+    if (getPrivacyOptionsRequirementStatus() != PRIVACY_REQUIRED) {
+        SdkTimer::fromWorkerThread([&completion] {
+            completion(AdError{1, "Privacy options are not required in this region"});
+        });
+        return;
+    }
+    showForm(kPrivacyTitle, std::move(completion));
+}
+
+void SimulatedConsentSdk::showForm(const char* title, Completion completion) {
+    auto answer = [this, completion](bool consented) {
+        _answer = consented ? 1 : 0;
+        _consentStatus = CONSENT_OBTAINED;
+        SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
+    };
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(
+        title, kFormMessage,
+        {{kConsent, [answer] { answer(true); }}, {kDoNotConsent, [answer] { answer(false); }}}));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+
+// What the phone draws over the game: system alerts and prompts, the consent form, banners and
+// full-screen ads. On the desktop they are nodes drawn over every scene (the director's
+// notification node) that take touches before the game does.
+class OverlayWindow : public cocos2d::Node {
+public:
+    using Callback = std::function<void()>;
+
+    // A modal window takes every touch; any other only the touches inside its content.
+    bool isModal() const { return _modal; }
+    virtual bool containsWorldPoint(const cocos2d::Vec2& point) const;
+    // A tap: the button under the point, if any, acts.
+    bool tapAt(const cocos2d::Vec2& worldPoint);
+    // A tappable button; rect in this window's space.
+    cocos2d::Node* addButton(const std::string& text, const cocos2d::Rect& rect, Callback action,
+                             const cocos2d::Color4B& colour);
+    // The titles of the buttons, in order (tests and scripts find them by name).
+    std::vector<std::string> getButtonTitles() const;
+    bool pressButton(const std::string& title);
+    void close();
+
+protected:
+    explicit OverlayWindow(bool modal) : _modal(modal) {}
+
+    struct Button {
+        std::string title;
+        cocos2d::Rect rect;
+        Callback action;
+    };
+
+    void runButtonAction(const Callback& buttonAction);
+
+    bool _modal;
+    std::vector<Button> _buttons;
+};
+
+// A modal panel over a dimmed window: a title, a message and its choices, one under another. A
+// choice closes the panel, then acts.
+class OverlayDialog : public OverlayWindow {
+public:
+    struct Choice {
+        std::string title;
+        Callback action;
+    };
+    static OverlayDialog* create(const std::string& title, const std::string& message,
+                                 std::vector<Choice> choices);
+
+private:
+    OverlayDialog() : OverlayWindow(true) {}
+    bool initWith(const std::string& title, const std::string& message, std::vector<Choice> choices);
+};
+
+class PlatformOverlay : public cocos2d::Node {
+public:
+    static constexpr int kTouchPriority = -1000;
+    static constexpr const char* kFont = "Arial";
+
+    // The director's notification node, installed on first use (and again for a new director).
+    static PlatformOverlay* getInstance();
+
+    void show(OverlayWindow* window);
+    // The front-most modal window, or null.
+    OverlayWindow* getTopModal() const;
+    std::vector<OverlayWindow*> getWindows() const;
+
+    // Window points (pixels from the top-left corner) to design units and back.
+    static cocos2d::Vec2 pointToDesign(const cocos2d::Vec2& windowPoint);
+    static cocos2d::Rect rectToDesign(const cocos2d::Rect& windowRect);
+    static cocos2d::Size windowSizeInPoints();
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    PlatformOverlay() = default;
+    OverlayWindow* windowForTouch(const cocos2d::Vec2& point) const;
+
+    cocos2d::EventListenerTouchOneByOne* _listener = nullptr;
+    OverlayWindow* _touched = nullptr;
+};

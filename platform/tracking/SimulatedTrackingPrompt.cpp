@@ -1,0 +1,34 @@
+#include "platform/tracking/SimulatedTrackingPrompt.h"
+
+#include "platform/overlay/PlatformOverlay.h"
+#include "platform/overlay/SdkTimer.h"
+
+namespace {
+
+constexpr const char* kMessage = "Your data will be used to show you ads that suit you better.";
+
+} // namespace
+
+TrackingPrompt::Status SimulatedTrackingPrompt::statusFromName(const std::string& name, bool* known) {
+    *known = true;
+    if (name == "ask") return NOT_DETERMINED;
+    if (name == "allow") return AUTHORIZED;
+    if (name == "deny") return DENIED;
+    *known = false;
+    return NOT_DETERMINED;
+}
+
+void SimulatedTrackingPrompt::requestAuthorization(std::function<void(Status)> completion) {
+    if (_status != NOT_DETERMINED) {
+        const Status status = _status;
+        SdkTimer::fromWorkerThread([&completion, status] { completion(status); });
+        return;
+    }
+    auto answer = [this, completion](Status status) {
+        _status = status;
+        SdkTimer::fromWorkerThread([&completion, status] { completion(status); });
+    };
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(
+        kTitle, kMessage,
+        {{kDeny, [answer] { answer(DENIED); }}, {kAllow, [answer] { answer(AUTHORIZED); }}}));
+}

@@ -1,0 +1,342 @@
+#include "shell/AppController.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "game/play/GameLayer.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppInfo.h"
+#include "game/sound/GameSound.h"
+#include "menus/app/SplashLayer.h"
+#include "platform/ads/SimulatedAdSdk.h"
+#include "platform/consent/SimulatedConsentSdk.h"
+#include "platform/overlay/PlatformOverlay.h"
+#include "platform/tracking/SimulatedTrackingPrompt.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/bridge/NativeBridgeIOS.h"
+#include "services/localization/QVLanguage.h"
+#include "shell/BoardStandIn.h"
+#include "shell/NativeBridgeDesktop.h"
+#include "shell/QVImageCache.h"
+#include "shell/RootViewController.h"
+#include "shell/UserAlertView.h"
+#include "shell/ads/QVAdHelperGoogleUMP.h"
+#include "shell/ads/QVAdmobHelper_iOS.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kMaxShowRatePlayTimes = 20;
+constexpr int kRemindLaterStep = 5;
+
+bool chinese() {
+    const int code = quoveras::getCurrentLanguageCode();
+    return code == quoveras::kLanguageZh || code == quoveras::kLanguageZht;
+}
+
+const char* text(const char* zh, const char* en) {
+    return chinese() ? zh : en;
+}
+
+// RFC 3986 unreserved characters stay; everything else is %-escaped (mailto: fields).
+std::string percentEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& placeholder, const std::string& value) {
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::string stringFor(__Dictionary* dictionary, const char* key) {
+    auto* value = dictionary ? dynamic_cast<__String*>(dictionary->objectForKey(key)) : nullptr;
+    return value ? value->getCString() : "";
+}
+
+void showDialog(const std::string& title, const std::string& message,
+                std::vector<OverlayDialog::Choice> choices) {
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, std::move(choices)));
+}
+
+} // namespace
+
+AppController* AppController::sharedAppDelegate() {
+    static AppController controller;
+    return &controller;
+}
+
+AppController::AppController() = default;
+
+AppController::~AppController() = default;
+
+bool AppController::applicationDidFinishLaunchingWithOptions(const LaunchOptions& options) {
+    Application* application = Application::getInstance();
+    application->initGLContextAttrs();
+    GLViewImpl::convertAttrs();
+    _viewController = std::make_unique<RootViewController>();
+    GLViewImpl* view = _viewController->loadView(options);
+    if (!view) return false;
+    Director::getInstance()->setOpenGLView(view);
+    installPlatform(options);
+    application->setWindowEventHandler([this](Application::WindowEvent event) { handleWindowEvent(event); });
+    // The main menu is not there yet: the splash, and leaving the play screen, lead to the play
+    // screen of the player's game (the same game, or a new one once it is over).
+    auto playScreen = [] {
+        currentOrNewGame();
+        return GameLayer::scene();
+    };
+    SplashLayer::setMainMenuScene(playScreen);
+    GameLayer::setMainMenuSceneMaker(playScreen);
+    _viewController->viewDidAppear();
+    return true;
+}
+
+void AppController::installPlatform(const LaunchOptions& options) {
+    const Size frame = getWindow()->getFrameSize();
+    _bridge = std::make_unique<NativeBridgeDesktop>(frame.width, frame.height);
+    NativeBridgeIOS::setPlatform(_bridge.get());
+
+    SimulatedAdSdk::Settings ads;
+    bool known = false;
+    ads.fill = SimulatedAdSdk::fillFromName(options.ads, &known);
+    ads.loadDelay = static_cast<float>(options.adDelay);
+    _adSdk = std::make_unique<SimulatedAdSdk>(ads);
+    _consentSdk = std::make_unique<SimulatedConsentSdk>(
+        SimulatedConsentSdk::regionFromName(options.consentRegion, &known));
+    const std::string tracking =
+        options.tracking.empty() ? (options.headless ? "deny" : "ask") : options.tracking;
+    _trackingPrompt =
+        std::make_unique<SimulatedTrackingPrompt>(SimulatedTrackingPrompt::statusFromName(tracking, &known));
+    QVAdmobHelper_iOS::setAdSdk(_adSdk.get());
+    QVAdmobHelper_iOS::setTrackingPrompt(_trackingPrompt.get());
+    QVAdHelperGoogleUMP::setConsentSdk(_consentSdk.get());
+}
+
+int AppController::run() {
+    return Application::getInstance()->run();
+}
+
+void AppController::shutdown() {
+    NativeBridgeIOS::setPlatform(nullptr);
+    QVAdmobHelper_iOS::destroyInstance();
+    QVAdmobHelper_iOS::setAdSdk(nullptr);
+    QVAdmobHelper_iOS::setTrackingPrompt(nullptr);
+    QVAdHelperGoogleUMP::setConsentSdk(nullptr);
+    _adSdk.reset();
+    _consentSdk.reset();
+    _trackingPrompt.reset();
+    _bridge.reset();
+    _viewController.reset();
+}
+
+GLViewImpl* AppController::getWindow() const {
+    return _viewController ? _viewController->getView() : nullptr;
+}
+
+// ---- life cycle ----
+
+void AppController::handleWindowEvent(Application::WindowEvent event) {
+    switch (event) {
+    case Application::WindowEvent::FOCUS_LOST:
+        applicationWillResignActive();
+        break;
+    case Application::WindowEvent::FOCUS_GAINED:
+        applicationDidBecomeActive();
+        break;
+    case Application::WindowEvent::MINIMIZED:
+        applicationDidEnterBackground();
+        break;
+    case Application::WindowEvent::RESTORED:
+        applicationWillEnterForeground();
+        break;
+    case Application::WindowEvent::CLOSE_REQUESTED:
+        applicationDidEnterBackground();
+        applicationWillTerminate();
+        break;
+    }
+}
+
+void AppController::applicationWillResignActive() {
+    Director::getInstance()->pause();
+}
+
+void AppController::applicationDidBecomeActive() {
+    Director::getInstance()->resume();
+    GameSound::getInstance()->restoreBackgroundMusic();
+    __NotificationCenter::getInstance()->postNotification(QVAdmobHelper_iOS::kAppDidBecomeActiveNotification);
+}
+
+void AppController::applicationDidEnterBackground() {
+    Application::getInstance()->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground() {
+    Application::getInstance()->applicationWillEnterForeground();
+}
+
+void AppController::applicationDidReceiveMemoryWarning() {
+    QVImageCache::purgeSharedImageCache();
+}
+
+// ---- services ----
+
+bool AppController::openUrl(const std::string& url) {
+    Application* application = Application::getInstance();
+    return application && application->openURL(url);
+}
+
+std::string AppController::rateUrl(bool systemAtLeast7, bool pad) {
+    // The desktop opens the store's web pages: https instead of the phone's store scheme.
+    std::string address;
+    if (systemAtLeast7) {
+        address = std::string("https://") + kStoreHost +
+                  (pad ? "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID"
+                       : "/app/idAPP_ID?action=write-review");
+    } else if (!pad) {
+        address = std::string("https://") + kStoreHost +
+                  "/WebObjects/MZStore.woa/wa/"
+                  "viewContentsUserReviews?id=APP_ID&onlyLatestVersion=true&pageNumber=0&"
+                  "sortOrdering=1&type=Purple+Software";
+    } else {
+        address =
+            std::string("https://") + kOldStoreHost + "/WebObjects/MZStore.woa/wa/viewSoftware?id=APP_ID";
+    }
+    return replaced(address, "APP_ID", kStoreAppId);
+}
+
+void AppController::openRateUrl() {
+    openUrl(rateUrl(NativeBridgeIOS::isSystemVersionAtLeast(7.0f), NativeBridgeIOS::isPad()));
+}
+
+std::string AppController::supportMailUrl(bool zh, const std::string& appName, const std::string& appVersion,
+                                          const std::string& device, const std::string& system) {
+    const std::string subject = appName + " V" + appVersion + " " + (zh ? "支持" : "Support");
+    std::string body =
+        zh ? "请您留下宝贵的建议和意见\n\n\n\n以下信息有助于我们确认您的问题，建议保留。\n"
+           : "Please leave your suggestions and advice to us.\n\n\n\nThe following information is "
+             "valuable for us to confirm the problem. Please keep in on.\n";
+    body += "App Name: " + appName + "\n";
+    body += "App Version: " + appVersion + "\n";
+    body += "Device: " + device + "\n";
+    body += "OS Version: " + system + "\n";
+    return std::string("mailto:") + kSupportAddress + "?subject=" + percentEncoded(subject) +
+           "&body=" + percentEncoded(body);
+}
+
+void AppController::showGameSupport() {
+    utsname host{};
+    const bool known = uname(&host) == 0;
+    const std::string device = known ? host.machine : "desktop";
+    const std::string system = known ? std::string(host.sysname) + " " + host.release : "unknown";
+    const std::string url = supportMailUrl(chinese(), NativeBridgeIOS::getAppName()->getCString(),
+                                           QVAppInfo::getAppVersion()->getCString(), device, system);
+    // A desktop without a mail opener cannot send mail.
+    if (!openUrl(url)) {
+        showDialog(text("友情提示", "No Email Account"),
+                   text("请先设置您的邮件帐号。", "Please set your email account first."),
+                   {{text("确定", "OK"), nullptr}});
+    }
+}
+
+void AppController::openGDPRTermsOfServicesUrl() {
+    openUrl(std::string(kPagesHost) + "/TermsOfUse.html");
+}
+
+void AppController::openGDPRPrivacyPolicyUrl() {
+    openUrl(std::string(kPagesHost) + "/PrivacyPolicy.html");
+}
+
+// ---- alerts ----
+
+void AppController::showRateAlert() {
+    auto answer = [this](int index) { alertViewClickedButtonAtIndex(UserAlertView(kRateAlert), index); };
+    showDialog(
+        NativeBridgeIOS::getAppName()->getCString(),
+        text("跪求5星，如果您喜欢我们的游戏，请花一点点时间给我们个好评吧。非常感谢您的支持！",
+             "If you enjoy playing our game, would you mind taking a moment to rate it? It won't take more "
+             "than a minute. Thanks for your support!"),
+        {{text("稍后显示", "Remind me later"), [answer] { answer(0); }},
+         {text("去评价", "Rate"), [answer] { answer(1); }}});
+}
+
+void AppController::didCheckUpdate(__Dictionary* info) {
+    auto* update = info ? dynamic_cast<__Bool*>(info->objectForKey("update")) : nullptr;
+    if (!update || !update->getValue()) return;
+    const std::string title =
+        std::string(text("发现新版本", "New Version")) + " " + stringFor(info, "version");
+    std::string message;
+    if (auto* log = dynamic_cast<__Dictionary*>(info->objectForKey("update_log"))) {
+        const int code = quoveras::getCurrentLanguageCode();
+        if (code == quoveras::kLanguageZh) message = stringFor(log, "Chinese");
+        if (code == quoveras::kLanguageEn) message = stringFor(log, "English");
+        if (message.empty()) message = stringFor(log, "Default");
+    }
+    if (message.empty())
+        message = text("检测到版本更新，点击更新按钮更新游戏。",
+                       "New version found on App Store, update application now?");
+    _updateUrl = stringFor(info, "path");
+    auto answer = [this](int index) { alertViewClickedButtonAtIndex(UserAlertView(kUpdateNotice), index); };
+    showDialog(title, message,
+               {{text("下次再说", "Cancel"), [answer] { answer(0); }},
+                {text("立即更新", "Update"), [answer] { answer(1); }}});
+}
+
+void AppController::alertViewClickedButtonAtIndex(const UserAlertView& alertView, int buttonIndex) {
+    __Dictionary* info = alertView.getUserObject();
+    const std::string storePage = NativeBridge::getStoreUrl()->getCString();
+    switch (alertView.getTag()) {
+    case kRateAlert: {
+        QVAppInfo* appInfo = DataSource::getInstance()->getAppInfo();
+        if (buttonIndex == 0) {
+            appInfo->setShowRatePlayTimes(
+                std::min(appInfo->getShowRatePlayTimes() + kRemindLaterStep, kMaxShowRatePlayTimes));
+            appInfo->setPlayGameTimes(0);
+        } else if (buttonIndex == 1) {
+            NativeBridgeIOS::openRateUrl();
+            if (!appInfo->isRated()) appInfo->setRated(true);
+        }
+        break;
+    }
+    case kUpdateNotice:
+        if (buttonIndex == 1 && !(_updateUrl.size() && openUrl(_updateUrl))) openUrl(storePage);
+        break;
+    case kNoticeWithUrl:
+        if (buttonIndex == 1) {
+            if (std::string url = stringFor(info, "url"); !url.empty()) {
+                openUrl(url);
+            } else if (std::string appId = stringFor(info, "appId"); !appId.empty()) {
+                openUrl(replaced(storePage, kStoreAppId, appId));
+            }
+        }
+        break;
+    case kNoticeWithScheme: {
+        const std::string scheme = stringFor(info, "urlScheme");
+        if (!scheme.empty() && openUrl(scheme)) break;
+        if (std::string url = stringFor(info, "url"); !url.empty()) {
+            openUrl(url);
+        } else if (std::string appId = stringFor(info, "appId"); !appId.empty()) {
+            openUrl(replaced(storePage, kStoreAppId, appId));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

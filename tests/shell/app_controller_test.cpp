@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "engine/temp_dir.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppInfo.h"
+#include "menus/app/AppDelegate.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+#include "shell/AppController.h"
+#include "shell/MainThread.h"
+#include "shell/UserAlertView.h"
+
+USING_NS_CC;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The application delegate on a headless window, with the engine application and the records in a
+// folder of their own; opened addresses are written down instead of opened.
+class AppControllerTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        MainThread::remember();
+        FileUtils::getInstance()->setWritablePath(root.string());
+        quoveras::QVResolutionHelper::destroyInstance();
+        application.setOpenURLHandler([this](const std::string& url) {
+            opened.push_back(url);
+            return openSucceeds;
+        });
+        LaunchOptions options;
+        options.headless = true;
+        ASSERT_TRUE(controller()->applicationDidFinishLaunchingWithOptions(options));
+    }
+
+    void TearDown() override {
+        controller()->shutdown();
+        Director::getInstance()->end();
+        Director::getInstance()->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        DataSource::destroyInstance();
+        quoveras::QVResolutionHelper::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    static AppController* controller() { return AppController::sharedAppDelegate(); }
+
+    AppDelegate application;
+    std::vector<std::string> opened;
+    bool openSucceeds = true;
+};
+
+TEST_F(AppControllerTest, WindowEventsAreTheLifeCycle) {
+    Director* director = Director::getInstance();
+    application.handleWindowEvent(Application::WindowEvent::FOCUS_LOST);
+    EXPECT_TRUE(director->isPaused());
+    application.handleWindowEvent(Application::WindowEvent::FOCUS_GAINED);
+    EXPECT_FALSE(director->isPaused());
+    DataSource::getInstance();
+    application.handleWindowEvent(Application::WindowEvent::MINIMIZED);
+    EXPECT_TRUE(std::filesystem::exists(path(DataSource::kFileName))) << "the background saves";
+    application.handleWindowEvent(Application::WindowEvent::RESTORED);
+}
+
+TEST_F(AppControllerTest, RateLinkByDeviceAndSystem) {
+    EXPECT_EQ(AppController::rateUrl(true, false),
+              "https://apps.kelvor.example/app/id1000000001?action=write-review");
+    EXPECT_EQ(AppController::rateUrl(true, true),
+              "https://apps.kelvor.example/WebObjects/MZStore.woa/wa/"
+              "viewContentsUserReviews?type=Purple+Software&id=1000000001");
+    EXPECT_EQ(AppController::rateUrl(false, false),
+              "https://apps.kelvor.example/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=1000000001&"
+              "onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software");
+    EXPECT_EQ(AppController::rateUrl(false, true),
+              "https://itunes.kelvor.example/WebObjects/MZStore.woa/wa/viewSoftware?id=1000000001");
+}
+
+TEST_F(AppControllerTest, SupportMailCarriesTheAppAndDevice) {
+    const std::string url = AppController::supportMailUrl(false, "Kelvor", "1.0.0", "x86_64", "Linux 6.1");
+    EXPECT_THAT(
+        url,
+        HasSubstr("mailto:support@kelvor.example?subject=Kelvor%20V1.0.0%20Support&body=Please%20leave"));
+    EXPECT_THAT(
+        url, HasSubstr("App%20Version%3A%201.0.0%0ADevice%3A%20x86_64%0AOS%20Version%3A%20Linux%206.1%0A"));
+    EXPECT_THAT(AppController::supportMailUrl(true, "Kelvor", "1.0.0", "d", "s"),
+                HasSubstr("subject=Kelvor%20V1.0.0%20%E6%94%AF%E6%8C%81"));
+    // An address with '&' or '?' in a field cannot add fields of its own.
+    EXPECT_THAT(AppController::supportMailUrl(false, "K&cc=x?", "1", "d", "s"),
+                HasSubstr("subject=K%26cc%3Dx%3F"));
+}
+
+TEST_F(AppControllerTest, PagesAndRateLinkOpenThroughTheApplication) {
+    controller()->openGDPRTermsOfServicesUrl();
+    controller()->openGDPRPrivacyPolicyUrl();
+    EXPECT_THAT(opened, ElementsAre("https://www.kelvor.example/TermsOfUse.html",
+                                    "https://www.kelvor.example/PrivacyPolicy.html"));
+}
+
+TEST_F(AppControllerTest, RateAlertRemindsLaterUpToTwentyOrRates) {
+    QVAppInfo* info = DataSource::getInstance()->getAppInfo();
+    info->setShowRatePlayTimes(14);
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kRateAlert), 0);
+    EXPECT_EQ(info->getShowRatePlayTimes(), 19);
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kRateAlert), 0);
+    EXPECT_EQ(info->getShowRatePlayTimes(), 20);
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kRateAlert), 1);
+    EXPECT_TRUE(info->isRated());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_THAT(opened[0], HasSubstr("apps.kelvor.example"));
+}
+
+TEST_F(AppControllerTest, NoticesOpenTheirAddressOrTheStorePage) {
+    auto* withAppId = __Dictionary::create();
+    withAppId->setObject(__String::create("42"), "appId");
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kNoticeWithUrl, withAppId), 1);
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kNoticeWithUrl, withAppId), 0);
+    auto* withScheme = __Dictionary::create();
+    withScheme->setObject(__String::create("kelvor-other://open"), "urlScheme");
+    withScheme->setObject(__String::create("https://kelvor.example/other"), "url");
+    openSucceeds = false;
+    controller()->alertViewClickedButtonAtIndex(UserAlertView(AppController::kNoticeWithScheme, withScheme),
+                                                0);
+    EXPECT_THAT(opened, ElementsAre("https://apps.kelvor.example/app/id42?mt=8", "kelvor-other://open",
+                                    "https://kelvor.example/other"));
+}
+
+TEST_F(AppControllerTest, SupportMailWithoutAMailOpenerTellsThePlayer) {
+    openSucceeds = false;
+    controller()->showGameSupport();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_THAT(opened[0], HasSubstr("mailto:support@kelvor.example"));
+}

@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/ads/SimulatedAdSdk.h"
+#include "platform/consent/SimulatedConsentSdk.h"
+#include "platform/overlay/PlatformOverlay.h"
+#include "platform/tracking/SimulatedTrackingPrompt.h"
+
+USING_NS_CC;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Writes down the SDK's calls and the threads they came on.
+class Recorder : public FullScreenAdDelegate, public BannerViewDelegate {
+public:
+    void adDidPresentFullScreenContent(FullScreenAd*) override { note("presented"); }
+    void adDidDismissFullScreenContent(FullScreenAd*) override { note("dismissed"); }
+    void adDidFailToPresentFullScreenContent(FullScreenAd*, const AdError&) override {
+        note("failed to present");
+    }
+    void bannerViewDidReceiveAd() override { note("banner filled"); }
+    void bannerViewDidFailToReceiveAd(const AdError& error) override { note("banner: " + error.message); }
+
+    void note(const std::string& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+        onMainThread.push_back(std::this_thread::get_id() == mainThread);
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::vector<bool> onMainThread;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+} // namespace
+
+// The simulated SDKs draw into the window of a headless drawing view, a frame at a time.
+class SimulatedPlatformTest : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void SetUp() override {
+        FileUtils::getInstance()->setDefaultResourceRootPath(KELVOR_BINARY_DIR "/Resources");
+        director = Director::getInstance();
+        view = GLViewImpl::createHeadless("Kelvor", Size(540, 960));
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(480, 853.33f, ResolutionPolicy::SHOW_ALL);
+        director->setClock([] { return kStep; });
+        director->runWithScene(Scene::create());
+        runSeconds(kStep);
+    }
+
+    void TearDown() override {
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    void runSeconds(float seconds) {
+        for (int frames = static_cast<int>(seconds / kStep + 0.5f); frames > 0; --frames)
+            director->mainLoop();
+    }
+
+    // Saves the next frame into <build>/test-output/shell/ for a person to look at.
+    void capture(const std::string& name) {
+        const auto folder = std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "shell";
+        std::filesystem::create_directories(folder);
+        bool saved = false;
+        view->captureNextFrame((folder / name).string(), [&](bool ok, const std::string&) { saved = ok; });
+        view->setNeedsRedraw();
+        runSeconds(kStep);
+        EXPECT_TRUE(saved) << name;
+    }
+
+    OverlayWindow* topModal() { return PlatformOverlay::getInstance()->getTopModal(); }
+
+    std::shared_ptr<FullScreenAd> loadVideo(SimulatedAdSdk& sdk) {
+        std::shared_ptr<FullScreenAd> loaded;
+        sdk.start([] {});
+        runSeconds(sdk.getSettings().startDelay + kStep);
+        sdk.loadRewarded("video", [&](std::shared_ptr<FullScreenAd> ad, AdResult) { loaded = ad; });
+        runSeconds(sdk.getSettings().loadDelay + kStep);
+        return loaded;
+    }
+
+    Director* director = nullptr;
+    GLViewImpl* view = nullptr;
+    Recorder recorder;
+};
+
+// The reward comes only when the video ran to its end; closing early gives none. The SDK's calls
+// come from a thread of its own.
+TEST_F(SimulatedPlatformTest, RewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
+    SimulatedAdSdk sdk(SimulatedAdSdk::Settings{});
+    for (bool watch : {false, true}) {
+        std::shared_ptr<FullScreenAd> video = loadVideo(sdk);
+        ASSERT_NE(video, nullptr);
+        video->setDelegate(&recorder);
+        bool rewarded = false;
+        video->present([&] { rewarded = true; });
+        ASSERT_NE(topModal(), nullptr);
+        EXPECT_THAT(topModal()->getButtonTitles(), ElementsAre("Close"));
+        runSeconds(watch ? sdk.getSettings().videoSeconds + 0.1f : 2.0f);
+        EXPECT_EQ(rewarded, watch);
+        ASSERT_TRUE(topModal()->pressButton("Close"));
+        EXPECT_EQ(topModal(), nullptr);
+        EXPECT_EQ(rewarded, watch);
+        EXPECT_FALSE(video->canPresent()) << "an ad is shown once";
+    }
+    EXPECT_THAT(recorder.events, ElementsAre("presented", "dismissed", "presented", "dismissed"));
+    EXPECT_THAT(recorder.onMainThread, ElementsAre(false, false, false, false));
+}
+
+// A full-screen ad takes every touch: the game under it gets none; the close button closes it.
+TEST_F(SimulatedPlatformTest, FullScreenAdTakesTheTouchesAndClosesOnItsButton) {
+    SimulatedAdSdk sdk(SimulatedAdSdk::Settings{});
+    std::shared_ptr<FullScreenAd> video = loadVideo(sdk);
+    ASSERT_NE(video, nullptr);
+    video->setDelegate(&recorder);
+    int gameTouches = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++gameTouches, true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                           director->getRunningScene());
+    video->present(nullptr);
+    runSeconds(1.0f);
+    capture("rewarded_video.png");
+    auto tap = [&](float x, float y) {
+        intptr_t id = 1;
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+    };
+    tap(270, 500);
+    EXPECT_EQ(gameTouches, 0);
+    ASSERT_NE(topModal(), nullptr);
+    tap(500, 30);
+    EXPECT_EQ(topModal(), nullptr) << "the close button sits at the top right";
+    tap(270, 500);
+    EXPECT_EQ(gameTouches, 1);
+}
+
+TEST_F(SimulatedPlatformTest, RequestsFillFailOrComeBackEmptyAfterTheirDelay) {
+    struct Case {
+        SimulatedAdSdk::Fill fill;
+        std::string answer;
+    };
+    for (const Case& c :
+         {Case{SimulatedAdSdk::Fill::FILL, "ad"}, Case{SimulatedAdSdk::Fill::EMPTY, "No fill"},
+          Case{SimulatedAdSdk::Fill::FAIL, "Request failed"}}) {
+        SimulatedAdSdk::Settings settings;
+        settings.fill = c.fill;
+        settings.loadDelay = 1.0f;
+        SimulatedAdSdk sdk(settings);
+        sdk.start([] {});
+        runSeconds(settings.startDelay + kStep);
+        std::string answer;
+        sdk.loadInterstitial("unit", [&](std::shared_ptr<FullScreenAd> ad, AdResult error) {
+            answer = ad ? "ad" : error->message;
+        });
+        runSeconds(0.9f);
+        EXPECT_EQ(answer, "");
+        runSeconds(0.2f);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+TEST_F(SimulatedPlatformTest, BannerIsDrawnWhereItsFrameSaysOnceFilled) {
+    SimulatedAdSdk sdk(SimulatedAdSdk::Settings{});
+    const Size size = sdk.adaptiveBannerSize(540);
+    EXPECT_EQ(size.height, 84);
+    auto banner = sdk.createBannerView(size, "banner", &recorder);
+    banner->setOrigin(Vec2(0, 0));
+    banner->addToRootView();
+    banner->loadRequest();
+    runSeconds(0.6f);
+    EXPECT_THAT(recorder.events, ElementsAre("banner filled"));
+    capture("banner.png");
+    auto windows = PlatformOverlay::getInstance()->getWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_FALSE(windows[0]->isModal());
+    EXPECT_TRUE(windows[0]->containsWorldPoint(PlatformOverlay::pointToDesign(Vec2(270, 40))));
+    EXPECT_FALSE(windows[0]->containsWorldPoint(PlatformOverlay::pointToDesign(Vec2(270, 100))));
+    banner->slideTo(Vec2(0, -84), 0.5f, false);
+    runSeconds(0.6f);
+    EXPECT_FALSE(windows[0]->containsWorldPoint(PlatformOverlay::pointToDesign(Vec2(270, 40))));
+    banner.reset();
+    EXPECT_TRUE(PlatformOverlay::getInstance()->getWindows().empty());
+}
+
+TEST_F(SimulatedPlatformTest, ConsentFormOnlyWhereTheRegionRequiresIt) {
+    for (auto region :
+         {SimulatedConsentSdk::Region::NOT_REQUIRED, SimulatedConsentSdk::Region::CONSENT_REQUIRED}) {
+        SimulatedConsentSdk sdk(region);
+        std::vector<std::string> answers;
+        auto record = [&](AdResult error) { answers.push_back(error ? error->message : "done"); };
+        sdk.requestConsentInfoUpdate(record);
+        runSeconds(0.2f);
+        sdk.loadAndPresentIfRequired(record);
+        const bool required = region == SimulatedConsentSdk::Region::CONSENT_REQUIRED;
+        EXPECT_EQ(sdk.getPrivacyOptionsRequirementStatus(),
+                  required ? ConsentSdk::PRIVACY_REQUIRED : ConsentSdk::PRIVACY_NOT_REQUIRED);
+        if (required) {
+            ASSERT_NE(topModal(), nullptr);
+            EXPECT_FALSE(sdk.canRequestAds());
+            EXPECT_TRUE(topModal()->pressButton(SimulatedConsentSdk::kDoNotConsent));
+        }
+        EXPECT_EQ(topModal(), nullptr);
+        EXPECT_THAT(answers, ElementsAre("done", "done"));
+        EXPECT_TRUE(sdk.canRequestAds());
+        EXPECT_EQ(sdk.getAnswer(), required ? 0 : -1);
+    }
+}
+
+TEST_F(SimulatedPlatformTest, TrackingPromptAsksOnlyWhileUndetermined) {
+    SimulatedTrackingPrompt prompt(TrackingPrompt::NOT_DETERMINED);
+    std::vector<int> answers;
+    prompt.requestAuthorization([&](TrackingPrompt::Status status) { answers.push_back(status); });
+    ASSERT_NE(topModal(), nullptr);
+    EXPECT_THAT(topModal()->getButtonTitles(),
+                ElementsAre(SimulatedTrackingPrompt::kDeny, SimulatedTrackingPrompt::kAllow));
+    topModal()->pressButton(SimulatedTrackingPrompt::kAllow);
+    prompt.requestAuthorization([&](TrackingPrompt::Status status) { answers.push_back(status); });
+    EXPECT_EQ(topModal(), nullptr);
+    EXPECT_THAT(answers, ElementsAre(TrackingPrompt::AUTHORIZED, TrackingPrompt::AUTHORIZED));
+}
