@@ -75,6 +75,12 @@ void showDialog(const std::string& title, const std::string& message,
     PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, std::move(choices)));
 }
 
+void showNoMailAlert() {
+    showDialog(text("友情提示", "No Email Account"),
+               text("请先设置您的邮件帐号。", "Please set your email account first."),
+               {{text("确定", "OK"), nullptr}});
+}
+
 } // namespace
 
 AppController* AppController::sharedAppDelegate() {
@@ -249,9 +255,7 @@ void AppController::showGameSupport() {
                                            QVAppInfo::getAppVersion()->getCString(), device, system);
     // A desktop without a mail opener cannot send mail.
     if (!openUrl(url)) {
-        showDialog(text("友情提示", "No Email Account"),
-                   text("请先设置您的邮件帐号。", "Please set your email account first."),
-                   {{text("确定", "OK"), nullptr}});
+        showNoMailAlert();
     }
 }
 
@@ -274,6 +278,22 @@ void AppController::showRateAlert() {
              "than a minute. Thanks for your support!"),
         {{text("稍后显示", "Remind me later"), [answer] { answer(0); }},
          {text("去评价", "Rate"), [answer] { answer(1); }}});
+}
+
+void AppController::shareGame(const std::string& subject, const std::string& message,
+                              const std::string& url) {
+    const std::string body = url.empty() ? message : message + "\n" + url;
+    if (!openUrl("mailto:?subject=" + percentEncoded(subject) + "&body=" + percentEncoded(body))) {
+        showNoMailAlert();
+    }
+}
+
+void AppController::openAppStore(const std::string& appId) {
+    openUrl(replaced(NativeBridge::getStoreUrl()->getCString(), kStoreAppId, appId));
+}
+
+void AppController::showMoreApps() {
+    openUrl(std::string(kPagesHost) + "/iphone/MoreApp.html");
 }
 
 void AppController::didCheckUpdate(__Dictionary* info) {
@@ -300,7 +320,6 @@ void AppController::didCheckUpdate(__Dictionary* info) {
 
 void AppController::alertViewClickedButtonAtIndex(const UserAlertView& alertView, int buttonIndex) {
     __Dictionary* info = alertView.getUserObject();
-    const std::string storePage = NativeBridge::getStoreUrl()->getCString();
     switch (alertView.getTag()) {
     case kRateAlert: {
         QVAppInfo* appInfo = DataSource::getInstance()->getAppInfo();
@@ -315,14 +334,15 @@ void AppController::alertViewClickedButtonAtIndex(const UserAlertView& alertView
         break;
     }
     case kUpdateNotice:
-        if (buttonIndex == 1 && !(_updateUrl.size() && openUrl(_updateUrl))) openUrl(storePage);
+        if (buttonIndex == 1 && !(_updateUrl.size() && openUrl(_updateUrl)))
+            openUrl(NativeBridge::getStoreUrl()->getCString());
         break;
     case kNoticeWithUrl:
         if (buttonIndex == 1) {
             if (std::string url = stringFor(info, "url"); !url.empty()) {
                 openUrl(url);
             } else if (std::string appId = stringFor(info, "appId"); !appId.empty()) {
-                openUrl(replaced(storePage, kStoreAppId, appId));
+                openAppStore(appId);
             }
         }
         break;
@@ -332,7 +352,7 @@ void AppController::alertViewClickedButtonAtIndex(const UserAlertView& alertView
         if (std::string url = stringFor(info, "url"); !url.empty()) {
             openUrl(url);
         } else if (std::string appId = stringFor(info, "appId"); !appId.empty()) {
-            openUrl(replaced(storePage, kStoreAppId, appId));
+            openAppStore(appId);
         }
         break;
     }

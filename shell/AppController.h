@@ -56,6 +56,14 @@ public:
     void openGDPRPrivacyPolicyUrl();
     void alertViewClickedButtonAtIndex(const UserAlertView& alertView, int buttonIndex);
     void showRateAlert();
+    // The desktop shares by mail: the subject and the message with the address (no picture).
+    void shareGame(const std::string& subject, const std::string& message, const std::string& url);
+    bool checkHomeUpdate() const { return false; }
+    void showInHouseAd() {}
+    // The store page of another application.
+    void openAppStore(const std::string& appId);
+    // The maker's page of its other games, in the browser.
+    void showMoreApps();
     // An update notice from a dictionary with "update", "version", "update_log" and "path".
     void didCheckUpdate(cocos2d::__Dictionary* info);
 

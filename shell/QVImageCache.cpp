@@ -15,7 +15,7 @@ bool endsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "a/b.png" -> "a/b@2x.png"; without a known extension the "@2x" goes at the end.
+// The double-size name: "@2x" before the extension, or at the end without a known one.
 std::string doubleName(const std::string& key) {
     for (const char* extension : {".png", ".jpg", ".jpeg"}) {
         if (endsWith(key, extension))

@@ -19,13 +19,37 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(result.options.frameWidth, 540);
     EXPECT_EQ(result.options.frameHeight, 960);
     EXPECT_EQ(result.options.frames, 0);
+    EXPECT_EQ(result.options.ads, "fill");
+    EXPECT_EQ(result.options.consentRegion, "other");
+    EXPECT_EQ(result.options.tracking, "");
 }
 
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
-    LaunchOptionsResult result = parse(
-        {"--headless", "--seed", "42", "--data-dir=/tmp/k", "--frames", "600", "--seconds=2.5", "--script",
-         "play.txt", "--screenshot", "1.5:a.png", "--screenshot=3:dir/b:c.png", "--frame-size", "768x1280",
-         "--language=zh_TW.UTF-8", "--config-url", "http://127.0.0.1:8080/config", "--stats"});
+    LaunchOptionsResult result = parse({"--headless",
+                                        "--seed",
+                                        "42",
+                                        "--data-dir=/tmp/k",
+                                        "--frames",
+                                        "600",
+                                        "--seconds=2.5",
+                                        "--script",
+                                        "play.txt",
+                                        "--screenshot",
+                                        "1.5:a.png",
+                                        "--screenshot=3:dir/b:c.png",
+                                        "--frame-size",
+                                        "768x1280",
+                                        "--language=zh_TW.UTF-8",
+                                        "--config-url",
+                                        "http://127.0.0.1:8080/config",
+                                        "--stats",
+                                        "--ads=empty",
+                                        "--ad-delay",
+                                        "1.5",
+                                        "--consent-region",
+                                        "eea",
+                                        "--tracking",
+                                        "allow"});
     ASSERT_TRUE(result.ok()) << result.error;
     const LaunchOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -42,6 +66,10 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(o.language, "zh_TW.UTF-8");
     EXPECT_EQ(o.configUrl, "http://127.0.0.1:8080/config");
     EXPECT_TRUE(o.stats);
+    EXPECT_EQ(o.ads, "empty");
+    EXPECT_DOUBLE_EQ(o.adDelay, 1.5);
+    EXPECT_EQ(o.consentRegion, "eea");
+    EXPECT_EQ(o.tracking, "allow");
 }
 
 TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -66,6 +94,10 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--config-url", "http://a b"},
         {"--data-dir="},
         {"--headless=yes"},
+        {"--ads", "sometimes"},
+        {"--ad-delay", "-0.5"},
+        {"--consent-region", "EU"},
+        {"--tracking", "yes"},
     };
     for (const auto& arguments : bad) {
         LaunchOptionsResult result = parse(arguments);
