@@ -35,7 +35,9 @@ FRAME_HEIGHT = 960
 BOARD_X, BOARD_Y = 2.0, 86.875
 CELL = 47.75
 
-# The play screen's stage banner and the board's entrance before the first touch.
+# The splash (its start-up tasks and its fade), the play screen's stage banner and the board's
+# entrance before the first touch.
+SPLASH = 0.5
 BANNER = 3.1
 STAGE_ONE_TARGET = 1000
 
@@ -43,7 +45,7 @@ STAGE_ONE_TARGET = 1000
 # the stage-end blink and the bonus bursts.
 GRAVITY = 2.25 / 1.6 * 2000
 LIFT_TIME, LIFT_HEIGHT = 0.1, 15.0
-BOARD_OPEN = BANNER + 2.0
+BOARD_OPEN = SPLASH + BANNER + 2.0
 SELECT_TO_POP = 0.25
 SETTLE_MARGIN = 0.2
 
