@@ -11,6 +11,7 @@
 #include "game/records/QVAppInfo.h"
 #include "game/sound/GameSound.h"
 #include "menus/app/SplashLayer.h"
+#include "menus/mainmenu/MainMenuLayer.h"
 #include "platform/ads/SimulatedAdSdk.h"
 #include "platform/consent/SimulatedConsentSdk.h"
 #include "platform/overlay/PlatformOverlay.h"
@@ -18,7 +19,6 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
-#include "shell/BoardStandIn.h"
 #include "shell/NativeBridgeDesktop.h"
 #include "shell/QVImageCache.h"
 #include "shell/RootViewController.h"
@@ -102,14 +102,9 @@ bool AppController::applicationDidFinishLaunchingWithOptions(const LaunchOptions
     Director::getInstance()->setOpenGLView(view);
     installPlatform(options);
     application->setWindowEventHandler([this](Application::WindowEvent event) { handleWindowEvent(event); });
-    // The main menu is not there yet: the splash, and leaving the play screen, lead to the play
-    // screen of the player's game (the same game, or a new one once it is over).
-    auto playScreen = [] {
-        currentOrNewGame();
-        return GameLayer::scene();
-    };
-    SplashLayer::setMainMenuScene(playScreen);
-    GameLayer::setMainMenuSceneMaker(playScreen);
+    auto mainMenu = [] { return MainMenuLayer::scene(false); };
+    SplashLayer::setMainMenuScene(mainMenu);
+    GameLayer::setMainMenuSceneMaker(mainMenu);
     _viewController->viewDidAppear();
     return true;
 }

@@ -17,9 +17,9 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
+#include "menus/app/AppDelegate.h"
 #include "platform/ScriptPlayer.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
-#include "shell/BoardStandIn.h"
 
 // The program's start scene (the play screen) on the real engine: the headless drawing view at
 // the default window size, the generated resources, a fixed 1/60 s step, input from a script as
@@ -37,7 +37,7 @@ protected:
         director = cocos2d::Director::getInstance();
         view = cocos2d::GLViewImpl::createHeadless("Kelvor", cocos2d::Size(540, 960));
         director->setOpenGLView(view);
-        setupStandInResolution();
+        AppDelegate::setupResolution();
         director->setClock([] { return kStep; });
         outputDir = std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "e2e";
         std::filesystem::create_directories(outputDir);
