@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/pause/PauseLayer.h"
 #include "game/bars/BottomLayer.h"
@@ -322,6 +323,7 @@ void GameLayer::bannerAdWillDismiss() {
 
 void GameLayer::layoutDialogsForBanner() {
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) buy->adjustForBanner();
     if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->adjustForBanner();
     if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) gift->adjustForBanner();
     if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
@@ -342,6 +344,10 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
         if (alert->isVideoPlayOnGranted() || alert->isShowing() || alert->isDismissing()) return;
         alertLayerGameOverAction();
         alert->dismiss(true);
+        return;
+    }
+    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) {
+        buy->dismiss(true);
         return;
     }
     if (getChildByTag(kTagPickGiftBox)) return;

@@ -4,7 +4,9 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
+#include "dialogs/guide/GuideLayerDelegate.h"
 #include "dialogs/guide/GuideToolsLayer.h"
 #include "dialogs/pause/PauseLayerDelegate.h"
 #include "game/bars/BottomLayerDelegate.h"
@@ -31,8 +33,10 @@ class GameLayer : public quoveras::QVAdLayer,
                   public BottomLayerDelegate,
                   public MagicStarLayerDelegate,
                   public AlertLayerDelegate,
+                  public BuyToolsLayerDelegate,
                   public PickGiftBoxLayerDelegate,
                   public GuideToolsDelegate,
+                  public GuideLayerDelegate,
                   public TopInfoLayerDelegate,
                   public PauseLayerDelegate {
 public:
@@ -130,7 +134,12 @@ public:
     void guideToolsSelectPropAction(int guideType) override;
     void openGuideTools(int guideType);
 
+    // Buying props and gold.
+    void buyToolsLayerGetGoldAction() override;
+    void buyToolsLayerDidBuyProp(int propType) override;
+
     // Gift boxes.
+    void guideLayerGiftBoxAction() override;
     void pickGiftBoxLayerDidPickBox(int boxIndex, int amount) override;
     void showOpenGiftBox(int boxIndex, int amount);
 
@@ -212,7 +221,6 @@ private:
     cocos2d::Vec2 cellCenterInWorld(int column, int row) const;
     void dismissGuideTools();
     void showBuyTools(int propType);
-    void showStore();
     void showPickGiftBox();
     void showMysteryBox();
     void showMysteryBoxLock();

@@ -1,9 +1,11 @@
 #include "dialogs/alert/AlertLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/guide/GuideLayer.h"
 #include "dialogs/pause/PauseLayer.h"
 #include "dialogs/success/GameSuccessLayer.h"
 #include "dialogs/unlock/PropUnlockLayer.h"
+#include "game/bars/BottomLayer.h"
 #include "game/model/QVGameData.h"
 #include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
@@ -30,7 +32,18 @@ void GameLayer::showPropUnlock(int propType) {
     unlock->show(this, kZPropUnlock);
 }
 
-void GameLayer::showGiftBoxGuide() {}
+void GameLayer::showGiftBoxGuide() {
+    if (getChildByTag(kTagGuide)) return;
+    GuideLayer* guide = GuideLayer::create(GuideLayer::kGuideGiftBox);
+    if (!guide) return;
+    guide->setDelegate(this);
+    guide->showImmediately(this);
+}
+
+void GameLayer::guideLayerGiftBoxAction() {
+    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) guide->dismiss();
+    showPickGiftBox();
+}
 
 void GameLayer::showRateUs() {
     if (getChildByTag(kTagRateUs)) return;
@@ -74,9 +87,21 @@ void GameLayer::pauseLayerHomeAction() {
     runAfter(kPauseDismissTime, [this] { leaveToMenu(); });
 }
 
-void GameLayer::showBuyTools(int) {}
+void GameLayer::showBuyTools(int propType) {
+    if (getChildByTag(kTagBuyTools)) return;
+    BuyToolsLayer* buy = BuyToolsLayer::create(propType);
+    if (!buy) return;
+    buy->setDelegate(this);
+    buy->setTag(kTagBuyTools);
+    buy->show(this, kZPopup);
+}
 
-void GameLayer::showStore() {
+void GameLayer::buyToolsLayerDidBuyProp(int propType) {
+    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) buy->dismiss(true);
+    if (_bottomLayer) _bottomLayer->refreshPropCount(propType, true);
+}
+
+void GameLayer::buyToolsLayerGetGoldAction() {
     if (StoreAlertLayer::findOn(this)) return;
     if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"))) store->show(this);
 }

@@ -21,7 +21,7 @@ void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
     if (!_game || !player) return;
     const int price = _game->getPlayOnPrice();
     if (player->getGold() < price && player->getDidPlayOnGame()) {
-        showStore();
+        buyToolsLayerGetGoldAction();
         return;
     }
     if (player->getDidPlayOnGame()) {

@@ -247,7 +247,7 @@ void GameLayer::guideToolsSelectPropAction(int guideType) {
 
 void GameLayer::topInfoGoldAction() {
     GameSound::getInstance()->playEffect(kEffectPanelOpened);
-    showStore();
+    buyToolsLayerGetGoldAction();
 }
 
 void GameLayer::topInfoGiftBoxAction() {

@@ -186,4 +186,42 @@ TEST_F(PlayTest, PauseOpensOnceAndItsHomeButtonLeaves) {
     EXPECT_EQ(menus, 1);
 }
 
+TEST_F(PlayTest, APropWithoutCountOpensTheBuyDialogOnce) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->bottomBuyPropAction(3);
+    layer->magicStarLayerBuyAction();
+    Node* buy = layer->getChildByTag(GameLayer::kTagBuyTools);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getLocalZOrder(), 10);
+    int dialogs = 0;
+    for (Node* child : layer->getChildren())
+        dialogs += child->getTag() == GameLayer::kTagBuyTools ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    runFor(1.0);
+    layer->buyToolsLayerGetGoldAction();
+    ASSERT_NE(StoreAlertLayer::findOn(layer), nullptr);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagBuyTools), nullptr);
+}
+
+TEST_F(PlayTest, TheFirstStageWithGiftBoxesGuidesToThemThenOpensThePick) {
+    while (game->getStage() < 3)
+        game->nextStage(1);
+    player()->scheduleNextDailyReset();
+    open(kOneBigGroup);
+    untilReady();
+    runFor(0.2);
+    ASSERT_NE(layer->getChildByTag(GameLayer::kTagGuide), nullptr);
+    EXPECT_TRUE(player()->getDidGuideGiftBox());
+    EXPECT_TRUE(game->getDidShowGiftBox());
+    layer->guideLayerGiftBoxAction();
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+}
+
 } // namespace
