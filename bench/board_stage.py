@@ -35,9 +35,12 @@ FRAME_HEIGHT = 960
 BOARD_X, BOARD_Y = 2.0, 86.875
 CELL = 47.75
 
-# The splash (its start-up tasks and its fade), the play screen's stage banner and the board's
-# entrance before the first touch.
-SPLASH = 0.5
+# A new player's start: collect the welcome gift on the main menu, then start a new game. A run with
+# the same seed and the same start deals the same board, so a short first run shows the board to plan
+# for. Then the fade to the play screen, its stage banner and the board's entrance.
+START = "4.0 tap 270 598\n8.0 tap 270 432\n"
+NEW_GAME_AT = 8.0
+FADE = 0.5
 BANNER = 3.1
 STAGE_ONE_TARGET = 1000
 
@@ -45,7 +48,7 @@ STAGE_ONE_TARGET = 1000
 # the stage-end blink and the bonus bursts.
 GRAVITY = 2.25 / 1.6 * 2000
 LIFT_TIME, LIFT_HEIGHT = 0.1, 15.0
-BOARD_OPEN = SPLASH + BANNER + 2.0
+BOARD_OPEN = NEW_GAME_AT + FADE + BANNER + 2.0
 SELECT_TO_POP = 0.25
 SETTLE_MARGIN = 0.2
 
@@ -152,13 +155,17 @@ def main():
     failures, worst_p99 = 0, 0.0
     for seed in options.seeds.split(","):
         with tempfile.TemporaryDirectory(prefix="kelvor-bench-") as work:
-            data = os.path.join(work, "data")
-            run_program(options.build, ["--seed", seed, "--data-dir", data, "--frames", "2"], env)
-            start_board, _ = saved_game(data)
+            probe, data = os.path.join(work, "probe"), os.path.join(work, "data")
+            start_file = os.path.join(work, "start.txt")
+            with open(start_file, "w") as f:
+                f.write(START)
+            run_program(options.build, ["--seed", seed, "--data-dir", probe, "--script", start_file,
+                                        "--seconds", str(NEW_GAME_AT + 1)], env)
+            start_board, _ = saved_game(probe)
             script, final_board, final_score, seconds = plan(start_board)
             script_file = os.path.join(work, "stage.txt")
             with open(script_file, "w") as f:
-                f.write(script)
+                f.write(START + script)
             stats = run_program(options.build, ["--seed", seed, "--data-dir", data, "--script", script_file,
                                                 "--seconds", f"{seconds:.3f}", "--stats"], env).strip()
             board, score = saved_game(data)
