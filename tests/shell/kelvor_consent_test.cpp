@@ -20,7 +20,7 @@ int redAt(const std::string& file, int x, int y) {
 using KelvorConsent = TempDirTest;
 
 // In a region that asks for consent the program starts with the consent form over the game, then
-// the tracking prompt once the form is answered; with both answered the game is in view again.
+// the tracking prompt once the form is answered; with both answered the main menu is in view.
 TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
     writeFile("script.txt", "1.0 tap 270 536\n1.6 tap 270 600\n");
     Outcome outcome =
@@ -29,8 +29,9 @@ TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
             path("data") + " --script " + path("script.txt") + " --screenshot 0.9:" + path("form.png") +
             " --screenshot 1.5:" + path("prompt.png") + " --screenshot 2.4:" + path("game.png"));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    // The sky at the top of the window: dimmed under a dialog, bright without one.
-    EXPECT_LT(redAt(path("form.png"), 270, 150), 150);
-    EXPECT_LT(redAt(path("prompt.png"), 270, 150), 150);
-    EXPECT_GT(redAt(path("game.png"), 270, 150), 200);
+    // The lower edge of the main menu's welcome panel, just below both forms: dimmed under a form,
+    // bright without one.
+    EXPECT_LT(redAt(path("form.png"), 270, 660), 150);
+    EXPECT_LT(redAt(path("prompt.png"), 270, 660), 150);
+    EXPECT_GT(redAt(path("game.png"), 270, 660), 200);
 }

@@ -58,7 +58,8 @@ TEST_F(KelvorProgram, WritesASaveFileAndReadsItBack) {
     EXPECT_EQ(keys, (std::vector<std::string>{"appInfo", "appSetting", "gameUser", "onlineConfig",
                                               "GameAdsHelper"}));
     EXPECT_EQ(fieldOf(saved, "appInfo", "localAppVersion"), R"(["1.0.0"])");
-    EXPECT_EQ(fieldOf(saved, "appInfo", "isFirstLaunch"), "[true]");
+    // The main menu has been reached once, so the next launch is no longer the first.
+    EXPECT_EQ(fieldOf(saved, "appInfo", "isFirstLaunch"), "[false]");
 
     // Changed behind the game's back: the next run must read the change and keep it.
     std::string changed = decoded.output;
