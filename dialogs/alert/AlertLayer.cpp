@@ -182,7 +182,7 @@ void AlertLayer::buildPanel() {
     const float w = _contentSizeValue.width;
     const float h = _contentSizeValue.height;
 
-    Sprite* title = createLanguageSprite("AlertLayer/tryAgain");
+    Sprite* title = languageSprite("AlertLayer/tryAgain");
     title->setAnchorPoint(Vec2(0.5f, 0.65f));
     title->setPosition(Vec2(w / 2 - titleShift(), h));
     _content->addChild(title, 1);
@@ -193,7 +193,7 @@ void AlertLayer::buildPanel() {
     _menu->setPosition(Vec2::ZERO);
     _content->addChild(_menu, 1);
 
-    Sprite* close = createFrameSprite("AlertLayer/Close.png");
+    Sprite* close = frameSprite("AlertLayer/Close.png");
     const float margin = phoneValue(kCloseMarginInArt);
     Node* closeArea = Node::create();
     closeArea->setContentSize(
@@ -227,7 +227,7 @@ void AlertLayer::buildPanel() {
 
 // The score reached, an "x", and the target it missed, in red.
 void AlertLayer::addScorePlate(float y) {
-    _scorePlate = createFrameSprite("AlertLayer/scoreBG.png");
+    _scorePlate = frameSprite("AlertLayer/scoreBG.png");
     _scorePlate->setPosition(Vec2(_contentSizeValue.width / 2, y));
     _content->addChild(_scorePlate, 2);
 
@@ -253,7 +253,7 @@ Node* AlertLayer::createGoldBar() {
     setGoldBar(nullptr);
     setGoldLabel(nullptr);
 
-    Sprite* plate = createFrameSprite("CommonResource/goldBG.png");
+    Sprite* plate = frameSprite("CommonResource/goldBG.png");
     Node* bar = Node::create();
     bar->setContentSize(plate->getContentSize());
     bar->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -261,7 +261,7 @@ Node* AlertLayer::createGoldBar() {
     const Size size = bar->getContentSize();
     plate->setPosition(pointOf(bar, 0.5f, 0.5f));
     bar->addChild(plate, 0);
-    Sprite* coin = createFrameSprite("CommonResource/gold.png");
+    Sprite* coin = frameSprite("CommonResource/gold.png");
     coin->setPosition(Vec2(0, size.height / 2 + phoneValue(3)));
     bar->addChild(coin, 1);
     auto* label = QVLabelSpriteFrame::create(std::to_string(player()->getGold()).c_str(),
@@ -290,7 +290,7 @@ Vec2 AlertLayer::goldBarPosition() const {
 }
 
 Node* AlertLayer::createPlayOnButtonImage() {
-    Sprite* button = createFrameSprite("AlertLayer/continueBtn.png");
+    Sprite* button = frameSprite("AlertLayer/continueBtn.png");
     if (player()->getDidPlayOnGame()) {
         addGoldLook(button);
     } else {
@@ -306,7 +306,7 @@ Node* AlertLayer::createPlayOnButtonImage() {
 }
 
 void AlertLayer::addGoldLook(Sprite* button) {
-    Sprite* text = createLanguageSprite("AlertLayer/goldContinue");
+    Sprite* text = languageSprite("AlertLayer/goldContinue");
     text->setPosition(pointOf(button, 0.5f, 0.62f));
     button->addChild(text);
     const int price = _game ? _game->getPlayOnPrice() : kDefaultPlayOnPrice;
@@ -317,24 +317,24 @@ void AlertLayer::addGoldLook(Sprite* button) {
 }
 
 void AlertLayer::addFreeLook(Sprite* button) {
-    Sprite* badge = createFrameSprite("AlertLayer/freeBg.png");
+    Sprite* badge = frameSprite("AlertLayer/freeBg.png");
     badge->setAnchorPoint(Vec2(0.5f, 0.45f));
     badge->setPosition(Vec2(button->getContentSize().width - badge->getContentSize().width / 2,
                             button->getContentSize().height / 2));
     button->addChild(badge);
-    Sprite* free = createLanguageSprite("AlertLayer/free");
+    Sprite* free = languageSprite("AlertLayer/free");
     free->setAnchorPoint(Vec2(0.38f, 0.5f));
     free->setPosition(pointOf(badge, 0.5f, 0.5f));
     badge->addChild(free);
-    Sprite* text = createLanguageSprite("AlertLayer/continue");
+    Sprite* text = languageSprite("AlertLayer/continue");
     text->setPosition(Vec2(continueTextX(), button->getContentSize().height / 2 + phoneValue(3)));
     button->addChild(text);
 }
 
 void AlertLayer::showVideoButton() {
     if (_videoButton) _videoButton->removeFromParent();
-    Sprite* image = createFrameSprite("AlertLayer/videoBtn.png");
-    Sprite* text = createLanguageSprite("AlertLayer/videoFree");
+    Sprite* image = frameSprite("AlertLayer/videoBtn.png");
+    Sprite* text = languageSprite("AlertLayer/videoFree");
     text->setPosition(pointOf(image, 0.5f, 0.55f));
     image->addChild(text);
     _videoButton = MenuItemNormalSprite::create(image, this, menu_selector(AlertLayer::onVideoAction), 25);
@@ -355,13 +355,13 @@ void AlertLayer::showVideoButton() {
 // The video button's place while no video is loaded: the same plate with a turning wheel.
 void AlertLayer::showVideoLoading() {
     if (_videoLoading) _videoLoading->removeFromParent();
-    _videoLoading = createFrameSprite("AlertLayer/videoBtn.png");
+    _videoLoading = frameSprite("AlertLayer/videoBtn.png");
     _videoLoading->setPosition(
         Vec2(_contentSizeValue.width / 2, _contentSizeValue.height - phoneValue(kVideoFromTop)));
     _content->addChild(_videoLoading, 1);
 
-    Sprite* icon = createFrameSprite("AlertLayer/loadingIcon.png");
-    Sprite* text = createLanguageSprite("AlertLayer/loading");
+    Sprite* icon = frameSprite("AlertLayer/loadingIcon.png");
+    Sprite* text = languageSprite("AlertLayer/loading");
     const float gap = phoneValue(kLoadingGapInArt);
     const Size iconSize = icon->getContentSize();
     const Size textSize = text->getContentSize();

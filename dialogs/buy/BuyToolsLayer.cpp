@@ -15,7 +15,6 @@
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
-#include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -44,10 +43,6 @@ const PropLook* lookOf(int propType) {
     };
     if (propType < kFirstPropId || propType > kLastPropId) return nullptr;
     return &looks[propType - kFirstPropId];
-}
-
-Sprite* languageSprite(const char* baseName) {
-    return frameSprite(quoveras::QVLanguageFitString::create(baseName)->getFileName());
 }
 
 QVGameUser* player() {

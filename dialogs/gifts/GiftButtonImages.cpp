@@ -44,7 +44,7 @@ Node* digits(int value) {
 }
 
 Node* plate(const char* frame, std::vector<std::pair<Node*, float>> parts, float lift, bool grey) {
-    Sprite* background = createFrameSprite(frame);
+    Sprite* background = frameSprite(frame);
     background->setCascadeOpacityEnabled(true);
     background->setCascadeColorEnabled(true);
     const Size size = background->getContentSize();
@@ -60,19 +60,19 @@ Node* plate(const char* frame, std::vector<std::pair<Node*, float>> parts, float
 Node* videoButton(int reward, bool grey) {
     return plate("VideoGiftLayer/videoButton.png",
                  {{digits(reward), 0.0f},
-                  {createFrameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)},
-                  {createFrameSprite("VideoGiftLayer/videoIcon.png"), phoneValue(20)}},
+                  {frameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)},
+                  {frameSprite("VideoGiftLayer/videoIcon.png"), phoneValue(20)}},
                  2, grey);
 }
 
 Node* claimButton(int amount, bool grey) {
     return plate("VideoGiftLayer/normalButton.png",
-                 {{digits(amount), 0.0f}, {createFrameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)}},
+                 {{digits(amount), 0.0f}, {frameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)}},
                  3, grey);
 }
 
 Node* videoLoading() {
-    Sprite* greyButton = createFrameSprite("VideoGiftLayer/videoButton.png");
+    Sprite* greyButton = frameSprite("VideoGiftLayer/videoButton.png");
     greyButton->setColor(kGreyTint);
     const Size size = greyButton->getContentSize();
     Node* node = Node::create();
@@ -81,12 +81,12 @@ Node* videoLoading() {
     greyButton->setPosition(size.width / 2, size.height / 2);
     node->addChild(greyButton);
 
-    Sprite* circle = createFrameSprite("CommonResource/loadingCircle.png");
+    Sprite* circle = frameSprite("CommonResource/loadingCircle.png");
     circle->runAction(RepeatForever::create(RotateBy::create(2.5f, 360.0f)));
     const int language = getCurrentLanguageCode();
     const bool chinese = language == kLanguageZh || language == kLanguageZht;
     Sprite* word =
-        createFrameSprite(chinese ? "CommonResource/loading_Zh.png" : "CommonResource/loading_En.png");
+        frameSprite(chinese ? "CommonResource/loading_Zh.png" : "CommonResource/loading_En.png");
     // The circle turns about its own centre, so it sits in a holder that the row lays out.
     Node* holder = Node::create();
     holder->setContentSize(circle->getContentSize());

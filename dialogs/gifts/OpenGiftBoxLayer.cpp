@@ -126,14 +126,14 @@ Vec2 OpenGiftBoxLayer::getShowPosition() {
 }
 
 Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
-    Sprite* text = createLanguageSprite(baseName);
+    Sprite* text = languageSprite(baseName);
     text->setPosition(at);
     getContent()->addChild(text, 1);
     return text;
 }
 
 void OpenGiftBoxLayer::buildGoldDisplay() {
-    Sprite* bar = createFrameSprite("CommonResource/goldBG.png");
+    Sprite* bar = frameSprite("CommonResource/goldBG.png");
     const Size size = bar->getContentSize();
     _goldNode = Node::create();
     _goldNode->retain();
@@ -142,7 +142,7 @@ void OpenGiftBoxLayer::buildGoldDisplay() {
     _goldNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     bar->setPosition(size.width / 2, size.height / 2);
     _goldNode->addChild(bar, 0);
-    Sprite* coin = createFrameSprite("CommonResource/gold.png");
+    Sprite* coin = frameSprite("CommonResource/gold.png");
     coin->setPosition(0, size.height / 2 + phoneValue(4));
     _goldNode->addChild(coin, 1);
     _goldLabel =
@@ -181,7 +181,7 @@ void OpenGiftBoxLayer::buildRewardNode() {
     _rewardNode = Node::create();
     _rewardNode->retain();
     _rewardNode->setCascadeOpacityEnabled(true);
-    Sprite* coin = createFrameSprite("VideoGiftLayer/gold_sm.png");
+    Sprite* coin = frameSprite("VideoGiftLayer/gold_sm.png");
     auto* digits = QVLabelSpriteFrame::create(std::to_string(_amount).c_str(), "VideoGiftLayer/number/gold",
                                               "Game/VideoGiftLayer.pvr.ccz");
     const Size coinSize = coin->getContentSize();
@@ -206,10 +206,10 @@ void OpenGiftBoxLayer::buildRewardNode() {
 void OpenGiftBoxLayer::buildProgress() {
     const Size size = getContentSizeValue();
     const Vec2 at(size.width / 2 - phoneValue(8), size.height - phoneValue(510));
-    Sprite* track = createFrameSprite("VideoGiftLayer/progressBG.png");
+    Sprite* track = frameSprite("VideoGiftLayer/progressBG.png");
     track->setPosition(at);
     getContent()->addChild(track, 1);
-    _progressBar = ProgressTimer::create(createFrameSprite("VideoGiftLayer/progress.png"));
+    _progressBar = ProgressTimer::create(frameSprite("VideoGiftLayer/progress.png"));
     _progressBar->retain();
     _progressBar->setType(ProgressTimer::Type::BAR);
     _progressBar->setMidpoint(Vec2::ZERO);
@@ -505,7 +505,7 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
     path.controlPoint_1 = Vec2(from.x + (target.x - from.x) / 4, target.y);
     path.controlPoint_2 = Vec2(from.x + (target.x - from.x) * 3 / 4, target.y);
     for (int k = 0; k < kCoinCount; ++k) {
-        Sprite* coin = createFrameSprite("CommonResource/gold.png");
+        Sprite* coin = frameSprite("CommonResource/gold.png");
         coin->setPosition(from);
         coin->setOpacity(5);
         coin->setScale(0);

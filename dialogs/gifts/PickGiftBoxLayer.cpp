@@ -50,7 +50,7 @@ bool PickGiftBoxLayer::init() {
     _boxes = __Array::create();
     _boxes->retain();
 
-    Sprite* title = createLanguageSprite("VideoGiftLayer/pickGiftBox");
+    Sprite* title = languageSprite("VideoGiftLayer/pickGiftBox");
     title->setPosition(win.width / 2, win.height - phoneValue(430));
     addChild(title, 0);
     for (int i = 0; i < kBoxCount; ++i) {

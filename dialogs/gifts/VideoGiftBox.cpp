@@ -43,7 +43,7 @@ bool VideoGiftBox::initWithIndex(int index, int state) {
     _index = index;
     _state = state;
     setCascadeOpacityEnabled(true);
-    Sprite* sizer = createFrameSprite(colourFrame(index));
+    Sprite* sizer = frameSprite(colourFrame(index));
     sizer->setVisible(false);
     sizer->setAnchorPoint(Vec2::ZERO);
     addChild(sizer, 1);
@@ -57,7 +57,7 @@ void VideoGiftBox::showColour(bool colour) {
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     Sprite*& shown = colour ? _colourSprite : _greySprite;
     if (!shown) {
-        shown = createFrameSprite(colour ? colourFrame(_index) : greyFrame(_index));
+        shown = frameSprite(colour ? colourFrame(_index) : greyFrame(_index));
         shown->retain();
         // The colour pictures leave room on their left for the light.
         shown->setAnchorPoint(colour ? Vec2(0.6f, 0.5f) : Vec2(0.5f, 0.5f));
@@ -69,13 +69,13 @@ void VideoGiftBox::showColour(bool colour) {
 }
 
 void VideoGiftBox::addPrizeTag() {
-    Sprite* tag = createFrameSprite("VideoGiftLayer/goldBG.png");
+    Sprite* tag = frameSprite("VideoGiftLayer/goldBG.png");
     tag->setCascadeOpacityEnabled(true);
     tag->setAnchorPoint(Vec2(0.45f, 0.72f));
     tag->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(tag, 2);
     const float middle = tag->getContentSize().height / 2;
-    Sprite* coin = createFrameSprite("VideoGiftLayer/gold_sm.png");
+    Sprite* coin = frameSprite("VideoGiftLayer/gold_sm.png");
     coin->setPosition(phoneValue(14), middle);
     tag->addChild(coin);
     auto* prize = quoveras::QVLabelSpriteFrame::create(
@@ -98,7 +98,7 @@ void VideoGiftBox::lightUp(int reward) {
 void VideoGiftBox::showLight() {
     if (_state != kStateJustEarned) return;
     if (!_lightSprite) {
-        _lightSprite = createFrameSprite(_index == kBigBoxIndex ? "VideoGiftLayer/lineLight.png"
+        _lightSprite = frameSprite(_index == kBigBoxIndex ? "VideoGiftLayer/lineLight.png"
                                                                 : "VideoGiftLayer/lineLightSm.png");
         _lightSprite->retain();
         _lightSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);

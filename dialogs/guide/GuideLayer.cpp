@@ -17,7 +17,6 @@
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/localization/QVLanguage.h"
-#include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
 
@@ -84,10 +83,6 @@ float recordsButtonGap() {
     default:
         return phoneValue(36);
     }
-}
-
-Sprite* languageSprite(const char* baseName) {
-    return frameSprite(quoveras::QVLanguageFitString::create(baseName)->getFileName());
 }
 
 } // namespace

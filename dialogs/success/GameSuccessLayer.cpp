@@ -102,7 +102,7 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     const float titlesX = phoneValue(287);
     const float numberScale = _score > kLargestFullSizeScore ? kLongNumberScale : 1.0f;
 
-    placeOn(_content, createLanguageSprite("GameSuccessLayer/score"), centre,
+    placeOn(_content, languageSprite("GameSuccessLayer/score"), centre,
             Vec2(w / 2, ownY(_content, 143)));
     _scoreLabel = ScoreLabel::create(0, "GameSuccessLayer/NewNum/", kTexture);
     _scoreLabel->setSpacing(-2, 1.0f);
@@ -111,14 +111,14 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     _scoreLabel->setScale(numberScale);
     placeOn(_content, _scoreLabel, centre, Vec2(w / 2, ownY(_content, 273)));
 
-    placeOn(_content, createLanguageSprite("GameSuccessLayer/next"), rightEdge,
+    placeOn(_content, languageSprite("GameSuccessLayer/next"), rightEdge,
             Vec2(titlesX, ownY(_content, 442)));
     auto* stageLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(stage).c_str(),
                                                             "GameSuccessLayer/stageNum/", kTexture);
     stageLabel->setSpacing(-2, 1.0f);
     placeOn(_content, stageLabel, centre, Vec2(numbersX, ownY(_content, 442)));
 
-    placeOn(_content, createLanguageSprite("GameSuccessLayer/target"), rightEdge,
+    placeOn(_content, languageSprite("GameSuccessLayer/target"), rightEdge,
             Vec2(titlesX, ownY(_content, 528)));
     auto* targetLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(targetScore).c_str(),
                                                              "GameSuccessLayer/targetNum/", kTexture);
@@ -129,7 +129,7 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     _menu = Menu::create();
     _menu->setPosition(Vec2::ZERO);
     _content->addChild(_menu, 2);
-    _nextButton = MenuItemNormalSprite::create(createFrameSprite("GameSuccessLayer/nextBtn.png"), this,
+    _nextButton = MenuItemNormalSprite::create(frameSprite("GameSuccessLayer/nextBtn.png"), this,
                                                menu_selector(GameSuccessLayer::onNext), 0);
     _nextButton->setCascadeOpacityEnabled(true);
     _nextButton->setScale(0.0f);
@@ -206,7 +206,7 @@ void GameSuccessLayer::playCup() {
 void GameSuccessLayer::flyCrown() {
     if (_crown) _crown->removeFromParent();
     const Size window = Director::getInstance()->getWinSize();
-    _crown = createFrameSprite("GameSuccessLayer/Crown.png");
+    _crown = frameSprite("GameSuccessLayer/Crown.png");
     _crown->setCascadeOpacityEnabled(true);
     _crown->setPosition(Vec2(window.width / 2, window.height / 2 + phoneValue(201)));
     _crown->setScale(1.08f);

@@ -91,24 +91,24 @@ void PropUnlockLayer::addPanelParts() {
         content->addChild(node, z);
     };
 
-    Sprite* plate = createFrameSprite("CommonResource/challengeTipstitleBG.png");
+    Sprite* plate = frameSprite("CommonResource/challengeTipstitleBG.png");
     place(plate, Vec2(w / 2, h - phoneValue(55)), 3);
-    Sprite* title = createLanguageSprite("PropUnlockLayer/propUnlock");
+    Sprite* title = languageSprite("PropUnlockLayer/propUnlock");
     title->setPosition(
         Vec2(plate->getContentSize().width / 2, plate->getContentSize().height - phoneValue(56)));
     plate->addChild(title, 1);
 
     const Vec2 pictureAt(w / 2, h - phoneValue(253));
     if (const PropLook* look = lookOf(_propType)) {
-        place(createFrameSprite(look->picture), pictureAt, 3);
-        place(createLanguageSprite(look->explanation), Vec2(w / 2, h - phoneValue(455)), 3);
+        place(frameSprite(look->picture), pictureAt, 3);
+        place(languageSprite(look->explanation), Vec2(w / 2, h - phoneValue(455)), 3);
     }
     if (cocostudio::Armature* burst = GameAnimationHelper::createArmature(kRotateStarArmature)) {
         burst->getAnimation()->play("RotateStar", -1, 1);
         place(burst, pictureAt, 1);
     }
-    place(createFrameSprite("PropUnlockLayer/propX3.png"), Vec2(w - phoneValue(172), h - phoneValue(295)), 3);
-    place(createFrameSprite("PropUnlockLayer/propTextBG.png"), Vec2(w / 2, h - phoneValue(455)), 2);
+    place(frameSprite("PropUnlockLayer/propX3.png"), Vec2(w - phoneValue(172), h - phoneValue(295)), 3);
+    place(frameSprite("PropUnlockLayer/propTextBG.png"), Vec2(w / 2, h - phoneValue(455)), 2);
 
     _collectButton = QVMenuItemSprite::create(createCollectImage(), createCollectImage(), this,
                                               menu_selector(PropUnlockLayer::onCollect), false);
@@ -119,8 +119,8 @@ void PropUnlockLayer::addPanelParts() {
 }
 
 Node* PropUnlockLayer::createCollectImage() {
-    Sprite* button = createFrameSprite("PropUnlockLayer/buttonBg.png");
-    Sprite* text = createLanguageSprite("PropUnlockLayer/collect");
+    Sprite* button = frameSprite("PropUnlockLayer/buttonBg.png");
+    Sprite* text = languageSprite("PropUnlockLayer/collect");
     text->setPosition(
         Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2 + phoneValue(6)));
     button->addChild(text);

@@ -30,9 +30,3 @@ bool isPhoneDeviceClass() {
 bool isRaisedBarDevice() {
     return deviceClass() == 8 && NativeBridge::getPlatformCode() == 1;
 }
-
-Sprite* frameSprite(const char* frameName) {
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
-        return Sprite::createWithSpriteFrameName(frameName);
-    return Sprite::create();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "game/layout/ArtSprites.h"
 
 // Layout helpers of the play screen's bars.
 
@@ -13,7 +14,3 @@ bool isPhoneDeviceClass();
 
 // Class 8 on the platform whose bars sit higher (platform code 1).
 bool isRaisedBarDevice();
-
-// A sprite of a loaded sprite frame; an empty sprite when the frame is missing, so that a missing
-// picture leaves a gap instead of breaking the screen.
-cocos2d::Sprite* frameSprite(const char* frameName);

@@ -33,10 +33,6 @@ const char* const kDigitsHighScore = "ScoreNumber/highS";
 const char* const kDigitsGold = "CommonResource/number/goldNum";
 const char* const kDigitsLevel = "MainMenu/number/level";
 
-Sprite* frameSprite(const char* name) {
-    return MenuParts::frameSprite(name);
-}
-
 // The main buttons' text sits further left on the small devices' art.
 float mainButtonTextX(bool disabled) {
     const int deviceClass = quoveras::QVResolutionHelper::getInstance()->getResolutionKind();

@@ -121,20 +121,20 @@ bool MysteryBoxLayer::buildLayout() {
     _boxArmature->setPosition(win.width / 2, win.height + _boxArmature->getContentSize().height / 2);
     _panel->addChild(_boxArmature, 2);
 
-    _circleLight = createFrameSprite("CommonResource/circleLight.png");
+    _circleLight = frameSprite("CommonResource/circleLight.png");
     _circleLight->setScale(kCircleLightScale);
     _circleLight->setOpacity(0);
     _circleLight->setPosition(stage);
     _circleLight->runAction(RepeatForever::create(RotateBy::create(5.0f, 360.0f)));
     _panel->addChild(_circleLight, 1);
 
-    _yellowLight = createFrameSprite("MysteryBoxLayer/yellowLight.png");
+    _yellowLight = frameSprite("MysteryBoxLayer/yellowLight.png");
     _yellowLight->setScale(0);
     _yellowLight->setOpacity(0);
     _yellowLight->setPosition(stage);
     _panel->addChild(_yellowLight, 1);
 
-    _boxShadow = createFrameSprite("MysteryBoxLayer/boxShadow.png");
+    _boxShadow = frameSprite("MysteryBoxLayer/boxShadow.png");
     _boxShadow->setOpacity(0);
     _boxShadow->setPosition(_panelSize.width / 2, _panelSize.height - phoneValue(640));
     _panel->addChild(_boxShadow, 1);
@@ -171,7 +171,7 @@ MenuItemNormalSprite* MysteryBoxLayer::createButton(const char* textBase, SEL_Me
     Sprite* plate = Sprite::createWithSpriteFrameName("MysteryBoxLayer/openBg.png");
     if (!plate) return nullptr;
     plate->setCascadeOpacityEnabled(true);
-    Sprite* text = createLanguageSprite(textBase);
+    Sprite* text = languageSprite(textBase);
     text->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2 + phoneValue(2));
     plate->addChild(text, 1);
     auto* button = MenuItemNormalSprite::create(plate, this, selector, -1);

@@ -91,8 +91,8 @@ Sprite* MysteryBoxLockLayer::createBackground() {
 
 void MysteryBoxLockLayer::addCloseButton() {
     const Size size = getContentSizeValue();
-    Sprite* normal = createFrameSprite("CommonResource/closeBtnSm.png");
-    Sprite* pressed = createFrameSprite("CommonResource/closeBtnSm.png");
+    Sprite* normal = frameSprite("CommonResource/closeBtnSm.png");
+    Sprite* pressed = frameSprite("CommonResource/closeBtnSm.png");
     pressed->setScale(0.93f);
     _closeButton =
         MenuItemSprite::create(normal, pressed, CC_CALLBACK_1(MysteryBoxLockLayer::closeAction, this));
@@ -124,7 +124,7 @@ void MysteryBoxLockLayer::addBoxOverStar() {
 
 void MysteryBoxLockLayer::addLevelTarget(int level) {
     const Size size = getContentSizeValue();
-    Sprite* text = createLanguageSprite("MysteryBoxLockLayer/completeLevel");
+    Sprite* text = languageSprite("MysteryBoxLockLayer/completeLevel");
     text->setPosition(size.width / 2, size.height - phoneValue(326));
     getContent()->addChild(text, 3);
 
@@ -141,11 +141,11 @@ void MysteryBoxLockLayer::addLevelTarget(int level) {
         getContent()->addChild(_levelLabel, 3);
     }
 
-    Sprite* track = createFrameSprite("MysteryBoxLockLayer/progressBG.png");
+    Sprite* track = frameSprite("MysteryBoxLockLayer/progressBG.png");
     track->setCascadeOpacityEnabled(true);
     track->setPosition(size.width / 2, size.height - phoneValue(410));
     getContent()->addChild(track, 3);
-    _progressBar = ProgressTimer::create(createFrameSprite("MysteryBoxLockLayer/progress.png"));
+    _progressBar = ProgressTimer::create(frameSprite("MysteryBoxLockLayer/progress.png"));
     _progressBar->setType(ProgressTimer::Type::BAR);
     _progressBar->setMidpoint(Vec2::ZERO);
     _progressBar->setBarChangeRate(Vec2(1, 0));

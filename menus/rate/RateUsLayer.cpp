@@ -61,7 +61,7 @@ std::string languageSheet() {
 // A picture centred on a coloured pad; a text picture (leftAligned) sits at the pad's left middle.
 Node* padded(const char* frame, const Size& pad, const Color4B& colour, bool leftAligned = false) {
     LayerColor* layer = LayerColor::create(colour, pad.width, pad.height);
-    Sprite* picture = createFrameSprite(frame);
+    Sprite* picture = frameSprite(frame);
     if (leftAligned) {
         picture->setAnchorPoint(Vec2(0.0f, 0.5f));
         picture->setPosition(0, pad.height / 2);
@@ -174,7 +174,7 @@ void RateUsLayer::buildStarStep() {
                            byLanguage(387, {{kLanguageZh, 432}, {kLanguageZht, 432}}), phoneValue(196)};
     for (int i = 0; i < 3; ++i) {
         const std::string frame = "GoogleRateLayer/content_click_" + std::to_string(i + 1) + ".png";
-        _hintImages[i] = createFrameSprite(frame.c_str());
+        _hintImages[i] = frameSprite(frame.c_str());
         _hintImages[i]->retain();
         _hintImages[i]->setAnchorPoint(Vec2(0.0f, 0.5f));
         _hintImages[i]->setPosition(hintX, hintY[i]);
@@ -225,7 +225,7 @@ void RateUsLayer::dressButton(QVMenuItemSprite* button, const char* frame, const
 }
 
 Sprite* RateUsLayer::addContentImage(const char* frame, const Vec2& anchor, const Vec2& at) {
-    Sprite* image = createFrameSprite(frame);
+    Sprite* image = frameSprite(frame);
     image->setAnchorPoint(anchor);
     image->setPosition(at);
     getContent()->addChild(image, 1);
@@ -249,7 +249,7 @@ void RateUsLayer::starAction(Ref* sender) {
     }
     const std::string title = "GoogleRateLayer/title_" + std::to_string(stars) + ".png";
     if (!_titleSprite) {
-        _titleSprite = createFrameSprite(title.c_str());
+        _titleSprite = frameSprite(title.c_str());
         _titleSprite->retain();
         _titleSprite->setCascadeOpacityEnabled(true);
         _titleSprite->setPosition(size.width + _titleSprite->getContentSize().width, phoneValue(458));
@@ -356,7 +356,7 @@ void RateUsLayer::buildStoreStep() {
 }
 
 void RateUsLayer::buildFeedbackStep() {
-    auto* title = createFrameSprite("GoogleRateLayer/title_feed.png");
+    auto* title = frameSprite("GoogleRateLayer/title_feed.png");
     title->setAnchorPoint(Vec2(0.0f, 0.5f));
     title->setPosition(byLanguage(58, {{kLanguageZh, 68}, {kLanguageZht, 68}}), phoneValue(718));
     getContent()->addChild(title, 1);

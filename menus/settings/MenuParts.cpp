@@ -3,20 +3,10 @@
 #include "quoveras/resolution/QVResNumber.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "services/localization/QVLanguage.h"
-#include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
 
 namespace MenuParts {
-
-Sprite* frameSprite(const char* frameName) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frameName)) return sprite;
-    return Sprite::create();
-}
-
-Sprite* languageSprite(const char* baseName) {
-    return frameSprite(quoveras::QVLanguageFitString::create(baseName)->getFileName());
-}
 
 bool isChinese() {
     const int code = quoveras::getCurrentLanguageCode();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "game/layout/ArtSprites.h"
 
 // Small pieces the settings, alert and history screens build themselves from.
 namespace MenuParts {
@@ -14,11 +15,8 @@ template <class T> void retainInto(T*& slot, T* value) {
     slot = value;
 }
 
-// A sprite of a loaded frame; an empty sprite (the engine reports the frame) when the frame is
-// missing, so a screen still lays itself out.
-cocos2d::Sprite* frameSprite(const char* frameName);
-// The frame of a base name in the current language: the base name with the language suffix.
-cocos2d::Sprite* languageSprite(const char* baseName);
+using ::frameSprite;
+using ::languageSprite;
 // The current language is Chinese, either script.
 bool isChinese();
 
