@@ -35,30 +35,9 @@ float buttonInset(int propType) {
     return insets[propType - kFirstPropId];
 }
 
-// The language sheet's suffix by game language code.
-const char* languageSuffix(int code) {
-    switch (code) {
-    case quoveras::kLanguageZh:
-    case quoveras::kLanguageZht:
-        return "Zh";
-    case quoveras::kLanguageRu:
-        return "Ru";
-    case quoveras::kLanguageVi:
-        return "Vi";
-    case quoveras::kLanguageTh:
-        return "Th";
-    case quoveras::kLanguagePt:
-        return "Pt";
-    case quoveras::kLanguageId:
-        return "Id";
-    default:
-        return "En";
-    }
-}
-
 std::string languageSheet(const char* extension) {
-    return std::string("Game/BottomLayer/BottomText_") + languageSuffix(quoveras::getCurrentLanguageCode()) +
-           extension;
+    return std::string("Game/BottomLayer/BottomText_") +
+           quoveras::languageSheetSuffix(quoveras::getCurrentLanguageCode()) + extension;
 }
 
 // The bars sit higher on class 8 when the platform code is 1.

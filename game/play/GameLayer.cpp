@@ -55,31 +55,8 @@ std::function<Scene*()>& mainMenuSceneMaker() {
 
 // The language text sheet's name without its extension.
 std::string gameTextSheetBase() {
-    const char* suffix = "En";
-    switch (quoveras::getCurrentLanguageCode()) {
-    case quoveras::kLanguageZh:
-    case quoveras::kLanguageZht:
-        suffix = "Zh";
-        break;
-    case quoveras::kLanguageRu:
-        suffix = "Ru";
-        break;
-    case quoveras::kLanguageVi:
-        suffix = "Vi";
-        break;
-    case quoveras::kLanguageTh:
-        suffix = "Th";
-        break;
-    case quoveras::kLanguagePt:
-        suffix = "Pt";
-        break;
-    case quoveras::kLanguageId:
-        suffix = "Id";
-        break;
-    default:
-        break;
-    }
-    return std::string("Game/GameLayer/GameText_") + suffix;
+    return std::string("Game/GameLayer/GameText_") +
+           quoveras::languageSheetSuffix(quoveras::getCurrentLanguageCode());
 }
 
 // The board sits higher on the tall phone with a home bar.

@@ -39,23 +39,8 @@ float byLanguage(float value, std::initializer_list<std::pair<int, float>> overr
 
 // The language sheet's name without its extension.
 std::string languageSheet() {
-    switch (getCurrentLanguageCode()) {
-    case kLanguageRu:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Ru";
-    case kLanguageVi:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Vi";
-    case kLanguageTh:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Th";
-    case kLanguagePt:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Pt";
-    case kLanguageId:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Id";
-    case kLanguageZh:
-    case kLanguageZht:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_Zh";
-    default:
-        return "MainMenu/RateUsLayer/GoogleRateLayer_En";
-    }
+    return std::string("MainMenu/RateUsLayer/GoogleRateLayer_") +
+           languageSheetSuffix(getCurrentLanguageCode());
 }
 
 // A picture centred on a coloured pad; a text picture (leftAligned) sits at the pad's left middle.

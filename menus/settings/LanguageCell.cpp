@@ -14,27 +14,6 @@ namespace {
 
 const Color3B kDisabledTint(140, 140, 140);
 
-// The suffix of a language's flag and name images; languages without their own images use English.
-const char* imageSuffix(int code) {
-    switch (code) {
-    case quoveras::kLanguageZh:
-    case quoveras::kLanguageZht:
-        return "Zh";
-    case quoveras::kLanguageRu:
-        return "Ru";
-    case quoveras::kLanguageVi:
-        return "Vi";
-    case quoveras::kLanguageTh:
-        return "Th";
-    case quoveras::kLanguagePt:
-        return "Pt";
-    case quoveras::kLanguageId:
-        return "Id";
-    default:
-        return "En";
-    }
-}
-
 } // namespace
 
 LanguageCell* LanguageCell::create(Ref* target, SEL_MenuHandler selector, int languageCode) {
@@ -61,7 +40,7 @@ Node* LanguageCell::createLook(float scale) const {
     Sprite* background = MenuParts::frameSprite("SettingLayer/languageBtn.png");
     background->setCascadeOpacityEnabled(true);
     const float middle = background->getContentSize().height / 2 + phoneValue(2);
-    const std::string suffix = imageSuffix(_languageCode);
+    const std::string suffix = quoveras::languageSheetSuffix(_languageCode);
     Sprite* flag = MenuParts::frameSprite(("SettingLayer/country_" + suffix + ".png").c_str());
     flag->setAnchorPoint(Vec2(0, 0.5f));
     flag->setPosition(Vec2(phoneValue(25), middle));

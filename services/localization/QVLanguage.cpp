@@ -42,6 +42,26 @@ int getCurrentLanguageCode() {
     return currentCode;
 }
 
+const char* languageSheetSuffix(int code) {
+    switch (code) {
+    case kLanguageZh:
+    case kLanguageZht:
+        return "Zh";
+    case kLanguageRu:
+        return "Ru";
+    case kLanguageVi:
+        return "Vi";
+    case kLanguageTh:
+        return "Th";
+    case kLanguagePt:
+        return "Pt";
+    case kLanguageId:
+        return "Id";
+    default:
+        return "En";
+    }
+}
+
 void setCurrentLanguageCode(int code) {
     if (code == currentCode) return;
     currentCode = code;

@@ -21,4 +21,8 @@ int getCurrentLanguageCode();
 // A different code also empties the text cache, so every table is read again in the new language.
 void setCurrentLanguageCode(int code);
 
+// The suffix of the sheets drawn per language ("Ru", "Zh" for both Chinese scripts ...); languages
+// without sheets of their own read the English ones.
+const char* languageSheetSuffix(int code);
+
 } // namespace quoveras
