@@ -77,6 +77,7 @@ void HttpClient::start(HttpRequest* request, bool immediate) {
     if (request->getRequestData())
         job.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     job.headers = request->getHeaders();
+    job.maxResponseBytes = request->getMaxResponseSize();
     job.connectTimeoutSeconds = _timeoutForConnect;
     job.readTimeoutSeconds = _timeoutForRead;
     _inFlight.emplace(job.id, request);

@@ -46,6 +46,10 @@ public:
     // Each header a full line, "Name: value".
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     std::vector<std::string> getHeaders() const { return _headers; }
+    // Local addition: the most bytes of answer (header lines and body together) taken in. A longer
+    // answer is aborted as it arrives and fails. 0, the default, takes any size, as the engine does.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
 
     void setResponseCallback(const ccHttpRequestCallback& callback) { _callback = callback; }
     // The target is retained until this request goes.
@@ -61,6 +65,7 @@ private:
     std::string _tag;
     void* _userData = nullptr;
     std::vector<std::string> _headers;
+    size_t _maxResponseSize = 0;
     ccHttpRequestCallback _callback;
     Ref* _target = nullptr;
     SEL_HttpResponse _selector = nullptr;

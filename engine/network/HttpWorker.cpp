@@ -11,12 +11,6 @@ namespace {
 // Idle wait between looks at the job lists; new jobs and shutdown wake the thread at once.
 constexpr int kIdlePollMilliseconds = 60 * 1000;
 
-size_t appendTo(char* data, size_t size, size_t count, void* buffer) {
-    auto* bytes = static_cast<std::vector<char>*>(buffer);
-    bytes->insert(bytes->end(), data, data + size * count);
-    return size * count;
-}
-
 } // namespace
 
 struct HttpWorker::Transfer {
@@ -26,6 +20,8 @@ struct HttpWorker::Transfer {
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    size_t received = 0;
+    bool tooLarge = false;
 
     Transfer(HttpJob&& from, bool isQueued) : job(std::move(from)), queued(isQueued) { result.id = job.id; }
     ~Transfer() {
@@ -35,10 +31,35 @@ struct HttpWorker::Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
+    // libcurl's writers of the body and the header lines; a short count aborts the transfer.
+    static size_t appendBody(char* data, size_t size, size_t count, void* transfer);
+    static size_t appendHeader(char* data, size_t size, size_t count, void* transfer);
+    // False, keeping nothing, once the answer has grown past its limit.
+    bool take(std::vector<char>& into, const char* data, size_t size);
     void configure();
     void setMethod();
     void finish(CURLcode code);
 };
+
+size_t HttpWorker::Transfer::appendBody(char* data, size_t size, size_t count, void* transfer) {
+    auto* self = static_cast<Transfer*>(transfer);
+    return self->take(self->result.data, data, size * count) ? size * count : 0;
+}
+
+size_t HttpWorker::Transfer::appendHeader(char* data, size_t size, size_t count, void* transfer) {
+    auto* self = static_cast<Transfer*>(transfer);
+    return self->take(self->result.header, data, size * count) ? size * count : 0;
+}
+
+bool HttpWorker::Transfer::take(std::vector<char>& into, const char* data, size_t size) {
+    received += size;
+    if (job.maxResponseBytes != 0 && received > job.maxResponseBytes) {
+        tooLarge = true;
+        return false;
+    }
+    into.insert(into.end(), data, data + size);
+    return true;
+}
 
 void HttpWorker::Transfer::configure() {
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
@@ -50,10 +71,13 @@ void HttpWorker::Transfer::configure() {
     // The read time-out bounds the whole transfer, as the engine's does.
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, job.readTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.data);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendTo);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &result.header);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    // A body announced larger than the limit is refused before any of it comes.
+    if (job.maxResponseBytes != 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxResponseBytes));
     for (const std::string& line : job.headers)
         headers = curl_slist_append(headers, line.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -86,6 +110,10 @@ void HttpWorker::Transfer::setMethod() {
 
 // Success is a completed transfer with a 2xx status; the body is kept for any status.
 void HttpWorker::Transfer::finish(CURLcode code) {
+    if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = "answer larger than " + std::to_string(job.maxResponseBytes) + " bytes";
+        return;
+    }
     if (code != CURLE_OK) {
         result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         return;

@@ -26,6 +26,8 @@ struct HttpJob {
     std::vector<std::string> headers;
     long connectTimeoutSeconds = 0;
     long readTimeoutSeconds = 0;
+    // 0: no limit.
+    size_t maxResponseBytes = 0;
 };
 
 struct HttpResult {

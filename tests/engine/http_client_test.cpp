@@ -187,6 +187,36 @@ TEST_F(Http, LargeBodyArrivesWhole) {
     EXPECT_TRUE(outcome.succeed);
 }
 
+// The limit counts the header lines and the body together; an answer is cut as soon as it passes
+// the limit, whether its length was announced or it never ends.
+TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
+    HttpClient::getInstance()->setTimeoutForRead(30);
+    constexpr size_t kLimit = 64 * 1024;
+    const struct Case {
+        std::string path;
+        size_t limit;
+        bool succeed;
+    } cases[] = {
+        {"/large/60000", kLimit, true},      {"/large/70000", kLimit, false},
+        {"/large/100000000", kLimit, false}, {"/endless/100000000", kLimit, false},
+        {"/large/70000", 0, true},
+    };
+    for (const Case& c : cases) {
+        std::optional<Outcome> outcome;
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url(c.path), outcome);
+        request->setMaxResponseSize(c.limit);
+        HttpClient::getInstance()->send(request);
+        request->release();
+        tickUntil({&outcome});
+        ASSERT_TRUE(outcome) << c.path << " was not cut";
+        EXPECT_EQ(outcome->succeed, c.succeed) << c.path;
+        EXPECT_EQ(outcome->error, c.succeed ? "" : "answer larger than 65536 bytes") << c.path;
+        if (c.limit != 0) {
+            EXPECT_LE(outcome->body.size() + outcome->header.size(), c.limit) << c.path;
+        }
+    }
+}
+
 TEST_F(Http, CallbackRunsOnTheMainThreadOnlyWhenTheLoopTicks) {
     std::optional<Outcome> outcome;
     HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/ok"), outcome);

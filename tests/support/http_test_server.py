@@ -7,6 +7,7 @@ Prints "PORT <n>" once it listens, then serves until it is terminated or its sta
   /status/<code>      that status with the body "status <code>"
   /stall/<seconds>    waits, then 200 "late"
   /large/<bytes>      200 with that many bytes of the pattern 0123456789
+  /endless/<bytes/s>  200 with a body of that pattern that never ends, sent at about that rate
   /reply/<base64url>  200 with the decoded bytes (unpadded URL-safe Base64, may be empty)
   /last               200 with "<method> <body>" of the last request to any other path
 """
@@ -26,6 +27,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        try:
+            super().handle()
+        except ConnectionResetError:
+            pass  # a client that cut an answer off
+
     def answer(self, code, body):
         self.send_response(code)
         self.send_header("Content-Type", "application/octet-stream")
@@ -33,6 +40,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         try:
             self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    # No length and no end: the client reads until it gives up or the connection closes.
+    def stream_endlessly(self, bytes_per_second):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        chunk = b"0123456789" * 6554
+        started = time.monotonic()
+        sent = 0
+        try:
+            while True:
+                self.wfile.write(chunk)
+                sent += len(chunk)
+                ahead = sent / bytes_per_second - (time.monotonic() - started)
+                if ahead > 0:
+                    time.sleep(ahead)
         except (BrokenPipeError, ConnectionResetError):
             pass
 
@@ -59,6 +86,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts[0] == "large":
             size = int(parts[1])
             self.answer(200, (b"0123456789" * (size // 10 + 1))[:size])
+        elif parts[0] == "endless":
+            self.stream_endlessly(int(parts[1]))
         elif parts[0] == "reply":
             encoded = parts[1] if len(parts) > 1 else ""
             self.answer(200, base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4)))
