@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   # engine
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcurl4-openssl-dev libtinyxml2-dev zlib1g-dev libthai-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libtinyxml2-dev zlib1g-dev libthai-dev nlohmann-json3-dev libutfcpp-dev
   # resources: generator, fonts, sound encoder
   python3 python3-pil python3-numpy lame fonts-noto-core fonts-noto-cjk fonts-tlwg-waree-ttf
   # tests, benchmarks and fuzzing

@@ -1,5 +1,12 @@
 #include "services/online/QVSocialOnlineConfig.h"
 
+#include <utf8.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "quoveras/coding/QVCoder.h"
 #include "quoveras/json/QVNumber.h"
 
@@ -27,10 +34,38 @@ void replaceString(__String*& field, __String* value) {
     field = value;
 }
 
-// Only values that read as a number or a text count; null or a container in the answer is no value.
-bool holdsValue(__Dictionary* configs, const char* key) {
+constexpr int kMaxCoolTimeMinutes = 24 * 60;
+constexpr int kMaxDailyPlays = 100;
+// The real parameters are a few characters long; every save carries them.
+constexpr size_t kMaxTextBytes = 256;
+
+// A whole number from lowest to highest, given as a JSON number or as decimal text; anything else
+// (a boolean, a fraction, other text, a number out of range) is no value.
+std::optional<int> wholeNumberWithin(Ref* value, int lowest, int highest) {
+    std::optional<double> number;
+    if (auto* json = dynamic_cast<quoveras::QVNumber*>(value)) {
+        // The double view holds every parsed number as written, where the int view would wrap.
+        if (json->getType() != quoveras::QVNumber::kTypeBool) number = json->getDoubleValue();
+    } else if (auto* text = dynamic_cast<__String*>(value)) {
+        const std::string& digits = text->_string;
+        int parsed = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+        if (error == std::errc() && end == digits.data() + digits.size()) number = parsed;
+    }
+    if (!number || *number != std::trunc(*number) || *number < lowest || *number > highest)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+// A text (a number as its decimal text), or null when the answer gives none, or gives bytes that
+// are not UTF-8 or too long to go into every save.
+__String* textFor(__Dictionary* configs, const char* key) {
     Ref* value = configs->objectForKey(key);
-    return dynamic_cast<__String*>(value) || dynamic_cast<quoveras::QVNumber*>(value);
+    if (!dynamic_cast<__String*>(value) && !dynamic_cast<quoveras::QVNumber*>(value)) return nullptr;
+    __String* text = quoveras::getStringForKeyPath(configs, key);
+    const std::string& bytes = text->_string;
+    if (bytes.size() > kMaxTextBytes || !utf8::is_valid(bytes.begin(), bytes.end())) return nullptr;
+    return text;
 }
 
 } // namespace
@@ -60,20 +95,25 @@ QVSocialOnlineConfig* QVSocialOnlineConfig::createFromJson(__Dictionary* data) {
 
 void QVSocialOnlineConfig::readConfigs(__Dictionary* configs) {
     _givenFields = 0;
-    auto readInt = [&](const char* key, Field field, int& into) {
-        if (!holdsValue(configs, key)) return;
-        into = quoveras::getIntForKeyPath(configs, key, 0);
+    auto readInt = [&](const char* key, Field field, int highest, int& into) {
+        std::optional<int> value = wholeNumberWithin(configs->objectForKey(key), 0, highest);
+        if (!value) return;
+        into = *value;
         _givenFields |= field;
     };
     auto readString = [&](const char* key, Field field, __String*& into) {
-        if (!holdsValue(configs, key)) return;
-        replaceString(into, quoveras::getStringForKeyPath(configs, key));
+        __String* value = textFor(configs, key);
+        if (!value) return;
+        replaceString(into, value);
         _givenFields |= field;
     };
-    readInt(kRouletteVideoAdCoolTimeKey, kRouletteVideoAdCoolTime, _rouletteVideoAdCoolTime);
-    readInt(kRouletteVideoAdPlayMaxNumberKey, kRouletteVideoAdPlayMaxNumber, _rouletteVideoAdPlayMaxNumber);
-    readInt(kShopVideoAdCoolTimeKey, kShopVideoAdCoolTime, _shopVideoAdCoolTime);
-    readInt(kShopVideoAdPlayMaxNumberKey, kShopVideoAdPlayMaxNumber, _shopVideoAdPlayMaxNumber);
+    readInt(kRouletteVideoAdCoolTimeKey, kRouletteVideoAdCoolTime, kMaxCoolTimeMinutes,
+            _rouletteVideoAdCoolTime);
+    readInt(kRouletteVideoAdPlayMaxNumberKey, kRouletteVideoAdPlayMaxNumber, kMaxDailyPlays,
+            _rouletteVideoAdPlayMaxNumber);
+    readInt(kShopVideoAdCoolTimeKey, kShopVideoAdCoolTime, kMaxCoolTimeMinutes, _shopVideoAdCoolTime);
+    readInt(kShopVideoAdPlayMaxNumberKey, kShopVideoAdPlayMaxNumber, kMaxDailyPlays,
+            _shopVideoAdPlayMaxNumber);
     readString(kMysteryBoxParamKey, kMysteryBoxParam, _mysteryBoxParam);
     readString(kLanguageEnableParamKey, kLanguageEnableParam, _languageEnableParam);
     readString(kLanguageEnableVersionKey, kLanguageEnableVersion, _languageEnableVersion);

@@ -47,6 +47,7 @@ void QVSocialRequest::send() {
     auto* http = new HttpRequest();
     http->setRequestType(HttpRequest::Type::POST);
     http->setUrl(_customUrl ? _customUrl->getCString() : defaultUrl);
+    http->setMaxResponseSize(kMaxAnswerBytes);
     if (__String* json = _param->getJsonString()) {
         // The JSON goes into the form field as it is, not URL-encoded: the server expects it so.
         std::string body = std::string("jsonStr=") + json->getCString();

@@ -24,6 +24,9 @@ protected:
 class QVSocialRequest : public cocos2d::Ref {
 public:
     static constexpr int kConnectTimeoutSeconds = 15;
+    // The real answer is a few hundred bytes; a longer one is cut off as it arrives and fails, so a
+    // hostile or broken server can neither fill the memory nor stall a frame with its parsing.
+    static constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
     static QVSocialRequest* create(QVSocialParamBase* param);
     ~QVSocialRequest() override;

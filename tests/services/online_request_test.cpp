@@ -11,6 +11,8 @@
 
 #include "cocos2d.h"
 #include "network/HttpClient.h"
+#include "quoveras/coding/QVCoder.h"
+#include "quoveras/json/QVJSON.h"
 #include "services/online/QVSocialOnlineConfig.h"
 #include "services/online/QVSocialParam.h"
 #include "services/online/QVSocialRequest.h"
@@ -26,6 +28,25 @@ const char* const kGoodAnswer =
     R"({"code":0,"errMsg":"ok","data":{"configs":{"RouletteVideoAdCoolTime":3,"RouletteVideoAdPlayMaxNumber":"6",)"
     R"("ShopVideoAdCoolTime":4,"ShopVideoAdPlayMaxNumber":5,"QVMysteryBoxParam":"1_20",)"
     R"("LanguageEnableParam":7,"LanguageEnableVersion":"2.0"}}})";
+
+// An answer whose four limits are the JSON value limit, the mystery-box text mysteryBox and the two
+// language texts language; every value is JSON text as it stands.
+std::string answerWith(const std::string& limit, const std::string& mysteryBox, const std::string& language) {
+    return R"({"code":0,"errMsg":"","data":{"configs":{"RouletteVideoAdCoolTime":)" + limit +
+           R"(,"RouletteVideoAdPlayMaxNumber":)" + limit + R"(,"ShopVideoAdCoolTime":)" + limit +
+           R"(,"ShopVideoAdPlayMaxNumber":)" + limit + R"(,"QVMysteryBoxParam":)" + mysteryBox +
+           R"(,"LanguageEnableParam":)" + language + R"(,"LanguageEnableVersion":)" + language + "}}}";
+}
+
+// The configuration held before an answer: no value a default, so a change shows.
+QVSocialOnlineConfig* heldConfig() {
+    auto* held = new QVSocialOnlineConfig();
+    held->decode(quoveras::QVCoder::create(dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(
+        R"({"RouletteVideoAdCoolTime":30,"RouletteVideoAdPlayMaxNumber":4,"ShopVideoAdCoolTime":20,)"
+        R"("ShopVideoAdPlayMaxNumber":3,"QVMysteryBoxParam":"2_5","LanguageEnableParam":"1",)"
+        R"("LanguageEnableVersion":"4"})"))));
+    return held;
+}
 
 // A port nothing listens on: bound once, then closed.
 int closedPort() {
@@ -112,6 +133,12 @@ protected:
 
 std::unique_ptr<HttpTestServer> OnlineConfigRequest::server;
 
+QVSocialOnlineConfig* configOf(const RecordingDelegate& delegate) {
+    auto* response = dynamic_cast<QVSocialResOnlineConfig*>(delegate.outcome.response);
+    EXPECT_NE(response, nullptr) << delegate.outcome.failure;
+    return response ? response->getOnlineConfig() : nullptr;
+}
+
 } // namespace
 
 TEST(OnlineConfigRequestMessage, IsTheParametersMessageId) {
@@ -164,6 +191,98 @@ TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
         send(c.url, delegate);
         EXPECT_EQ(delegate.outcome.response, nullptr) << c.url;
         EXPECT_EQ(delegate.outcome.failure, c.message) << c.url;
+    }
+}
+
+// A hostile or broken server's answer is cut off as it arrives: it neither fills the memory nor
+// reaches the parser. The real answer is a few hundred bytes.
+TEST_F(OnlineConfigRequest, AnOversizedOrEndlessAnswerIsCutAndFails) {
+    for (const char* path : {"/large/70000", "/large/100000000", "/endless/100000000"}) {
+        RecordingDelegate delegate;
+        send(server->url(path), delegate);
+        EXPECT_EQ(delegate.outcome.response, nullptr) << path;
+        EXPECT_EQ(delegate.outcome.failure, "Request Failed") << path;
+    }
+}
+
+// Each value is sent for every key of its kind by the real server; what is refused keeps the value
+// held before, as a missing key does.
+TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
+    constexpr int kKept = -1;
+    const struct Case {
+        std::string value;
+        int coolTime;
+        int playMax;
+    } limits[] = {
+        {"0", 0, 0},
+        {"100", 100, 100},
+        {R"("7")", 7, 7},
+        {"1e2", 100, 100},
+        {"1440", 1440, kKept},
+        {"101", 101, kKept},
+        {"1441", kKept, kKept},
+        {"-5", kKept, kKept},
+        {"3000000000", kKept, kKept},
+        {"4294967295", kKept, kKept},
+        {"-2147483649", kKept, kKept},
+        {"1e10", kKept, kKept},
+        {"2.5", kKept, kKept},
+        {"true", kKept, kKept},
+        {R"("abc")", kKept, kKept},
+        {R"("12abc")", kKept, kKept},
+        {R"("")", kKept, kKept},
+        {R"(" 7")", kKept, kKept},
+        {R"("99999999999")", kKept, kKept},
+        {"null", kKept, kKept},
+        {"[]", kKept, kKept},
+        {"{}", kKept, kKept},
+    };
+    for (const Case& c : limits) {
+        RecordingDelegate delegate;
+        send(server->replyUrl(answerWith(c.value, R"("taken")", R"("taken")")), delegate);
+        QVSocialOnlineConfig* held = heldConfig();
+        held->updateFrom(configOf(delegate));
+        EXPECT_EQ(held->getRouletteVideoAdCoolTime(), c.coolTime == kKept ? 30 : c.coolTime) << c.value;
+        EXPECT_EQ(held->getShopVideoAdCoolTime(), c.coolTime == kKept ? 20 : c.coolTime) << c.value;
+        EXPECT_EQ(held->getRouletteVideoAdPlayMaxNumber(), c.playMax == kKept ? 4 : c.playMax) << c.value;
+        EXPECT_EQ(held->getShopVideoAdPlayMaxNumber(), c.playMax == kKept ? 3 : c.playMax) << c.value;
+        EXPECT_STREQ(held->getMysteryBoxParam()->getCString(), "taken")
+            << "the answer was taken: " << c.value;
+        held->release();
+    }
+}
+
+// Server text goes into every save: bytes that are not UTF-8, or more than a sane length, are
+// refused and the text held before stays.
+TEST_F(OnlineConfigRequest, TextThatIsNotUtf8OrTooLongKeepsTheCurrentOne) {
+    const std::string longest(256, 'x');
+    const struct Case {
+        std::string json;
+        const char* taken;
+    } texts[] = {
+        {R"("2_30")", "2_30"},
+        {"12", "12"},
+        {"\"\xe0\xb8\xa0\xe4\xb8\xad\xf0\x9f\x90\xb1\"", "\xe0\xb8\xa0\xe4\xb8\xad\xf0\x9f\x90\xb1"},
+        {R"("\u00e9")", "\xc3\xa9"},
+        {"\"" + longest + "\"", longest.c_str()},
+        {"\"" + longest + "y\"", nullptr},
+        {"\"\xff\"", nullptr},
+        {"\"ab\x80\"", nullptr},
+        {"\"\xc0\xaf\"", nullptr},
+        {"\"\xed\xa0\x80\"", nullptr},
+        {"\"\xf4\x90\x80\x80\"", nullptr},
+        {"\"\xe2\x82\"", nullptr},
+    };
+    for (const Case& c : texts) {
+        RecordingDelegate delegate;
+        send(server->replyUrl(answerWith("9", c.json, c.json)), delegate);
+        QVSocialOnlineConfig* held = heldConfig();
+        held->updateFrom(configOf(delegate));
+        EXPECT_EQ(held->getShopVideoAdCoolTime(), 9) << "the answer was taken: " << c.json;
+        EXPECT_STREQ(held->getMysteryBoxParam()->getCString(), c.taken ? c.taken : "2_5") << c.json;
+        EXPECT_STREQ(held->getLanguageEnableParam()->getCString(), c.taken ? c.taken : "1") << c.json;
+        EXPECT_STREQ(held->getLanguageEnableVersion()->getCString(), c.taken ? c.taken : "4") << c.json;
+        held->release();
     }
 }
 
