@@ -228,32 +228,35 @@ public:
 
     void loadRequest() override {
         const SimulatedAdSdk::Fill fill = _settings.fill;
-        BannerViewDelegate* delegate = _delegate;
-        // Held until the answer: the view may go before it comes.
-        BannerWindow* window = _window;
-        CC_SAFE_RETAIN(window);
-        SdkTimer::after(_settings.loadDelay, [fill, delegate, window] {
-            if (fill == SimulatedAdSdk::Fill::FILL && window) window->fill();
-            CC_SAFE_RELEASE(window);
-            SdkTimer::fromWorkerThread([fill, delegate] {
-                if (fill == SimulatedAdSdk::Fill::FILL) {
-                    delegate->bannerViewDidReceiveAd();
-                } else {
-                    delegate->bannerViewDidFailToReceiveAd(fill == SimulatedAdSdk::Fill::EMPTY
-                                                               ? AdError{kErrorNoFill, "No fill"}
-                                                               : AdError{kErrorNetwork, "Request failed"});
-                }
-            });
+        // The answer holds nothing of the view: a view that is gone (or a run that ended first,
+        // dropping the timer) gets no answer and leaves nothing behind.
+        SdkTimer::after(_settings.loadDelay, [fill, view = std::weak_ptr<SimulatedBannerView*>(_self)] {
+            if (auto alive = view.lock()) (*alive)->answer(fill);
         });
     }
 
 private:
     Vec2 designOrigin() const { return PlatformOverlay::rectToDesign(_frame).origin; }
 
+    void answer(SimulatedAdSdk::Fill fill) {
+        if (fill == SimulatedAdSdk::Fill::FILL && _window) _window->fill();
+        BannerViewDelegate* delegate = _delegate;
+        SdkTimer::fromWorkerThread([fill, delegate] {
+            if (fill == SimulatedAdSdk::Fill::FILL) {
+                delegate->bannerViewDidReceiveAd();
+            } else {
+                delegate->bannerViewDidFailToReceiveAd(fill == SimulatedAdSdk::Fill::EMPTY
+                                                           ? AdError{kErrorNoFill, "No fill"}
+                                                           : AdError{kErrorNetwork, "Request failed"});
+            }
+        });
+    }
+
     Rect _frame;
     SimulatedAdSdk::Settings _settings;
     BannerViewDelegate* _delegate;
     BannerWindow* _window = nullptr;
+    std::shared_ptr<SimulatedBannerView*> _self = std::make_shared<SimulatedBannerView*>(this);
 };
 
 } // namespace

@@ -46,6 +46,12 @@ protected:
 
     void SetUp() override {
         FileUtils::getInstance()->setDefaultResourceRootPath(KELVOR_BINARY_DIR "/Resources");
+        startDirector();
+    }
+
+    void TearDown() override { endDirector(); }
+
+    void startDirector() {
         director = Director::getInstance();
         view = GLViewImpl::createHeadless("Kelvor", Size(540, 960));
         director->setOpenGLView(view);
@@ -55,7 +61,7 @@ protected:
         runSeconds(kStep);
     }
 
-    void TearDown() override {
+    void endDirector() {
         director->end();
         director->mainLoop();
         PoolManager::getInstance()->getCurrentPool()->clear();
@@ -190,6 +196,32 @@ TEST_F(SimulatedPlatformTest, BannerIsDrawnWhereItsFrameSaysOnceFilled) {
     EXPECT_FALSE(windows[0]->containsWorldPoint(PlatformOverlay::pointToDesign(Vec2(270, 40))));
     banner.reset();
     EXPECT_TRUE(PlatformOverlay::getInstance()->getWindows().empty());
+}
+
+// A banner request still waiting for its answer holds nothing: when the run ends first, or the view
+// goes first, the banner's window is freed with the view, and a view that is gone gets no answer.
+TEST_F(SimulatedPlatformTest, APendingBannerRequestLetsGoOfItsView) {
+    SimulatedAdSdk::Settings settings;
+    settings.loadDelay = 3.0f;
+    SimulatedAdSdk sdk(settings);
+    for (bool runEndsFirst : {true, false}) {
+        auto banner = sdk.createBannerView(sdk.adaptiveBannerSize(540), "banner", &recorder);
+        banner->addToRootView();
+        banner->loadRequest();
+        runSeconds(1.0f);
+        ASSERT_EQ(PlatformOverlay::getInstance()->getWindows().size(), 1u);
+        OverlayWindow* window = PlatformOverlay::getInstance()->getWindows()[0];
+        window->retain(); // watched by the test
+        if (runEndsFirst) {
+            endDirector();
+            startDirector();
+        }
+        banner.reset();
+        runSeconds(3.0f);
+        EXPECT_EQ(window->getReferenceCount(), 1u) << "run ends first: " << runEndsFirst;
+        window->release();
+    }
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(SimulatedPlatformTest, ConsentFormOnlyWhereTheRegionRequiresIt) {
