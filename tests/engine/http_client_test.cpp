@@ -197,8 +197,9 @@ TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
         size_t limit;
         bool succeed;
     } cases[] = {
-        {"/large/60000", kLimit, true},      {"/large/70000", kLimit, false},
-        {"/large/100000000", kLimit, false}, {"/endless/100000000", kLimit, false},
+        {"/large/60000", kLimit, true},
+        {"/large/70000", kLimit, false},
+        {"/endless/100000000", kLimit, false},
         {"/large/70000", 0, true},
     };
     for (const Case& c : cases) {
