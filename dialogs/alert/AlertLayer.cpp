@@ -425,8 +425,9 @@ void AlertLayer::onEnter() {
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
     if (_isShowing || _isDismissing) return;
 
-    // The menu stays live during the entrance: the buttons pop in already usable.
+    // The buttons wait for the entrance: the play screen cannot close a dialog still coming in.
     _isShowing = true;
+    _menu->setEnabled(false);
     if (_goldBar) {
         _goldBar->setOpacity(0);
         _goldBar->runAction(FadeTo::create(kEntrance, 255));
@@ -445,6 +446,7 @@ void AlertLayer::onExit() {
 void AlertLayer::didShow() {
     _mask->setOpacity(kMaskOpacity);
     _isShowing = false;
+    _menu->setEnabled(true);
 }
 
 void AlertLayer::dismiss(bool animated) {
@@ -497,7 +499,7 @@ void AlertLayer::onPlayOnAction(Ref*) {
 }
 
 void AlertLayer::onVideoAction(Ref*) {
-    if (!NativeBridge::showVideoAd()) {
+    if (!_videoClaim.show()) {
         _videoState = kVideoIdle;
         showVideoLoading();
         return;
@@ -511,11 +513,12 @@ void AlertLayer::onVideoAction(Ref*) {
 }
 
 void AlertLayer::onVideoDidShow(Ref*) {
-    _videoState = kVideoStarted;
+    if (_videoClaim.owns()) _videoState = kVideoStarted;
 }
 
+// Only the video this dialog started plays on; one the store above it started pays the store.
 void AlertLayer::onVideoCompleted(Ref*) {
-    if (_isShowing || _isDismissing || _videoState != kVideoStarted) return;
+    if (!_videoClaim.finish() || _isShowing || _isDismissing || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
@@ -529,7 +532,7 @@ void AlertLayer::onVideoCompleted(Ref*) {
 
 // A video closed before its reward.
 void AlertLayer::onVideoDidDismiss(Ref*) {
-    if (_videoState != kVideoStarted || !_videoOffered) return;
+    if (!_videoClaim.finish() || _videoState != kVideoStarted || !_videoOffered) return;
     _menu->setEnabled(true);
     _videoState = kVideoIdle;
     runAfter(kVideoStepDelay, [this] { refreshVideoButton(); });

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 class MenuItemNormalSprite;
 class QVGameData;
@@ -99,6 +100,7 @@ private:
     cocos2d::Sprite* _videoLoading = nullptr;
     cocos2d::Node* _scorePlate = nullptr;
     int _videoState = kVideoIdle;
+    RewardedVideoClaim _videoClaim;
     bool _videoPressLogged = false;
     bool _videoDisplayLogged = false;
     AlertLayerDelegate* _delegate = nullptr;

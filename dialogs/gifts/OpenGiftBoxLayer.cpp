@@ -272,6 +272,9 @@ void OpenGiftBoxLayer::onEnterTransitionDidFinish() {
 void OpenGiftBoxLayer::showReward() {
     _rewardNode->runAction(FadeTo::create(0.2f, 255));
     GameSound::getInstance()->playEffect(kOpenEffect);
+    // Gold claimed while the box was opening is already flying: the dialog stays busy until it
+    // closes itself.
+    if (_rewarded) return;
     _busy = false;
     enableMenu();
 }
@@ -362,7 +365,7 @@ void OpenGiftBoxLayer::greyButtons() {
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
     playEffect(kClickEffect);
-    if (NativeBridge::showVideoAd()) {
+    if (_videoClaim.show()) {
         _videoState = kVideoShowing;
         EventLog::logEventLabel("GiftBox", "Press_Watch");
         disableMenu();
@@ -387,11 +390,11 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
 }
 
 void OpenGiftBoxLayer::onVideoDidShow(Ref*) {
-    _videoState = kVideoShowing;
+    if (_videoClaim.owns()) _videoState = kVideoShowing;
 }
 
 void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
-    if (_videoState == kVideoCompleted) return;
+    if (_videoState == kVideoCompleted || !_videoClaim.finish()) return;
     _videoState = kVideoCompleted;
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
@@ -408,6 +411,7 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
 }
 
 void OpenGiftBoxLayer::onVideoDidDismiss(Ref*) {
+    if (!_videoClaim.finish()) return;
     if (_videoState == kVideoShowing) {
         _videoState = kVideoIdle;
         refreshButtons();

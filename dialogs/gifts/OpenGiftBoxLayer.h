@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/CCLayerAlertBase.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 namespace quoveras {
 class QVLabelSpriteFrame;
@@ -100,6 +101,7 @@ private:
     float _targetPercent = 0.0f;
     bool _progressAnimating = false;
     int _videoState = kVideoIdle;
+    RewardedVideoClaim _videoClaim;
     int _shownVideoCount = 0;
     bool _rewarded = false;
     bool _videoRewarded = false;

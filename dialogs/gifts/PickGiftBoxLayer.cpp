@@ -104,15 +104,19 @@ void PickGiftBoxLayer::removeSelf() {
     removeFromParentAndCleanup(true);
 }
 
+// A pick during the fade-in would open the gift box while this layer, which cannot be dismissed
+// yet, stayed under it to be picked again.
 void PickGiftBoxLayer::pickAction(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
-    if (!item) return;
+    if (!item || _isShowing || _picked) return;
     GameSound::getInstance()->playEffect(kClickEffect);
     const int tapped = item->getTag();
     GiftBoxSprite* drawn = boxAt(drawBox());
     if (!drawn) return;
     drawn->setPickedIndex(tapped);
-    if (_delegate) _delegate->pickGiftBoxLayerDidPickBox(drawn->getPickedIndex(), drawn->getGold());
+    if (!_delegate) return;
+    _picked = true;
+    _delegate->pickGiftBoxLayerDidPickBox(drawn->getPickedIndex(), drawn->getGold());
 }
 
 int PickGiftBoxLayer::drawBox() {

@@ -7,8 +7,9 @@ class GiftBoxSprite;
 
 // The offer of a gift box: a dark mask, a title and three wobbling boxes. The gold is drawn by
 // weight among the boxes, whatever box is tapped; the tapped position and the gold go to the
-// delegate, which opens the gift-box dialog and dismisses this layer. There is no close button:
-// every touch that misses the boxes ends here.
+// delegate, which opens the gift-box dialog and dismisses this layer. One offer is one pick, made
+// once the layer has faded in. There is no close button: every touch that misses the boxes ends
+// here.
 class PickGiftBoxLayer : public cocos2d::Layer {
 public:
     static constexpr GLubyte kMaskOpacity = 204;
@@ -49,4 +50,5 @@ private:
     PickGiftBoxLayerDelegate* _delegate = nullptr;
     bool _isShowing = false;
     bool _isDismissing = false;
+    bool _picked = false;
 };

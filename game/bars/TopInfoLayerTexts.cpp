@@ -127,13 +127,16 @@ void TopInfoLayer::updateRemainingBonus(int bonus) {
     lastRemainingBonus = bonus;
 }
 
-// The score counts up while the bonus counts down onto it.
+// The score counts up while the bonus counts down onto it. The count writes only the label's
+// text, so the label then takes the score as its value: the next count starts from there, not
+// from the value it had before the bonus.
 void TopInfoLayer::countScoreAfterBonus(float seconds) {
     if (!_scoreLabel) return;
     _scoreLabel->stopCounting();
     _scoreLabel->runAction(Sequence::create(
         DelayTime::create(1.0f),
-        CCLabelAction::create(_scoreLabel->getShownValue(), _game->getScore(), true, seconds), nullptr));
+        CCLabelAction::create(_scoreLabel->getShownValue(), _game->getScore(), true, seconds),
+        CallFunc::create([this] { _scoreLabel->setValue(_game->getScore(), false); }), nullptr));
 }
 
 float TopInfoLayer::countInRemainingBonus(int bonus) {

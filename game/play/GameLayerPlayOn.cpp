@@ -16,9 +16,11 @@ constexpr float kNoTopBarBonusTime = 1.0f;
 
 } // namespace
 
+// A play-on answers a lost stage once: a second answer to the same dialog finds the stage
+// already playing again and charges nothing.
 void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
     QVGameUser* player = user();
-    if (!_game || !player) return;
+    if (!_game || !player || !_game->isGameOver()) return;
     const int price = _game->getPlayOnPrice();
     if (player->getGold() < price && player->getDidPlayOnGame()) {
         buyToolsLayerGetGoldAction();

@@ -224,6 +224,7 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     }
     decodeHistory(coder);
     decodeProps(coder);
+    saveLostGameToHistory();
     fixHighLevelFromHistory();
 }
 

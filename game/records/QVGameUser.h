@@ -36,8 +36,8 @@ public:
     virtual int getRouletteVideoAdsMaxCount() const { return _rouletteVideoAdsMaxCount; }
     virtual void setRouletteVideoAdsMaxCount(int count) { _rouletteVideoAdsMaxCount = count; }
     virtual int getShopVideoAdsCount() const { return _shopVideoAdsCount; }
-    // The online configuration's daily maximum: the count is capped at it and availability
-    // compares with it, so the two never disagree.
+    // The daily maximum: 8, or the online configuration's when that is lower. The count is capped
+    // at it and availability compares with it, so the two never disagree.
     virtual int getShopVideoAdsMaxCount() const;
     virtual double getShopVideoAdsCoolTimes() const { return _shopVideoAdsCoolTimes; }
 
@@ -135,8 +135,10 @@ public:
     // Marks every recorded game but the current one as over.
     void closeOtherHistoryGames();
 
-    // Load steps: old-format magic fish into the props, and the highest stage from the history.
+    // Load steps: old-format magic fish into the props, a lost game left out of the history into
+    // it, and the highest stage from the history.
     void migrateMagicStars();
+    void saveLostGameToHistory();
     void fixHighLevelFromHistory();
 
 private:
@@ -160,6 +162,7 @@ private:
     double _rouletteVideoAdsCoolTimes = 0;
     int _rouletteVideoAdsMaxCount = 8;
     int _shopVideoAdsCount = 0;
+    int _shopVideoAdsMaxCount = 8;
     double _shopVideoAdsCoolTimes = 0;
     cocos2d::__Array* _historyRecordArray = nullptr;
     bool _didGuideHistoryRecord = false;

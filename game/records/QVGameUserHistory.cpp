@@ -60,6 +60,12 @@ void QVGameUser::closeOtherHistoryGames() {
     }
 }
 
+// A game saved while its game-over question was open (the program was closed or ended in the
+// background) is over but never reached the history; it goes there as a game over would put it.
+void QVGameUser::saveLostGameToHistory() {
+    if (_currentGame && _currentGame->isGameOver() && !isCurrentGameInHistory()) saveCurrentGameToHistory();
+}
+
 void QVGameUser::fixHighLevelFromHistory() {
     if (getHighLevel() > 0 || !_historyRecordArray) return;
     int highest = getHighLevel();

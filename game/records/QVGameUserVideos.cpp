@@ -43,7 +43,7 @@ void QVGameUser::addRouletteVideoPlayCount(int delta) {
 }
 
 int QVGameUser::getShopVideoAdsMaxCount() const {
-    return NativeBridge::getShopVideoAdPlayMaxNumber();
+    return std::min(_shopVideoAdsMaxCount, NativeBridge::getShopVideoAdPlayMaxNumber());
 }
 
 bool QVGameUser::canPlayShopVideo() const {

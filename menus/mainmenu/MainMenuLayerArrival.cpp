@@ -244,8 +244,10 @@ void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {
     _luckySpinRedPointChecked = false;
 }
 
+// The box's gold is in the record since it was opened; the label shows it once the box closes.
 void MainMenuLayer::onCheckMysteryBox(Ref*) {
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolumeAfterBox);
+    refreshGold();
     checkMysteryBox(true);
     showMenuBanner();
 }

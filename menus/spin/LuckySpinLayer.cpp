@@ -576,6 +576,9 @@ void LuckySpinLayer::onSpinStopped() {
                          : nullptr;
     if (!item) return finishSpin();
     QVGameUser* user = player();
+    // A day that turned while the video or the wheel ran is reset and moved on before the spin is
+    // counted: the tick moves it on only while the wheel is idle, and would wipe this spin then.
+    user->scheduleNextDailyReset();
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
     auto* params = __Dictionary::create();
@@ -659,7 +662,7 @@ void LuckySpinLayer::onBackButton(Ref*) {
 
 void LuckySpinLayer::onSpinButton(Ref*) {
     GameSound::getInstance()->playEffect(kClickEffect);
-    if (!NativeBridge::showVideoAd()) return;
+    if (!_videoClaim.show()) return;
     _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
         _pressVideoLogged = true;
@@ -684,12 +687,13 @@ void LuckySpinLayer::onServerTimeFailed(Ref*) {
 }
 
 void LuckySpinLayer::onVideoAdsDidShow(Ref*) {
+    if (!_videoClaim.owns()) return;
     _rewardPending = false;
     _videoState = kVideoOnScreen;
 }
 
 void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending) return;
+    if (_rewardPending || !_videoClaim.finish()) return;
     _rewardPending = true;
     showSpinningCentre();
     startSpin();
@@ -698,7 +702,7 @@ void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
 }
 
 void LuckySpinLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending) return;
+    if (_rewardPending || !_videoClaim.finish()) return;
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;

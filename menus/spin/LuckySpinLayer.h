@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 class RefreshTimesLayer;
 class SpinItem;
@@ -137,6 +138,7 @@ private:
     float _decelerationTime = 0;
     float _cruiseTime = 0;
     float _maxSpeed = 0;
+    RewardedVideoClaim _videoClaim;
     bool _rewardPending = false;
     bool _displayVideoLogged = false;
     bool _pressVideoLogged = false;

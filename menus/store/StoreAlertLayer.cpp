@@ -391,7 +391,7 @@ void StoreAlertLayer::onVideoButton(Ref*) {
         showVideoLimitTip();
         return;
     }
-    if (!NativeBridge::showVideoAd()) return;
+    if (!_videoClaim.show()) return;
     logShopEvent("Press_Video");
     _videoState = kVideoOnScreen;
     if (_videoButton) _videoButton->setEnabled(false);
@@ -426,12 +426,13 @@ void StoreAlertLayer::onGoldChanged(Ref*) {
 }
 
 void StoreAlertLayer::onVideoAdsDidShow(Ref*) {
+    if (!_videoClaim.owns()) return;
     _videoState = kVideoOnScreen;
     _rewardPending = false;
 }
 
 void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending) return;
+    if (_rewardPending || !_videoClaim.finish()) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
     QVGameUser* user = player();
@@ -444,7 +445,7 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
 }
 
 void StoreAlertLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending) return;
+    if (_rewardPending || !_videoClaim.finish()) return;
     _menu->setEnabled(true);
     _isLocked = false;
     refreshVideoButton();

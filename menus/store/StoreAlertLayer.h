@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 class QVMenuItemSprite;
 namespace quoveras {
@@ -98,6 +99,7 @@ private:
     bool _isLocked = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
+    RewardedVideoClaim _videoClaim;
     bool _rewardPending = false;
     bool _videoDisplayLogged = false;
     std::string _textSheet;

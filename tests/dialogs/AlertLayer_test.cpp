@@ -162,17 +162,22 @@ TEST_F(AlertLayerTest, WithoutAVideoTheButtonsStandLowerAndNoVideoOfferIsMade) {
     EXPECT_FALSE(alert->isVideoOffered()) << "once per stage";
 }
 
-TEST_F(AlertLayerTest, EntranceFadesTheMaskInAndIgnoresADismissMeanwhile) {
+TEST_F(AlertLayerTest, EntranceFadesTheMaskInWithTheButtonsAndADismissWaiting) {
     open(false);
     step();
     EXPECT_TRUE(alert->isShowing());
-    EXPECT_TRUE(alert->getMenu()->isEnabled()) << "the buttons are live during the entrance";
     alert->dismiss(true);
     EXPECT_FALSE(alert->isDismissing());
-    runFor(0.41);
+    runFor(0.3);
+    tap(centreOf(alert->getPlayOnButton()));
+    tap(centreOf(alert->getCloseButton()));
+    EXPECT_TRUE(recorder.calls.empty()) << "the buttons wait for the entrance";
+    runFor(0.11);
     EXPECT_FALSE(alert->isShowing());
     EXPECT_EQ(alert->getMask()->getOpacity(), AlertLayer::kMaskOpacity);
     EXPECT_FLOAT_EQ(alert->getContent()->getScale(), 1.0f);
+    tap(centreOf(alert->getPlayOnButton()));
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"gold"}));
 }
 
 TEST_F(AlertLayerTest, CloseGivesUpOnceAndUnloadsTheSheet) {

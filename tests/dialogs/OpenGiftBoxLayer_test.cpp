@@ -10,6 +10,7 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "services/bridge/RewardedVideoClaim.h"
 #include "services/bridge_fakes.h"
 
 USING_NS_CC;
@@ -122,8 +123,18 @@ TEST_F(OpenGiftBoxLayerTest, ClaimingPaysTheBoxOnceAndTheDialogClosesItself) {
     EXPECT_EQ(user()->getGold(), 4);
 }
 
-TEST_F(OpenGiftBoxLayerTest, AVideoClosedEarlyPaysNothingAndTheButtonsComeBack) {
+TEST_F(OpenGiftBoxLayerTest, AVideoClosedEarlyOrStartedElsewherePaysNothingAndTheButtonsComeBack) {
     OpenGiftBoxLayer* layer = openBox(0, 3);
+    RewardedVideoClaim elsewhere;
+    ASSERT_TRUE(elsewhere.show());
+    post(NativeBridge::kNotificationVideoAdsDidShow);
+    post(NativeBridge::kNotificationVideoAdsCompleted);
+    post(NativeBridge::kNotificationVideoAdsDidDismiss);
+    runFor(0.5);
+    EXPECT_EQ(user()->getGold(), 0);
+    EXPECT_EQ(user()->getVideoCountOfGiftBox(), 0);
+    EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoIdle);
+
     tap(centreOf(layer->getVideoButton()));
     EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoShowing);
     post(NativeBridge::kNotificationVideoAdsDidDismiss);

@@ -62,16 +62,33 @@ protected:
 
 TEST_F(PickGiftBoxLayerTest, TappingABoxReportsItsPositionAndTheGoldOfTheDrawnBox) {
     seedRandom(7);
-    PickGiftBoxLayer* layer = showPicker();
-    runFor(0.4);
-    for (int i = 0; i < PickGiftBoxLayer::kBoxCount; ++i)
+    for (int i = 0; i < PickGiftBoxLayer::kBoxCount; ++i) {
+        PickGiftBoxLayer* layer = showPicker();
+        runFor(0.4);
         tap(centreOf(box(layer, i)));
-    ASSERT_EQ(picker.picks.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(picker.picks.size(), static_cast<size_t>(i + 1));
         EXPECT_EQ(picker.picks[i].first, i);
         EXPECT_THAT(picker.picks[i].second, testing::AnyOf(2, 3, 4));
+        EXPECT_EQ(layer->getParent(), screen) << "the pick alone closes nothing";
+        layer->removeFromParent();
     }
-    EXPECT_EQ(layer->getParent(), screen) << "the pick alone closes nothing";
+}
+
+TEST_F(PickGiftBoxLayerTest, OneOfferIsOnePickMadeOnceFadedIn) {
+    PickGiftBoxLayer* layer = showPicker();
+    runFor(0.1);
+    tap(centreOf(box(layer, 0)));
+    runFor(0.15);
+    tap(centreOf(box(layer, 1)));
+    EXPECT_TRUE(picker.picks.empty()) << "the boxes wait for the fade-in";
+    runFor(0.06);
+    ASSERT_FALSE(layer->isShowing());
+    tap(centreOf(box(layer, 2)));
+    tap(centreOf(box(layer, 0)));
+    runFor(1.0);
+    tap(centreOf(box(layer, 1)));
+    ASSERT_EQ(picker.picks.size(), 1u);
+    EXPECT_EQ(picker.picks[0].first, 2);
 }
 
 TEST_F(PickGiftBoxLayerTest, SharesOfTheDrawFollowTheRecordsAge) {

@@ -154,13 +154,13 @@ TEST_F(DailyVideosTest, LuckySpinVideosWaitForTheirCoolDownAndStopAtTheDailyMaxi
     EXPECT_FALSE(user->canPlayShopVideo());
 }
 
-TEST_F(DailyVideosTest, StoreVideosStopAtTheOnlineDailyMaximum) {
+TEST_F(DailyVideosTest, StoreVideosStopAtEightOrALowerOnlineDailyMaximum) {
     struct Case {
         const char* config;
         int maximum;
     };
     const Case cases[] = {
-        {nullptr, 8}, {R"({"ShopVideoAdPlayMaxNumber": 5})", 5}, {R"({"ShopVideoAdPlayMaxNumber": 12})", 12}};
+        {nullptr, 8}, {R"({"ShopVideoAdPlayMaxNumber": 5})", 5}, {R"({"ShopVideoAdPlayMaxNumber": 12})", 8}};
     for (const auto& c : cases) {
         if (c.config) useOnlineConfig(c.config);
         QVGameUser* player = QVGameUser::create();

@@ -9,7 +9,9 @@
 #include "menus/spin/SpinItem.h"
 #include "menus/spin/TimesNode.h"
 #include "menus/store_spin_fixture.h"
+#include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 USING_NS_CC;
 
@@ -225,7 +227,32 @@ TEST_F(LuckySpinTest, AtTheDailyMaximumTheWheelIsGreyUntilTheNextDay) {
     EXPECT_TRUE(spin->getSpinButton()->isEnabled());
 }
 
-TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedVideoGivesNothing) {
+TEST_F(LuckySpinTest, ASpinAcrossMidnightCountsForTheNewDay) {
+    double midnight = user()->getVideoAdCoolTimeOfDay();
+    for (const bool duringTheVideo : {true, false}) {
+        SCOPED_TRACE(duringTheVideo ? "midnight during the video" : "midnight while the wheel turns");
+        clock.set(midnight - 2);
+        LuckySpinLayer* spin = openSpin(3);
+        tap(spin->getSpinButton());
+        videoDidShow();
+        if (duringTheVideo) runAndAdvanceClock(3.5);
+        videoCompleted();
+        videoDidDismiss();
+        if (!duringTheVideo) runAndAdvanceClock(3.5);
+        ASSERT_GT(quoveras::QVDate::now(), midnight);
+        runAndAdvanceClock(10.0);
+        EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+        EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 1);
+        EXPECT_GT(user()->getRouletteVideoAdsCoolTimes(), quoveras::QVDate::now());
+        EXPECT_FALSE(user()->canPlayRouletteVideo()) << "no free spin after the reset";
+        EXPECT_TRUE(spin->getGreyCover()->isVisible());
+        midnight += 24 * 3600;
+        EXPECT_DOUBLE_EQ(user()->getVideoAdCoolTimeOfDay(), midnight);
+        spin->removeFromParent();
+    }
+}
+
+TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedOrForeignVideoGivesNothing) {
     platform.answer = false;
     LuckySpinLayer* spin = openSpin(1);
     ASSERT_NE(spin->getLoadingCentre(), nullptr);
@@ -236,6 +263,13 @@ TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedVideoGivesNothing) {
     ASSERT_NE(spin->getSpinButton(), nullptr);
     EXPECT_TRUE(spin->getSpinButton()->isVisible());
     EXPECT_FALSE(spin->getLoadingCentre()->isVisible());
+
+    RewardedVideoClaim elsewhere;
+    ASSERT_TRUE(elsewhere.show());
+    videoDidShow();
+    videoCompleted();
+    videoDidDismiss();
+    EXPECT_FALSE(spin->isSpinning()) << "a video another screen started";
 
     tap(spin->getSpinButton());
     videoDidShow();

@@ -11,6 +11,7 @@
 #include "menus/gift/NewUserLayer.h"
 #include "menus/history/HistoryRecordLayer.h"
 #include "menus/mainmenu/MainMenuLayer.h"
+#include "menus/mystery/MysteryBoxLayer.h"
 #include "menus/settings/LanguageLayer.h"
 #include "menus/settings/QVAlertLayer.h"
 #include "menus/settings/SettingLayer.h"
@@ -136,6 +137,28 @@ TEST_F(MainMenuLayerTest, MysteryBoxButtonShowsTheLevelThatOpensTheNextBox) {
     EXPECT_FALSE(menu->getMysteryBoxOpenItem()->isVisible());
     EXPECT_EQ(menu->getMysteryBoxLockItem()->getOpacity(), 255);
     EXPECT_EQ(findDigits(menu->getMysteryBoxLockItem())->getString(), "10");
+}
+
+TEST_F(MainMenuLayerTest, TheGoldOfTheMysteryBoxShowsOnTheMenuWhenTheBoxCloses) {
+    veteranPlayer();
+    user()->addGold(50);
+    gameInProgress(6);
+    MainMenuLayer* menu = openMenu();
+    runFor(2.1);
+    tap(menu->getMysteryBoxOpenItem());
+    auto* box = dynamic_cast<MysteryBoxLayer*>(menu->getChildByTag(MainMenuLayer::kTagMysteryBox));
+    ASSERT_NE(box, nullptr);
+    runFor(1.0);
+    tap(box->getOpenButton());
+    const int gold = user()->getGold();
+    EXPECT_GT(gold, 50) << "opening pays at once";
+    runFor(2.6);
+    tap(box->getClaimButton());
+    for (int i = 0; i < 10 * 60 && menu->getChildByTag(MainMenuLayer::kTagMysteryBox); ++i)
+        step();
+    ASSERT_EQ(menu->getChildByTag(MainMenuLayer::kTagMysteryBox), nullptr);
+    EXPECT_EQ(menu->getGoldLabel()->getString(), std::to_string(gold));
+    EXPECT_EQ(user()->getGold(), gold);
 }
 
 TEST_F(MainMenuLayerTest, ArrivalOffersTheGiftOrOneTutorialAndNoInterstitialWithThem) {

@@ -4,6 +4,8 @@
 #include "menus/store_spin_fixture.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "services/bridge/RewardedVideoClaim.h"
+#include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
 
@@ -122,21 +124,36 @@ TEST_F(StoreTest, CountdownShowsHoursMinutesAndSecondsThenGivesTheButtonBack) {
 }
 
 TEST_F(StoreTest, AtTheDailyMaximumTheButtonShowsTheLimitTipInsteadOfAVideo) {
-    user()->addShopVideoCount(user()->getShopVideoAdsMaxCount());
-    StoreAlertLayer* store = openStore();
-    ASSERT_NE(store->getVideoButton(), nullptr);
-    EXPECT_TRUE(store->getVideoButton()->isVisible());
-    EXPECT_EQ(store->getCountdownLabel(), nullptr);
-    platform.takeCalls();
+    // The server may lower the day's eight videos, never raise them.
+    struct Case {
+        const char* onlineMaximum;
+        int videos;
+    };
+    for (const Case& c : {Case{"12", 8}, Case{"5", 5}}) {
+        SCOPED_TRACE(c.onlineMaximum);
+        DataSource::getInstance()->getOnlineConfig()->decode(
+            coderFromJson(std::string(R"({"ShopVideoAdPlayMaxNumber": )") + c.onlineMaximum + "}"));
+        user()->addShopVideoCount(-user()->getShopVideoAdsCount());
+        for (int video = 0; video < 20; ++video)
+            user()->addShopVideoCount(1);
+        EXPECT_EQ(user()->getShopVideoAdsCount(), c.videos);
+        StoreAlertLayer* store = openStore();
+        ASSERT_NE(store->getVideoButton(), nullptr);
+        EXPECT_TRUE(store->getVideoButton()->isVisible());
+        EXPECT_EQ(store->getCountdownLabel(), nullptr);
+        platform.takeCalls();
 
-    tap(store->getVideoButton());
-    EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 0);
-    ASSERT_NE(store->getLimitTip(), nullptr);
-    runFor(0.25);
-    screenshot("store_limit_tip");
-    runFor(1.6);
-    EXPECT_EQ(store->getLimitTip(), nullptr);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+        tap(store->getVideoButton());
+        EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 0);
+        ASSERT_NE(store->getLimitTip(), nullptr);
+        runFor(0.25);
+        if (c.videos == 8) screenshot("store_limit_tip");
+        runFor(1.6);
+        EXPECT_EQ(store->getLimitTip(), nullptr);
+        EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+        store->removeFromParent();
+        step();
+    }
 }
 
 TEST_F(StoreTest, WithoutAVideoItLoadsOneAndTheCachedVideoBringsTheButton) {
@@ -155,8 +172,17 @@ TEST_F(StoreTest, WithoutAVideoItLoadsOneAndTheCachedVideoBringsTheButton) {
     EXPECT_FALSE(store->getLoadingNode()->isVisible());
 }
 
-TEST_F(StoreTest, VideoClosedEarlyPaysNothingAndEnablesTheButtonAgain) {
+TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButtonAgain) {
     StoreAlertLayer* store = openStore();
+    RewardedVideoClaim elsewhere;
+    ASSERT_TRUE(elsewhere.show());
+    videoDidShow();
+    videoCompleted();
+    videoDidDismiss();
+    EXPECT_EQ(user()->getGold(), 0);
+    EXPECT_EQ(user()->getShopVideoAdsCount(), 0);
+    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+
     tap(store->getVideoButton());
     videoDidShow();
     videoDidDismiss();

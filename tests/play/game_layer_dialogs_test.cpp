@@ -9,11 +9,6 @@ USING_NS_CC;
 
 namespace {
 
-void pressBack() {
-    EventKeyboard released(EventKeyboard::KeyCode::KEY_BACK, false);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
-}
-
 TEST_F(PlayTest, TheGoldButtonOpensOneStoreAndTheBackKeyClosesIt) {
     open(kOneBigGroup);
     untilReady();

@@ -82,12 +82,25 @@ protected:
     // A finger down and up on a cell, through the window.
     void tapCell(int column, int row) {
         StarLayer* board = layer->getStarLayer();
-        const cocos2d::Vec2 design = board->convertToWorldSpace(board->getCellCenter(column, row));
+        tapAt(board->convertToWorldSpace(board->getCellCenter(column, row)));
+    }
+    // A finger down and up at a design point, through the window.
+    void tapAt(const cocos2d::Vec2& design) {
         intptr_t id = 1;
         float x = design.x * view->getScaleX();
         float y = (view->getDesignResolutionSize().height - design.y) * view->getScaleY();
         view->handleTouchesBegin(1, &id, &x, &y);
         view->handleTouchesEnd(1, &id, &x, &y);
+    }
+    // The middle of a node as it stands now, in design points.
+    static cocos2d::Vec2 centreOf(const cocos2d::Node* node) {
+        const cocos2d::Size size = node->getContentSize();
+        return node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+    }
+    void tap(const cocos2d::Node* node) { tapAt(centreOf(node)); }
+    static void pressBack() {
+        cocos2d::EventKeyboard released(cocos2d::EventKeyboard::KeyCode::KEY_BACK, false);
+        cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
     }
 
     // Children of the layer showing a frame of the given name.

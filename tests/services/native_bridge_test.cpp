@@ -8,6 +8,7 @@
 #include "quoveras/coding/QVCoder.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
+#include "services/bridge/RewardedVideoClaim.h"
 
 USING_NS_CC;
 using Calls = std::vector<std::string>;
@@ -137,4 +138,24 @@ TEST_F(Bridge, ConstantAnswers) {
     std::string store = NativeBridge::getStoreUrl()->_string;
     EXPECT_NE(store.find("/app/id"), std::string::npos);
     EXPECT_EQ(store.substr(store.size() - 5), "?mt=8");
+}
+
+TEST_F(Bridge, AVideoBelongsToTheClaimThatShowedItLastAndEndsForItOnce) {
+    RewardedVideoClaim dialog, store;
+    platform.answer = false;
+    EXPECT_FALSE(dialog.show());
+    EXPECT_FALSE(dialog.owns()) << "no video, no claim";
+    platform.answer = true;
+    ASSERT_TRUE(dialog.show());
+    EXPECT_TRUE(dialog.owns());
+    EXPECT_FALSE(store.owns());
+    EXPECT_FALSE(store.finish()) << "another screen's video";
+
+    // A video that never reported its end loses to the next one shown.
+    ASSERT_TRUE(store.show());
+    EXPECT_FALSE(dialog.owns());
+    EXPECT_FALSE(dialog.finish());
+    EXPECT_TRUE(store.finish());
+    EXPECT_FALSE(store.finish()) << "once";
+    EXPECT_FALSE(store.owns());
 }
