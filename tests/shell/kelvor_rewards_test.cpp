@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "engine/temp_dir.h"
+#include "game/BoardFixture.h"
+#include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppInfo.h"
+#include "game/records/QVGameUser.h"
+#include "quoveras/archive/QVKeyedArchiver.h"
+#include "quoveras/coding/QVCoder.h"
+#include "shell/run_command.h"
+
+USING_NS_CC;
+
+namespace {
+
+// One pair at the bottom left; what is left has no move and earns no bonus, so popping the pair
+// loses the first stage.
+const std::vector<std::string> kOnePairThenLost = {"4545454545", "1123232323"};
+const std::vector<std::string> kFullBoard = {"5241352413", "4135241352", "3524135241", "2413524135",
+                                             "1352413524", "5241352413", "4131111352", "3524135241",
+                                             "2411114135", "1352413524"};
+
+// Window pixels at the default frame (540 x 960) and game times of the run, with the menu's
+// Continue tapped at 3 s: the board takes touches from about 9 s; after the pair is popped at
+// 10.3 s the game-over dialog comes in at about 15.8 s and stands from about 16.2 s.
+const char* const kContinueThenLose = "3.0 tap 270 540\n"
+                                      "10.0 tap 29 835\n"
+                                      "10.3 tap 29 835\n";
+const char* const kPlayOnButton = "270 485";
+
+// The real program replaying a player's touches from a prepared save, then what it saved.
+class KelvorRewards : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::create_directories(path("data"));
+        FileUtils::getInstance()->setWritablePath(path("data/"));
+    }
+    void TearDown() override {
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
+
+    // A returning player (welcome gift taken, tutorials seen) with a game in progress on this board.
+    static QVGameData* prepareGame(const std::vector<std::string>& board, int gold) {
+        QVGameUser* user = player();
+        user->setDidRewardsGoldOfNewUser(true);
+        user->setDidGuideRoulette(true);
+        user->setDidGuideMysteryBox(true);
+        user->setDidGuideHistoryRecord(true);
+        user->setDidGuideGiftBox(true);
+        user->addGold(gold);
+        DataSource::getInstance()->getAppInfo()->setFirstLaunch(false);
+        QVGameData* game = QVGameData::create();
+        setBoardPicture(game, board);
+        user->setCurrentGame(game);
+        return game;
+    }
+
+    // Plays a script on the program over the saved records (saving the prepared ones first); it
+    // ends with a close, which saves. The records are read back afresh afterwards.
+    void replay(const std::string& script, double closeAt) {
+        DataSource::saveShared();
+        DataSource::destroyInstance();
+        writeFile("script.txt", script + std::to_string(closeAt) + " event close\n");
+        const Outcome outcome = run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
+                                    "/kelvor --headless --seed 1 --seconds " +
+                                    std::to_string(closeAt + 1) + " --data-dir " + path("data") +
+                                    " --script " + path("script.txt"));
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+    }
+
+    // The player's record as the program saved it, before any loading step touches it.
+    quoveras::QVCoder* savedPlayer() const {
+        bool ok = false;
+        __Dictionary* root = quoveras::QVKeyedArchiver::unarchive(
+            quoveras::QVKeyedArchiver::getDefaultKey(), __String::create(path("data/userdata.bin")), &ok);
+        EXPECT_TRUE(ok && root);
+        return root ? dynamic_cast<quoveras::QVCoder*>(root->objectForKey("gameUser")) : nullptr;
+    }
+};
+
+TEST_F(KelvorRewards, APlayOnTappedAgainAndAgainThroughTheEntranceChargesOnce) {
+    prepareGame(kOnePairThenLost, 100);
+    player()->setDidPlayOnGame(true);
+    std::string taps = kContinueThenLose;
+    for (int tenths = 156; tenths <= 170; ++tenths)
+        taps += std::to_string(tenths / 10.0) + " tap " + kPlayOnButton + "\n";
+    replay(taps, 22);
+    EXPECT_EQ(player()->getGold(), 80);
+    QVGameData* game = player()->getCurrentGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->isGameOver());
+    EXPECT_EQ(game->getPlayOnNum(), 1);
+    EXPECT_EQ(game->getScore(), game->getPlayOnBonusScore()) << "the bonus is counted once";
+}
+
+TEST_F(KelvorRewards, AStoreVideoOverTheGameOverDialogPaysTheStoreOnly) {
+    prepareGame(kOnePairThenLost, 0);
+    player()->setDidPlayOnGame(true);
+    // Play on without gold opens the store; its video (10 s) is watched and closed.
+    replay(std::string(kContinueThenLose) + "16.5 tap " + kPlayOnButton +
+               "\n"
+               "17.5 tap 403 768\n"
+               "29.5 tap 487 38\n",
+           33);
+    EXPECT_EQ(player()->getGold(), 3);
+    EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
+    QVGameData* game = player()->getCurrentGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameOver()) << "the game-over dialog played on without its own video";
+    EXPECT_FALSE(game->getDidUseVideoPlayOn());
+}
+
+TEST_F(KelvorRewards, AGiftBoxPickedDuringTheFadeInOpensOnce) {
+    QVGameData* game = prepareGame(kFullBoard, 0);
+    game->nextStage(1);
+    game->nextStage(1);
+    setBoardPicture(game, kFullBoard);
+    // The gift-box guide of stage 3 leads to the pick, whose boxes are tapped during its fade-in
+    // (once the guide has faded out, 10.15 s) and after it (10.3 s), the gold claimed, and the
+    // boxes tapped again once the gift box has closed.
+    player()->setDidGuideGiftBox(false);
+    replay("3.0 tap 270 540\n"
+           "10.0 tap 50 245\n"
+           "10.17 tap 143 410\n"
+           "10.22 tap 143 410\n"
+           "10.27 tap 143 410\n"
+           "10.5 tap 398 410\n"
+           "12.0 tap 123 763\n"
+           "15.0 tap 270 410\n"
+           "16.5 tap 123 763\n",
+           20);
+    EXPECT_THAT(player()->getGold(), ::testing::AnyOf(2, 3, 4));
+    EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+}
+
+TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestart) {
+    prepareGame(kOnePairThenLost, 0);
+    replay(kContinueThenLose, 17);
+    quoveras::QVCoder* saved = savedPlayer();
+    ASSERT_NE(saved, nullptr);
+    __Array* history = saved->decodeArrayForKey("HistoryRecordArray");
+    EXPECT_TRUE(!history || history->count() == 0) << "the close saved the lost game outside the history";
+
+    replay("", 2);
+    saved = savedPlayer();
+    ASSERT_NE(saved, nullptr);
+    history = saved->decodeArrayForKey("HistoryRecordArray");
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->count(), 1u);
+    auto* record = dynamic_cast<quoveras::QVCoder*>(history->getObjectAtIndex(0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->decodeIntForKey("score", 0), 20);
+    EXPECT_TRUE(record->decodeBoolForKey("IsGameOver", false));
+}
+
+} // namespace
