@@ -20,6 +20,7 @@
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "renderer/SDLRenderDevice.h"
 #include "services/localization/QVLanguage.h"
+#include "support/picture_check.h"
 
 // A phone of device class 7 drawn headless at half its pixels, the play screen's sheets loaded,
 // a fresh player record and a game at stage 1; stepped at 60 frames per second.
@@ -91,7 +92,7 @@ protected:
         touchUp(world);
     }
 
-    // Saves the frame just drawn under the build folder, for a person to look at.
+    // Saves the frame just drawn under the build folder and compares it with its golden.
     void screenshot(const std::string& name) const {
         std::vector<unsigned char> rgba;
         int width = 0, height = 0;
@@ -100,7 +101,8 @@ protected:
         ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8));
         const std::string folder = KELVOR_BINARY_DIR "/screenshots/";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(image.saveToFile(folder + name + ".png", true));
+        ASSERT_TRUE(image.saveToFile(folder + name + ".png", true));
+        picture_check::expectMatchesGolden(folder + name + ".png", "bars", name);
     }
 
     cocos2d::Director* director = nullptr;

@@ -3,13 +3,14 @@
 #include "bars/bars_fixture.h"
 #include "game/bars/BottomLayer.h"
 #include "game/bars/TopInfoLayer.h"
+#include "game/model/Random.h"
 #include "game/model/StarData.h"
 #include "game/picker/MagicStarLayer.h"
 
 USING_NS_CC;
 
 // The play screen's bars and the colour picker as a player sees them, saved under the build folder
-// (screenshots/) for a person to look at.
+// (screenshots/) and compared with their goldens.
 TEST_F(BarsTest, ScreenshotOfTheBarsInPropModeWithThePicker) {
     Sprite* background = Sprite::create("Game/GameBG.webp");
     ASSERT_NE(background, nullptr);
@@ -17,6 +18,7 @@ TEST_F(BarsTest, ScreenshotOfTheBarsInPropModeWithThePicker) {
     background->setPosition(Vec2(design.width / 2, design.height / 2));
     scene->addChild(background);
 
+    seedRandom(5); // the same gift-box picture every time
     user()->addGold(123);
     game->setScore(2345);
     unlockWithCount(kPropMagicFish, 2);

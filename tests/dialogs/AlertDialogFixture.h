@@ -12,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
+#include "support/picture_check.h"
 
 // A running scene on a 768 x 1280 phone frame showing the 480 x 800 design (device class 7, art at
 // 1.6), with the generated resources and a fine fixed step, so dialogs can be timed frame by
@@ -81,7 +82,8 @@ protected:
         return node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
     }
 
-    // Saves the next frame drawn as <build>/test-output/dialogs/<name>.png (drawing fixtures only).
+    // Saves the next frame drawn as <build>/test-output/dialogs/<name>.png (drawing fixtures only)
+    // and compares it with its golden.
     void saveScreenshot(const std::string& name) {
         const std::string folder = KELVOR_BINARY_DIR "/test-output/dialogs/";
         std::filesystem::create_directories(folder);
@@ -89,7 +91,8 @@ protected:
         cocos2d::utils::captureScreen([&saved](bool succeeded, const std::string&) { saved = succeeded; },
                                       folder + name + ".png");
         step();
-        EXPECT_TRUE(saved) << name;
+        ASSERT_TRUE(saved) << name;
+        picture_check::expectMatchesGolden(folder + name + ".png", "dialogs", name);
     }
 
     // Set by screenshot fixtures before SetUp: a view that really draws (slower).

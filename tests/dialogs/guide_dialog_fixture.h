@@ -16,6 +16,7 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
+#include "support/picture_check.h"
 
 // The phone's side of the banner: shown or not, 80 pixels high at the bottom of the window.
 class BannerPlatform : public NativeBridgeIOS::Platform {
@@ -102,14 +103,18 @@ protected:
     }
     void tap(cocos2d::Node* node) { tap(centreOf(node)); }
 
-    // Saves the next frame drawn into <build>/test-output/dialogs/<name>.png.
+    // Saves the next frame drawn into <build>/test-output/dialogs/<name>.png and compares it with
+    // its golden.
     void screenshot(const std::string& name) {
         const std::filesystem::path folder =
             std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "dialogs";
         std::filesystem::create_directories(folder);
         const std::string path = (folder / (name + ".png")).string();
-        view->captureNextFrame(path, [path](bool saved, const std::string&) { EXPECT_TRUE(saved) << path; });
+        bool saved = false;
+        view->captureNextFrame(path, [&saved](bool ok, const std::string&) { saved = ok; });
         step();
+        ASSERT_TRUE(saved) << path;
+        picture_check::expectMatchesGolden(path, "dialogs", name);
     }
 
     // A listener under the dialogs that counts the touches reaching the screen beneath.

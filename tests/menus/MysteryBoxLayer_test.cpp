@@ -130,6 +130,7 @@ protected:
 };
 
 TEST_F(MysteryBoxLayerPictureTest, Screenshots) {
+    seedRandom(5); // the same rewards in every picture
     MysteryBoxLayer* layer = showBox();
     runPictureFor(1.1);
     saveScreenshot("mystery_box_ready");

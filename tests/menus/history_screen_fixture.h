@@ -17,6 +17,7 @@
 #include "renderer/SDLRenderDevice.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
+#include "support/picture_check.h"
 
 // The platform half of the bridge as the settings and history screens use it: writes down the
 // services asked for and answers the privacy-options question as told.
@@ -103,7 +104,8 @@ protected:
         tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
     }
 
-    // Draws a frame and writes it to screenshots/<name>.png in the build folder, for a person to look at.
+    // Draws a frame, writes it to screenshots/<name>.png in the build folder and compares it with
+    // its golden.
     void screenshot(const std::string& name) {
         step();
         std::vector<unsigned char> rgba;
@@ -113,7 +115,8 @@ protected:
         ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), w, h, 8));
         const std::string folder = std::string(KELVOR_BINARY_DIR) + "/screenshots/";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(image.saveToFile(folder + name + ".png", true));
+        ASSERT_TRUE(image.saveToFile(folder + name + ".png", true));
+        picture_check::expectMatchesGolden(folder + name + ".png", "menus", name);
     }
 
     cocos2d::Director* director = nullptr;

@@ -16,6 +16,7 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge_fakes.h"
 #include "services/localization/QVLanguage.h"
+#include "support/picture_check.h"
 
 // A phone's screen, headless (device class 7: 480 x 800 design units, art for 768 x 1280 pixels),
 // with the generated resources, fresh records in a temporary folder, a platform that records the
@@ -114,7 +115,7 @@ protected:
         return count;
     }
 
-    // Saves the next frame for a person to look at: build/test-output/menus/<name>.png.
+    // Saves the next frame as build/test-output/menus/<name>.png and compares it with its golden.
     void screenshot(const std::string& name) {
         ASSERT_NE(drawingView, nullptr) << "the fixture draws no frames";
         const std::string folder = std::string(KELVOR_BINARY_DIR) + "/test-output/menus/";
@@ -124,7 +125,8 @@ protected:
                                       [&saved](bool ok, const std::string&) { saved = ok; });
         drawingView->setNeedsRedraw();
         step();
-        EXPECT_TRUE(saved) << name;
+        ASSERT_TRUE(saved) << name;
+        picture_check::expectMatchesGolden(folder + name + ".png", "menus", name);
     }
 
     static bool frameLoaded(const char* name) {
