@@ -110,6 +110,34 @@ class NamesTest(unittest.TestCase):
             gaps = names.missing(index, tmp, ["game"], {"EncryptConfig/GameAd.plist"})
         self.assertEqual([(line, name) for _, line, name in gaps], [(3, "Game/Dog%d.png"), (4, "Missing/file.plist")])
 
+    def test_text_keys_are_found_through_helpers_and_table_constants(self):
+        header = 'constexpr const char* kTable = "Text/GameText.plist";\n'
+        source = "\n".join([
+            '#include "game/x.h"',
+            'std::string text(const char* key) {',
+            '    return QVLocalizedString::getInstance()->getString(key, kTable)->getCString();',
+            '}',
+            'std::string around(const char* before, int n, const char* after) {',
+            '    return text(before) + std::to_string(n) + text(after);',
+            '}',
+            'void show(int n) {',
+            '    label(around("Before", n, "After") + text(n > 1 ? "Many" : "One"));',
+            '    auto* q = QVLocalizedString::getInstance()->getString("Question", "Text/Other.plist");',
+            '    auto* d = QVLocalizedString::getInstance()->getString("Plain");',
+            '    text(variable);',
+            '}',
+        ])
+        with tempfile.TemporaryDirectory() as tmp:
+            os.makedirs(os.path.join(tmp, "game"))
+            for name, body in (("x.h", header), ("x.cpp", source)):
+                with open(os.path.join(tmp, "game", name), "w") as f:
+                    f.write(body)
+            keys = names.text_keys(tmp, ["game"])
+        self.assertEqual(sorted((line, table, key) for _, line, table, key in keys), [
+            (9, "Text/GameText.plist", "After"), (9, "Text/GameText.plist", "Before"),
+            (9, "Text/GameText.plist", "Many"), (9, "Text/GameText.plist", "One"),
+            (10, "Text/Other.plist", "Question"), (11, "Text/QVLocalizedText.plist", "Plain")])
+
 
 if __name__ == "__main__":
     unittest.main()

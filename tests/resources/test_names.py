@@ -1,5 +1,6 @@
-"""Every resource name in the game's sources is one the generator makes."""
+"""Every resource name and text key in the game's sources is one the generator makes."""
 import os
+import plistlib
 import unittest
 
 import common
@@ -15,6 +16,19 @@ class GameNamesTest(unittest.TestCase):
             allowed = {ln.split("#")[0].strip() for ln in f} - {""}
         gaps = names.missing(common.index(), common.SOURCE, folders, allowed)
         self.assertEqual([f"{p}:{line}: {n}" for p, line, n in gaps], [])
+
+    def test_every_text_key_the_game_asks_for_has_an_english_text(self):
+        folders = [f for f in GAME_FOLDERS if os.path.isdir(os.path.join(common.SOURCE, f))]
+        asked = names.text_keys(common.SOURCE, folders)
+        self.assertIn("StartNewGame", {key for *_, key in asked})
+        tables, gaps = {}, []
+        for path, line, table, key in asked:
+            if table not in tables:
+                with open(common.out(table), "rb") as f:
+                    tables[table] = plistlib.load(f)
+            if not isinstance(tables[table].get(key, {}).get("En"), str):
+                gaps.append(f"{path}:{line}: {table} has no English {key}")
+        self.assertEqual(gaps, [])
 
 
 if __name__ == "__main__":

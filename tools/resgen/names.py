@@ -3,6 +3,9 @@
 Scans string literals that end in a resource extension; a literal with printf conversions
 ("Game/Cat%d.png") must match at least one made name. Names listed in the allowance file
 (one per line, '#' comments) may be missing: files the game probes for but does not need.
+
+Also finds the keys the sources ask of text tables: literal keys given to the localized-text
+lookup, directly or through small helpers that pass a parameter on to it.
 """
 from __future__ import annotations
 
@@ -57,6 +60,133 @@ def missing(index: dict, root: str, folders, allowed=()):
         if not found:
             out.append((path, line, name))
     return out
+
+
+DEFAULT_TABLE = "Text/QVLocalizedText.plist"
+LOOKUP = "getString"  # QVLocalizedString::getString(key, table)
+STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+TABLE_CONSTANT = re.compile(r'\b(\w+)\s*=\s*"([^"]+\.plist)"')
+INCLUDE = re.compile(r'#include\s+"([^"]+)"')
+DEFINITION = re.compile(r'^[\w:<>*&\s]*?\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{', re.M)
+KEYWORDS = {"if", "for", "while", "switch", "return", "catch"}
+
+
+def _arguments(text: str, start: int):
+    """The comma-separated arguments of the call whose '(' is at start, and where the call ends."""
+    depth, args, current, i = 0, [], "", start
+    while i < len(text):
+        ch = text[i]
+        if ch == '"':
+            m = STRING.match(text, i)
+            current += m.group(0) if m else ch
+            i = m.end() if m else i + 1
+            continue
+        if ch in "([{":
+            depth += 1
+            if depth > 1:
+                current += ch
+        elif ch in ")]}":
+            depth -= 1
+            if depth == 0:
+                args.append(current.strip())
+                return args, i + 1
+            current += ch
+        elif ch == "," and depth == 1:
+            args.append(current.strip())
+            current = ""
+        else:
+            current += ch
+        i += 1
+    return args, i
+
+
+def _body(text: str, brace: int) -> str:
+    depth = 0
+    for i in range(brace, len(text)):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[brace:i + 1]
+    return text[brace:]
+
+
+def _calls(text: str, name: str):
+    """(arguments, offset) of each call of name in text."""
+    for m in re.finditer(r"(?<![\w.])" + re.escape(name) + r"\s*\(", text):
+        args, _ = _arguments(text, m.end() - 1)
+        yield args, m.start()
+
+
+def _sources(root, folders):
+    for folder in folders:
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if name.endswith(SOURCES):
+                    path = os.path.join(dirpath, name)
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        yield path, f.read()
+
+
+def _table(path, args, table_at, table_of):
+    """The table a call asks: a helper's own table, or the call's table argument (default when left out)."""
+    if not isinstance(table_at, int):
+        return table_at
+    return table_of(path, args[table_at]) if len(args) > table_at else DEFAULT_TABLE
+
+
+def text_keys(root: str, folders):
+    """[(path, line, table, key)]: every literal key the sources ask of a text table."""
+    files = dict(_sources(root, folders))
+    constants = {path: dict(TABLE_CONSTANT.findall(text)) for path, text in files.items()}
+
+    def table_of(path, expression):
+        m = STRING.fullmatch(expression)
+        if m:
+            return m.group(1)
+        seen, todo = set(), [path]
+        while todo:  # the file, then the headers it includes
+            p = todo.pop(0)
+            if p in seen:
+                continue
+            seen.add(p)
+            if expression in constants.get(p, {}):
+                return constants[p][expression]
+            for inc in INCLUDE.findall(files.get(p, "")):
+                todo += [q for q in files if q.endswith("/" + inc)]
+        return None
+
+    # per file, the helpers that pass a key on: name -> {(position of the key, table or position of the table)}
+    out = []
+    for path, text in files.items():
+        helpers = {LOOKUP: {(0, 1)}}
+        grew = True
+        while grew:
+            grew = False
+            for d in DEFINITION.finditer(text):
+                name = d.group(1)
+                if name in KEYWORDS or name == LOOKUP:
+                    continue
+                params = [p.split()[-1].lstrip("*&") if p.split() else "" for p in d.group(2).split(",")]
+                body = _body(text, d.end() - 1)
+                for helper, uses in list(helpers.items()):
+                    for key_at, table_at in list(uses):
+                        for args, _ in _calls(body, helper):
+                            if len(args) > key_at and args[key_at] in params:
+                                use = (params.index(args[key_at]), _table(path, args, table_at, table_of))
+                                if use not in helpers.setdefault(name, set()):
+                                    helpers[name].add(use)
+                                    grew = True
+        for helper, uses in helpers.items():
+            for key_at, table_at in uses:
+                for args, offset in _calls(text, helper):
+                    keys = STRING.findall(args[key_at]) if len(args) > key_at else []
+                    if keys:
+                        table = _table(path, args, table_at, table_of)
+                        line = text.count("\n", 0, offset) + 1
+                        out += [(os.path.relpath(path, root), line, table, key) for key in keys]
+    return sorted(set(out))
 
 
 def main(argv=None) -> int:
