@@ -1,7 +1,10 @@
 """Art of the history of records, the challenge tips, the settings panel, the language choice and
 the yes/no alert: panels, buttons, cups, badges, flags and small icons."""
+import math
+
+from cats import draw_cat
 from palette import CREAM, GOLD, GOLD_DARK, INK, PANEL, PANEL_LIGHT, WHITE, candy
-from resgen.draw import Canvas, Gradient, darken, lighten, rounded_star
+from resgen.draw import Canvas, Gradient, darken, lighten, rounded_star, star_points
 from resgen.recipes import recipe
 
 
@@ -17,18 +20,44 @@ def records_panel(w, h, colour=CREAM, rim=INK, radius=28):
     return c.result()
 
 
+def _gear(c: Canvas, cx, cy, r, teeth=9):
+    """A cog wheel with a hole, the sign of settings."""
+    points = []
+    for i in range(teeth * 4):
+        a = math.radians(i * 90 / teeth)
+        radius = r if i % 4 in (1, 2) else r * 0.8
+        points.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
+    return c.shape().poly(points) - c.shape().circle(cx, cy, r * 0.36)
+
+
 @recipe
-def records_side_panel(w, h):
-    """The settings panel: a tall deep-purple sheet with a golden edge on the right."""
+def records_side_panel(w, h, title_top=536, footer=72):
+    """The settings panel: a tall deep-purple sheet with a golden edge on the right, drawn at one pixel
+    per design unit and anchored at the bottom. Above the title (title_top, up from the bottom) a cat
+    sits before a cog under the stars; the footer band (footer high) is pale, so the links and the
+    version read on it."""
     c = Canvas(w, h, ss=2)
-    sheet = c.shape().rect((-30, 0, w - 6, h), r=26)
+    sheet = c.shape().rect((-30, 0, w - 6, h + 30), r=26)
     c.fill(sheet.dilate(4), GOLD_DARK)
     c.fill(sheet.dilate(2), GOLD)
-    c.fill(sheet, Gradient([(0, "#7a58c4"), (0.5, PANEL_LIGHT), (1, PANEL)]))
+    c.fill(sheet, Gradient([(0, "#4b2f80"), (0.45, PANEL_LIGHT), (1, PANEL)]))
+    mid = (w - 6) / 2
+    room = min(h - title_top, 330)  # the art keeps to the lowest screen of the family
+    size = room * 0.78
+    cy = h - title_top - room / 2
+    glow = c.shape().circle(mid, cy, size * 0.62).blur(size * 0.08)
+    c.fill(glow, "#b79cff", alpha=0.35)
+    c.fill(_gear(c, mid + size * 0.22, cy - size * 0.1, size * 0.42), "#ffffff", alpha=0.18)
+    c.fill(_gear(c, mid - size * 0.3, cy + size * 0.2, size * 0.2, 7), "#ffffff", alpha=0.14)
+    cat = draw_cat(round(size * 0.62), round(size * 0.62), 4)
+    c.paste(cat, mid - cat.width / 2, cy - cat.height / 2 + size * 0.06)
     stars = c.shape()
-    for x, y, r in ((40, 60, 6), (w - 60, 130, 4), (70, h - 90, 5), (w - 50, h - 40, 7), (w / 2, 30, 3)):
-        stars = stars | rounded_star(w, h, x, y, r, r * 0.45, 5, -90, 0)
-    c.fill(stars, WHITE, alpha=0.45)
+    for x, y, r in ((0.12, 0.2, 6), (0.85, 0.12, 4), (0.2, 0.85, 5), (0.9, 0.7, 7), (0.5, 0.04, 3)):
+        stars.poly(star_points(w * x, cy - room / 2 + room * y, r, r * 0.45))
+    c.fill(stars, WHITE, alpha=0.55)
+    band = c.shape().rect((-30, h - footer, w - 6, h + 30), r=22) & sheet
+    c.fill(band.offset(0, -3), INK, alpha=0.35)
+    c.fill(band, Gradient([(0, "#fff6e0"), (1, "#f1dfb8")]), box=(0, h - footer, w, h))
     return c.result()
 
 

@@ -109,10 +109,21 @@ class PlayScreenTest(unittest.TestCase):
             for lang in SHEET_LANGUAGES:
                 self.assertEqual(names[lang], names["En"], f"{pattern} {lang}")
 
-    def test_backgrounds_cover_the_tallest_screen_of_their_class(self):
-        # shown at 1.6 times: one pixel per design unit; heights reach 873 and 1040 design units
-        self.assertGreaterEqual(sheet.load_texture(out("768x1280/Game/GameBG.webp")).size[1], 873)
-        self.assertGreaterEqual(sheet.load_texture(out("768x1536/Game/GameBG.webp")).size[1], 1040)
+
+
+class WindowPictureTest(unittest.TestCase):
+    def test_full_window_pictures_cover_the_tallest_design_height_of_their_family(self):
+        # Shown at 1.6 times their size: one pixel per design unit. The design height reaches 873 on
+        # classes 6 and 7 and 1040 on class 8, which falls back to the 768x1280 picture when its own
+        # folder has none.
+        tasks = [t for t in common.manifest().tasks() if t.kind == "image" and t.entry.get("window") == "full"]
+        self.assertGreaterEqual(len(tasks), 3)
+        paths = {t.id for t in tasks}
+        for task in tasks:
+            folder, rest = task.id.split("/", 1)
+            tallest = 873 if folder == "768x1280" and f"768x1536/{rest}" in paths else 1040
+            with self.subTest(task.id):
+                self.assertGreaterEqual(sheet.load_texture(out(task.id)).size[1], tallest)
 
 
 def pin_holes(img):

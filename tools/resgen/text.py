@@ -76,6 +76,8 @@ class Style:
         self.max_lines = style.get("max_lines", 1)
         self.max_size = style.get("max_size", 0.8)  # fraction of the box height
         self.pad = style.get("pad", 2)
+        # crop to the font's line box instead of the ink, so pictures of one size share their baseline
+        self.baseline = style.get("baseline", False)
 
 
 def _spread_along_rows(clear: np.ndarray, reached: np.ndarray) -> np.ndarray:
@@ -135,6 +137,12 @@ class _Layout:
             d.text((x, y), line, font=self.font, fill=255, anchor="ls", language=self.lang, stroke_width=stroke,
                    stroke_fill=255)
         return m
+
+    def line_rows(self):
+        """The vertical crop of the lines' box (rims and shadow included), in supersampled pixels."""
+        dy = self.shadow[1]
+        return (self.margin - self.outer + min(dy, 0), self.margin + round(self.step * len(self.lines)) + self.outer
+                + max(dy, 0))
 
     def extent(self):
         """Size of the finished picture in output pixels (rims and shadow included)."""
@@ -214,10 +222,15 @@ def render(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shi
     if best is None:
         raise ValueError(f"text {text!r} does not fit in {box_w}x{box_h}")
     (size, _, _), lines = best
-    img = _Layout(lines, locale, size, style, 2).paint()
+
+    def paint(size):
+        layout = _Layout(lines, locale, size, style, 2)
+        return layout.paint(layout.line_rows() if style.baseline else None)
+
+    img = paint(size)
     while (img.width > inner_w or img.height > inner_h) and size > 4:
         size -= 1
-        img = _Layout(lines, locale, size, style, 2).paint()
+        img = paint(size)
     out = Image.new("RGBA", (img.width + 2 * style.pad, box_h), (0, 0, 0, 0))
     out.paste(img, (style.pad + shift[0], (box_h - img.height) // 2 + shift[1]))
     return out
