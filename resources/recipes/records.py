@@ -245,7 +245,9 @@ def _flag_pt(c, w, h):
     c.fill(c.shape().arc(w / 2, h * 0.62, h * 0.3, h * 0.2, 200, 340, h * 0.05), WHITE)
 
 
-FLAGS = {"En": _flag_en, "Zh": _flag_zh, "Vi": _flag_vi, "Pt": _flag_pt,
+# Both Chinese scripts show the flag of the Chinese row of the language choice.
+FLAGS = {"En": _flag_en, "Zh": _flag_zh, "Zh_si": _flag_zh, "Zh_tr": _flag_zh, "Vi": _flag_vi, "Pt": _flag_pt,
+         "De": lambda c, w, h: _stripes(c, w, h, ["#1a1a1a", "#dd0000", "#ffce00"]),
          "Ru": lambda c, w, h: _stripes(c, w, h, [WHITE, "#0039a6", "#d52b1e"]),
          "Id": lambda c, w, h: _stripes(c, w, h, ["#e70011", WHITE]),
          "Th": lambda c, w, h: _stripes(c, w, h, ["#a51931", WHITE, "#2d2a4a", "#2d2a4a", WHITE, "#a51931"])}

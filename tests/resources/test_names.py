@@ -4,7 +4,7 @@ import plistlib
 import unittest
 
 import common
-from resgen import names
+from resgen import names, text
 
 GAME_FOLDERS = ["quoveras", "services", "game", "dialogs", "menus", "shell", "platform"]
 
@@ -16,6 +16,12 @@ class GameNamesTest(unittest.TestCase):
             allowed = {ln.split("#")[0].strip() for ln in f} - {""}
         gaps = names.missing(common.index(), common.SOURCE, folders, allowed)
         self.assertEqual([f"{p}:{line}: {n}" for p, line, n in gaps], [])
+
+    def test_every_language_picture_and_sheet_is_made_for_every_suffix_looked_up(self):
+        folders = [f for f in GAME_FOLDERS if os.path.isdir(os.path.join(common.SOURCE, f))]
+        suffixes = [s for s in text.PICTURE_SUFFIXES if s != "Zh"]  # "Zh" is only the fallback
+        gaps = names.language_gaps(common.index(), common.SOURCE, folders, suffixes, text.SHEET_SUFFIXES)
+        self.assertEqual([f"{p}:{line}: {n} lacks {m}" for p, line, n, m in gaps], [])
 
     def test_every_text_key_the_game_asks_for_has_an_english_text(self):
         folders = [f for f in GAME_FOLDERS if os.path.isdir(os.path.join(common.SOURCE, f))]

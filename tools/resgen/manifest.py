@@ -12,7 +12,8 @@ Sections of a manifest file (all optional, merged over files):
   armatures  armatures (ExportJson + sheets), made by a recipe
   styles     named text styles for text pictures
   strings    (in resources/text/strings.json) texts of text pictures by key and locale
-An entry with "for": {"n": [1, 2]} stands for one entry per value, "{n}" replaced.
+An entry with "for": {"n": [1, 2]} stands for one entry per value, "{n}" replaced; the loop
+"@languages" runs over every language suffix of pictures.
 """
 from __future__ import annotations
 
@@ -21,7 +22,7 @@ import json
 import os
 import re
 
-from .text import SUFFIX_LOCALE
+from .text import PICTURE_SUFFIXES, SUFFIX_LOCALE
 
 SECTIONS = ("sheets", "images", "sounds", "tables", "plists", "skeletons", "armatures")
 
@@ -64,7 +65,8 @@ def expand(entries: list[dict]) -> list[dict]:
         rest = {k: v for k, v in e.items() if k != "for"}
         name = sorted(loops)[0]
         remaining = {k: v for k, v in loops.items() if k != name}
-        for value in loops[name]:
+        values = PICTURE_SUFFIXES if loops[name] == "@languages" else loops[name]
+        for value in values:
             item = _substitute(copy.deepcopy(rest), name, value)
             if remaining:
                 item["for"] = remaining

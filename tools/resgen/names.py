@@ -62,6 +62,33 @@ def missing(index: dict, root: str, folders, allowed=()):
     return out
 
 
+def language_gaps(index: dict, root: str, folders, picture_suffixes, sheet_suffixes):
+    """[(path, line, name, missing suffixes)] of the names the sources build per language: a literal
+    base of which some "<base>_<suffix>.png" frame is made needs every picture suffix, and a literal
+    ending in "_" of which some "<literal><suffix>.plist" sheet is made needs every sheet suffix."""
+    frames, files = set(index["frames"]), set(index["files"])
+    out, seen = [], set()
+    for path, line, name in _all_literals(root, folders):
+        if name in seen:
+            continue
+        if any(f"{name}_{s}.png" in frames for s in picture_suffixes):
+            missing = [s for s in picture_suffixes if f"{name}_{s}.png" not in frames]
+        elif name.endswith("_") and any(f"{name}{s}.plist" in files for s in sheet_suffixes):
+            missing = [s for s in sheet_suffixes if f"{name}{s}.plist" not in files]
+        else:
+            continue
+        seen.add(name)
+        if missing:
+            out.append((path, line, name, missing))
+    return out
+
+
+def _all_literals(root, folders):
+    for path, text in _sources(root, folders):
+        for m in STRING.finditer(text):
+            yield os.path.relpath(path, root), text.count("\n", 0, m.start()) + 1, m.group(1)
+
+
 DEFAULT_TABLE = "Text/QVLocalizedText.plist"
 LOOKUP = "getString"  # QVLocalizedString::getString(key, table)
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')

@@ -11,6 +11,10 @@ from .draw import Gradient, rgba
 # Languages of the game: image-name suffixes and text-table entries map onto these locales.
 SUFFIX_LOCALE = {"En": "en", "Zh": "zh_hans", "Zh_si": "zh_hans", "Zh_tr": "zh_hant", "Ru": "ru", "Vi": "vi",
                  "Th": "th", "Pt": "pt", "De": "de", "Id": "id"}
+# Every suffix a language picture is looked up by, and "Zh", the fallback of both Chinese scripts.
+PICTURE_SUFFIXES = ["En", "Zh", "Zh_si", "Zh_tr", "Ru", "Vi", "Th", "Pt", "De", "Id"]
+# The suffixes of the per-language sheets, one sheet serving both Chinese scripts and German reading English.
+SHEET_SUFFIXES = ["En", "Zh", "Ru", "Vi", "Th", "Pt", "Id"]
 TABLE_LOCALE = {"En": "en", "Zh": "zh_hans", "Zht": "zh_hant", "Ru": "ru", "Vi": "vi", "Pt": "pt", "De": "de"}
 RAQM_LANGUAGE = {"en": "en", "zh_hans": "zh-Hans", "zh_hant": "zh-Hant", "ru": "ru", "vi": "vi", "th": "th",
                  "pt": "pt", "de": "de", "id": "id"}
