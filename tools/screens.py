@@ -23,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -93,6 +94,7 @@ HISTORY_CHALLENGE_ROW0 = ("c", 375 / 2 - art(131), art(846) / 2 - art(233) - art
 PLAY_PAUSE = ("b", art(64), art(57))
 PLAY_PROP = {1: ("b", DESIGN_W - art(465), art(57)), 2: ("b", DESIGN_W - art(333), art(57))}
 
+COOL_DOWN = 9 * 60 + 58  # the longest wait between two videos the screens show (the default is 10 minutes)
 MENU_READY = 4.0  # the splash and the menu's entrance are over
 PLAY_READY = 10.5  # after Continue at MENU_READY: the fade, the stage banner and the cats' entrance
 
@@ -213,11 +215,11 @@ def screens():
         Screen("new-game-question", lambda b, lang: hub(b, lang), [tap(m, MENU_NEW_GAME)], m + 1.0),
         Screen("store", lambda b, lang: hub(b, lang), [tap(m, MENU_STORE)], m + 1.0),
         Screen("store-cooldown", lambda b, lang: hub(b, lang, ShopVideoAdsCount=1,
-                                                     ShopVideoAdsCoolTimes=4102444800.0),
+                                                     ShopVideoAdsCoolTimes=time.time() + COOL_DOWN),
                [tap(m, MENU_STORE)], m + 1.0),
         Screen("spin", lambda b, lang: hub(b, lang), [tap(m, MENU_SPIN)], m + 1.0),
         Screen("spin-cooldown", lambda b, lang: hub(b, lang, RouletteVideoAdsPlayCount=1,
-                                                    RouletteVideoAdsCoolTimes=4102444800.0),
+                                                    RouletteVideoAdsCoolTimes=time.time() + COOL_DOWN),
                [tap(m, MENU_SPIN)], m + 1.0),
         Screen("mystery-lock", lambda b, lang: hub(b, lang), [tap(m, MENU_MYSTERY)], m + 1.0),
         Screen("menu-mystery-ready", lambda b, lang: hub(b, lang, DidGainMysteryBox=False)),

@@ -126,21 +126,22 @@ def dialog_close(w, h):
 
 
 @recipe
-def dialog_wide_button(w, h, colour, icon=None):
-    """A wide candy button; the video button carries a film-and-play sign at its left."""
+def dialog_wide_button(w, h, colour, icon=None, top=6):
+    """A wide candy button whose face starts top pixels down (room above it for a label laid on its
+    edge); the video button carries a film-and-play sign at its left."""
     c = Canvas(w, h)
-    body = c.shape().rect((6, 6, w - 6, h - 12), r=(h - 18) / 2)
+    body = c.shape().rect((6, top, w - 6, h - 12), r=(h - 12 - top) / 2)
     candy(c, body, colour, depth=5, rim=3, rim_colour=INK, shine=0.4)
     if icon == "video":
-        s = (h - 18) * 0.62
-        cx, cy = 14 + s * 0.75, (h - 6) / 2
+        s = (h - 12 - top) * 0.62
+        cx, cy = 14 + s * 0.75, (h - 12 + top) / 2
         screen = c.shape().rect((cx - s * 0.6, cy - s * 0.42, cx + s * 0.6, cy + s * 0.42), r=s * 0.14)
         play = c.shape().poly([(cx - s * 0.16, cy - s * 0.22), (cx + s * 0.26, cy), (cx - s * 0.16, cy + s * 0.22)])
         c.fill(screen.dilate(2), INK)
         c.fill(screen - play, WHITE)
     elif icon == "arrow":
-        s = (h - 18) * 0.5
-        cx, cy = w / 2, (h - 6) / 2
+        s = (h - 12 - top) * 0.5
+        cx, cy = w / 2, (h - 12 + top) / 2
         arrow = c.shape().rect((cx - s * 0.9, cy - s * 0.22, cx + s * 0.1, cy + s * 0.22), r=s * 0.1)
         arrow = arrow | c.shape().smooth_poly([(cx, cy - s * 0.62), (cx + s * 0.95, cy), (cx, cy + s * 0.62)], steps=3)
         c.fill(arrow.offset(0, 3).dilate(2.5), darken(colour, 0.45))
@@ -251,11 +252,12 @@ def dialog_crown(w, h):
 
 
 @recipe
-def dialog_priced_words(w, h, text, locale, style):
-    """Words over a coin at the lower left, where the play-on price is laid on the picture's corner."""
+def dialog_priced_words(w, h, text, locale, style, words_top=0, price_x=25, price_h=26):
+    """Words over a price: the game centres the price on the picture's bottom edge at price_x, so
+    the words keep to the rows from words_top down to the price, and a coin follows the price."""
     c = Canvas(w, h)
-    words = textlib.render(text, locale, w, int(h * 0.62), style)
-    c.paste(words, (w - words.width) / 2, 0)
-    r = h * 0.17
-    coin(c, 58 + r, h - r - 2, r)
+    words = textlib.render(text, locale, w, int(h - price_h / 2 - 3 - words_top), style)
+    c.paste(words, (w - words.width) / 2, words_top)
+    r = price_h * 0.42
+    coin(c, price_x + price_h * 1.3 + r, h - r - 1, r)
     return c.result()

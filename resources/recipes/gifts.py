@@ -148,9 +148,13 @@ def mystery_backdrop(w, h, seed=7):
 
 
 @recipe
-def mystery_box_shadow(w, h):
+def mystery_box_shadow(w, h, lift=0, shadow_h=56):
+    """The chest's shadow, lift pixels above the picture's middle (where the game places it), so it
+    lies under the chest's foot."""
     c = Canvas(w, h)
-    c.fill(c.shape().ellipse((h * 0.3, h * 0.25, w - h * 0.3, h * 0.75)).blur(h * 0.12), "#000000", alpha=0.55)
+    cy = h / 2 - lift
+    oval = c.shape().ellipse((shadow_h * 0.3, cy - shadow_h * 0.25, w - shadow_h * 0.3, cy + shadow_h * 0.25))
+    c.fill(oval.blur(shadow_h * 0.12), "#000000", alpha=0.55)
     return c.result()
 
 

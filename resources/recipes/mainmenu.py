@@ -38,11 +38,21 @@ def menu_light(w, h, count=14, colour="#bfe3ff"):
 
 
 @recipe
-def menu_words_before_number(w, h, text, locale, style, number_at):
-    """Words that end just left of the number the screen puts over the picture: the picture is the
-    frame's full width, the words right-aligned before the number's place for the language."""
-    end = int(number_at.get(locale, w * 0.6)) - 3
-    words = textlib.render(text, locale, end, h, style)
+def words_around_number(w, h, text, locale, style, number_at, node_w, gap_w, raise_by=0, line_h=None):
+    """Words around the number the screen puts over the picture ("#" in the text): the picture is
+    centred on a node node_w wide and as high as the picture, and the number starts at number_at (x
+    from the node's left, y up from its bottom) for the language, its digits drawn raise_by higher;
+    the words before it end there, the words after it follow gap_w later, all on the number's line."""
+    x, y = number_at.get(locale, number_at["*"])
+    at = x + (w - node_w) / 2
+    before, after = (part.strip() for part in text.split("#"))
+    y = (y + raise_by) - h / 2  # the number's line, above the picture's middle
+    line_h = line_h or int(h - 2 * abs(y))
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    out.paste(words, (max(0, end - words.width), 0))
+    parts = [(before, at - 4, True), (after, at + gap_w + 4, False)]
+    room = {True: at - 4, False: w - at - gap_w - 4}
+    pictures = [(textlib.render(p, locale, int(room[right]), line_h, style), x0, right) for p, x0, right in parts if p]
+    for picture, x0, right in pictures:
+        left = x0 - picture.width if right else x0
+        out.alpha_composite(picture, (max(0, round(left)), round((h - picture.height) / 2 - y)))
     return out

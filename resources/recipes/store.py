@@ -2,8 +2,10 @@
 import math
 
 from palette import GOLD, GOLD_DARK, INK, PANEL_LIGHT, WHITE, candy
+from cats import draw_cat
 from props import magic_fish
-from resgen.draw import Canvas, Gradient, darken, lighten
+from resgen import text as textlib
+from resgen.draw import Canvas, Gradient, RadialGradient, darken, lighten, rgba
 from resgen.recipes import recipe
 from ui import coin
 
@@ -43,6 +45,67 @@ def section_bar(w, h):
     c.fill(s.dilate(2.5), INK)
     c.fill(s, Gradient([(0, "#fffaf0"), (1, "#ffe4bd")]))
     c.fill(s - s.offset(0, 3), WHITE, alpha=0.8)
+    return c.result()
+
+
+@recipe
+def store_offer_section(w, h, row_h=130):
+    """The store's offer row, at the picture's middle where the game centres it, and above it the
+    picture of what it offers: coins pouring out of a video screen onto a pile, a cat beside it. The
+    picture's lower half stays empty (the sheet trims it)."""
+    c = Canvas(w, h, ss=2)
+    mid = h / 2
+    art_bottom = mid - row_h / 2 - 14
+    cx, cy = w / 2, art_bottom * 0.5
+    c.fill(c.shape().circle(cx, cy, art_bottom * 0.46).blur(art_bottom * 0.05), "#ffe9a8", alpha=0.55)
+    burst = c.shape()
+    for i in range(14):
+        a0 = math.radians(i * 360 / 14)
+        a1 = a0 + math.radians(360 / 14 * 0.5)
+        r = art_bottom * 0.5
+        burst.poly([(cx, cy), (cx + math.cos(a0) * r, cy + math.sin(a0) * r), (cx + math.cos(a1) * r, cy + math.sin(a1) * r)])
+    c.fill(burst.blur(3), RadialGradient([(0, rgba("#fff3a0", 0.7)), (1, rgba("#fff3a0", 0))], (cx, cy), art_bottom * 0.5))
+    # the video screen
+    sw, sh = w * 0.5, art_bottom * 0.36
+    sx, sy = cx - sw / 2, cy - sh * 0.75
+    screen = c.shape().rect((sx, sy, sx + sw, sy + sh), r=sh * 0.12)
+    c.shadow(screen, 0, 6, 4, "#00000040")
+    c.fill(screen.dilate(6), INK)
+    c.fill(screen, Gradient([(0, "#7a55c4"), (1, "#3b2370")]))
+    glass = c.shape().rect((sx + 16, sy + 16, sx + sw - 16, sy + sh - 16), r=sh * 0.08)
+    c.fill(glass, Gradient([(0, "#c9f0ff"), (1, "#7cc8f2")]))
+    play_r = sh * 0.2
+    play = c.shape().smooth_poly([(cx - play_r * 0.6, sy + sh / 2 - play_r), (cx + play_r, sy + sh / 2),
+                                  (cx - play_r * 0.6, sy + sh / 2 + play_r)], steps=3)
+    c.fill(play.dilate(4), INK)
+    c.fill(play, "#f2545b")
+    # coins leaving the screen for the pile
+    for fx, fy, fr in ((0.62, 0.62, 0.055), (0.7, 0.72, 0.05), (0.55, 0.74, 0.045)):
+        coin(c, w * fx, art_bottom * fy, art_bottom * fr)
+    pile = [(0.5, 0.93), (0.42, 0.95), (0.58, 0.95), (0.35, 0.97), (0.65, 0.97), (0.46, 0.88), (0.54, 0.88),
+            (0.5, 0.83)]
+    for fx, fy in sorted(pile, key=lambda p: p[1]):
+        coin(c, w * fx, art_bottom * fy - art_bottom * 0.04, art_bottom * 0.06)
+    cat = draw_cat(round(art_bottom * 0.3), round(art_bottom * 0.3), 2)
+    c.paste(cat, w * 0.08, art_bottom * 0.68)
+    # the offer row
+    row = c.shape().rect((3, mid - row_h / 2 + 3, w - 3, mid + row_h / 2 - 5), r=(row_h - 8) / 2.6)
+    c.fill(row.offset(0, 2).dilate(2.5), INK)
+    c.fill(row.dilate(2.5), INK)
+    c.fill(row, Gradient([(0, "#fffaf0"), (1, "#ffe4bd")]), box=row.bbox())
+    c.fill(row - row.offset(0, 3), WHITE, alpha=0.8)
+    return c.result()
+
+
+@recipe
+def timer_glyph(w, h, char, style, digit_w=None, slot="#24124a"):
+    """A countdown glyph on a dark slot filling its cell: side by side the glyphs make one dark plate,
+    which hides what lies under the countdown."""
+    c = Canvas(w, h)
+    c.fill(c.shape().rect((0, 2, w, h - 2)), slot)
+    c.fill(c.shape().rect((0, 2, w, 6)), WHITE, alpha=0.12)
+    glyph = textlib.render_glyph(char, "en", w, h - 6, style, ref_w=digit_w)
+    c.paste(glyph, 0, 3)
     return c.result()
 
 
@@ -92,7 +155,9 @@ def light_rays(w, h, count=16, colour="#fff3a0"):
         a0 = math.radians(i * 360 / count)
         a1 = a0 + math.radians(360 / count * 0.45)
         rays.poly([(cx, cy), (cx + math.cos(a0) * r, cy + math.sin(a0) * r), (cx + math.cos(a1) * r, cy + math.sin(a1) * r)])
-    c.fill(rays.blur(2), colour, alpha=0.55)
+    # the rays fade out well inside the picture, so no edge shows however large it is drawn
+    fade = RadialGradient([(0, rgba(colour, 0.6)), (0.5, rgba(colour, 0.45)), (0.92, rgba(colour, 0))], (cx, cy), r)
+    c.fill(rays.blur(2), fade)
     c.fill(c.shape().circle(cx, cy, r * 0.45).blur(r * 0.2), WHITE, alpha=0.6)
     return c.result()
 

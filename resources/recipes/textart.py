@@ -1,4 +1,6 @@
 """Words and digits drawn as pictures, in the styles of the manifest."""
+from PIL import Image
+
 from resgen import text as textlib
 from resgen.recipes import recipe
 
@@ -14,6 +16,12 @@ words.free_width = True
 
 
 @recipe
-def glyph(w, h, char, style, locale="en"):
-    """One character of a digit label."""
-    return textlib.render_glyph(char, locale, w, h, style)
+def glyph(w, h, char, style, locale="en", digit_w=None, raise_by=0):
+    """One character of a digit label; a narrow one (a comma) gives the digits' width as digit_w.
+    raise_by draws the character that much above the frame's middle, for a label the game places
+    lower than the words it belongs to."""
+    if not raise_by:
+        return textlib.render_glyph(char, locale, w, h, style, ref_w=digit_w)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.paste(textlib.render_glyph(char, locale, w, h - 2 * raise_by, style, ref_w=digit_w), (0, 0))
+    return out

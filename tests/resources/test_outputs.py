@@ -126,6 +126,54 @@ class WindowPictureTest(unittest.TestCase):
                 self.assertGreaterEqual(sheet.load_texture(out(task.id)).size[1], tallest)
 
 
+class TextFitTest(unittest.TestCase):
+    """Text pictures fit the part of the button or plate the game draws them on: a frame's "fits"
+    gives the plate, the point its anchor lands on (by locale, "*" for the others) and the room
+    its ink must keep to, in the plate's pixels from the bottom-left as the game places them."""
+
+    def test_text_pictures_fit_inside_the_plate_they_are_drawn_on(self):
+        tasks = [t for t in common.manifest().tasks() if t.kind == "sheet"]
+        sheet_of = {f["name"]: t.entry["plist"] for t in tasks for f in t.entry["frames"]}
+        loaded = {}
+
+        def frame(name):
+            plist = sheet_of[name]
+            if plist not in loaded:
+                loaded[plist] = sheet.read_sheet(out(plist))[1]
+            return loaded[plist][name]
+
+        checked = 0
+        for task in tasks:
+            for f in task.entry["frames"]:
+                fits = f.get("fits")
+                if not fits:
+                    continue
+                with self.subTest(f["name"]):
+                    plate, text_img = frame(fits["on"]), frame(f["name"])
+                    at = fits["at"]
+                    if isinstance(at, dict):
+                        at = at.get(f["args"].get("locale"), at["*"])
+                    self.assertTrue(fits_in(text_img, at, fits.get("anchor", (0.5, 0.5)), plate, fits["room"]),
+                                    f"{f['name']} leaves {fits['room']} of {fits['on']}")
+                    checked += 1
+        self.assertGreater(checked, 0)
+
+
+def fits_in(text_img, at, anchor, plate, room):
+    """Whether the ink of text_img, its anchor at `at`, lies in `room`, and `room` on the plate's face."""
+    w, h = text_img.size
+    x0, y0, x1, y1 = text_img.getchannel("A").point(lambda v: 255 if v > 24 else 0).getbbox()
+    left, bottom = at[0] - anchor[0] * w, at[1] - anchor[1] * h
+    ink = (left + x0, bottom + h - y1, left + x1, bottom + h - y0)
+    inside = room[0] <= ink[0] and room[1] <= ink[1] and ink[2] <= room[2] and ink[3] <= room[3]
+    a = plate.getchannel("A")
+    pw, ph = plate.size
+    cx, cy = (room[0] + room[2]) / 2, (room[1] + room[3]) / 2
+    probes = [(cx, cy), (room[0] + 3, cy), (room[2] - 3, cy), (cx, room[1] + 3), (cx, room[3] - 3)]
+    on_face = all(0 <= x < pw and 0 <= y < ph and a.getpixel((int(x), int(ph - 1 - y))) > 200 for x, y in probes)
+    return inside and on_face
+
+
 def pin_holes(img):
     """Nearly clear pixels walled in by opaque ones: gaps where letter rims fail to meet."""
     a = np.asarray(img.getchannel("A")).astype(int)

@@ -240,15 +240,18 @@ def render(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shi
     return out
 
 
-def render_glyph(char: str, locale: str, box_w: int, box_h: int, style_spec: dict, ref: str = "8") -> Image.Image:
-    """One character of a digit set, centred in a fixed cell; the size is fitted to `ref`, so every
-    character of the set has the same size and baseline."""
+def render_glyph(char: str, locale: str, box_w: int, box_h: int, style_spec: dict, ref: str = "8",
+                 ref_w: int | None = None) -> Image.Image:
+    """One character of a digit set, centred in a fixed cell; the size is fitted to `ref` in a cell
+    ref_w wide (the digits' cell; this cell by default), so every character of the set has the same
+    size and baseline."""
     style = Style(style_spec)
+    fit_w = ref_w or box_w
     lo, hi, size = 4, box_h * 2, 4
     while lo <= hi:
         mid = (lo + hi) // 2
         w, h = _Layout([ref], locale, mid, style, 1).extent()
-        if w <= box_w - 2 * style.pad and h <= box_h - 2 * style.pad:
+        if w <= fit_w - 2 * style.pad and h <= box_h - 2 * style.pad:
             size, lo = mid, mid + 1
         else:
             hi = mid - 1
