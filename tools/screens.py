@@ -91,6 +91,8 @@ MENU_MYSTERY = ("b", DESIGN_W - art(159), art(62))
 SETTINGS_LANGUAGE = ("b", 375 / 2 - art(23) / 2 - 2, art(425))
 MYSTERY_OPEN = ("t", 240, art(790) + art(850) / 2 - art(850) + art(777))
 HISTORY_CHALLENGE_ROW0 = ("c", 375 / 2 - art(131), art(846) / 2 - art(233) - art(4))
+GUIDE_GIFT_BOX = ("t", 49, 218)  # under the test banner at the top
+PICKED_GIFT_BOX = ("c", 0, 62)
 PLAY_PAUSE = ("b", art(64), art(57))
 PLAY_PROP = {1: ("b", DESIGN_W - art(465), art(57)), 2: ("b", DESIGN_W - art(333), art(57))}
 
@@ -242,17 +244,25 @@ def screens():
         Screen("stage-points", lambda b, lang: hub(b, lang), play + [tap(p, cell(0, 0))], p + 0.5),
         Screen("stage-clear-badge", lambda b, lang: _last_pair(b, lang, 9990),
                play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 1.6),
+        Screen("stage-clear-corner", lambda b, lang: _last_pair(b, lang, 9990),
+               play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 3.0),
         Screen("stage-end-bonus", lambda b, lang: _last_pair(b, lang, 5000),
                play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 3.6),
         Screen("stage-clear", lambda b, lang: _last_pair(b, lang, 9990),
-               play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 9.0),
+               play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 12.0),
         Screen("game-over-free", lambda b, lang: _last_pair(b, lang, 5000),
                play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 9.0),
         Screen("game-over-gold", lambda b, lang: _last_pair(b, lang, 5000, DidPlayOnGame=True),
                play + [tap(p, cell(0, 0)), tap(p + 0.5, cell(0, 0))], p + 9.0),
+        Screen("pick-gift-box", _gift_guide, play + [tap(p, GUIDE_GIFT_BOX)], p + 2.0),
+        Screen("open-gift-box", _gift_guide, play + [tap(p, GUIDE_GIFT_BOX), tap(p + 2.0, PICKED_GIFT_BOX)], p + 5.0),
         Screen("guide-gift-box", lambda b, lang: hub(b, lang, DidGideGiftBox=False, game={
             "stage": 3, "score": 2500, "over": False}), play, p),
     ]
+
+
+def _gift_guide(base, language):
+    return hub(base, language, DidGideGiftBox=False, game={"stage": 3, "score": 2500, "over": False})
 
 
 def _props(base, **fields):

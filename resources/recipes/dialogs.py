@@ -162,11 +162,12 @@ def dialog_plate(w, h):
 
 
 @recipe
-def dialog_burst_badge(w, h, colour="#f2545b"):
-    """A red starburst seal, for the word "free"."""
+def dialog_burst_badge(w, h, colour="#f2545b", shift=0):
+    """A red starburst seal, for the word "free"; shift moves it right of the picture's middle, under
+    a word the game sets right of the middle."""
     c = Canvas(w, h)
-    r = min(w, h) / 2 - 5
-    burst = c.shape().poly([(w / 2 + (r if i % 2 == 0 else r * 0.82) * math.cos(math.radians(i * 360 / 28)) * (w / h),
+    r = min(w, h) / 2 - 5 - shift * h / w
+    burst = c.shape().poly([(w / 2 + shift + (r if i % 2 == 0 else r * 0.82) * math.cos(math.radians(i * 360 / 28)) * (w / h),
                              h / 2 + (r if i % 2 == 0 else r * 0.82) * math.sin(math.radians(i * 360 / 28)))
                             for i in range(28)])
     c.fill(burst.offset(0, 3).dilate(2.5), INK)
@@ -212,19 +213,22 @@ def dialog_text_plate(w, h):
 
 
 @recipe
-def dialog_ribbon(w, h, colour="#ff6f8e"):
-    """A title ribbon with folded tails, laid across the top of a dialog."""
+def dialog_ribbon(w, h, colour="#ff6f8e", band_top=None, band_bottom=None):
+    """A title ribbon with folded tails, laid across the top of a dialog; the band runs from band_top
+    to band_bottom (pixels from the top), where the game centres its title."""
     c = Canvas(w, h)
-    band_top, band_bottom = h * 0.12, h * 0.8
+    band_top = h * 0.12 if band_top is None else band_top
+    band_bottom = h * 0.8 if band_bottom is None else band_bottom
+    drop = (band_bottom - band_top) * 0.16  # the tails hang lower than the band
     tail = w * 0.12
-    tails = c.shape().poly([(2, band_top + h * 0.12), (tail + 6, band_top + h * 0.12), (tail + 6, band_bottom + h * 0.1),
-                            (2, band_bottom + h * 0.1), (tail * 0.45, (band_top + band_bottom) / 2 + h * 0.11)])
-    tails = tails | c.shape().poly([(w - 2, band_top + h * 0.12), (w - tail - 6, band_top + h * 0.12),
-                                    (w - tail - 6, band_bottom + h * 0.1), (w - 2, band_bottom + h * 0.1),
-                                    (w - tail * 0.45, (band_top + band_bottom) / 2 + h * 0.11)])
+    tails = c.shape().poly([(2, band_top + drop), (tail + 6, band_top + drop), (tail + 6, band_bottom + drop),
+                            (2, band_bottom + drop), (tail * 0.45, (band_top + band_bottom) / 2 + drop)])
+    tails = tails | c.shape().poly([(w - 2, band_top + drop), (w - tail - 6, band_top + drop),
+                                    (w - tail - 6, band_bottom + drop), (w - 2, band_bottom + drop),
+                                    (w - tail * 0.45, (band_top + band_bottom) / 2 + drop)])
     c.fill(tails.dilate(2.5), INK)
     c.fill(tails, darken(colour, 0.25))
-    band = c.shape().rect((tail, band_top, w - tail, band_bottom), r=h * 0.12)
+    band = c.shape().rect((tail, band_top, w - tail, band_bottom), r=(band_bottom - band_top) * 0.18)
     candy(c, band, colour, depth=4, rim=2.5, rim_colour=INK, shine=0.35)
     return c.result()
 

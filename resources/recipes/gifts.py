@@ -27,12 +27,30 @@ def gift_box_grey(w, h):
 
 
 @recipe
-def gift_box_big(w, h, grey=False):
-    """The big box of the row: a wider, taller present with a star on its bow."""
+def gift_box_big(w, h, grey=False, tag=(84, 34), tag_anchor=(0.45, 0.72)):
+    """The big box of the row: a tall present with a star on its bow. The game lays its prize tag
+    (tag, anchored at tag_anchor on the box's middle) on the front, so the front is left plain there,
+    as the box's label, and the ribbon stays on the lid."""
     c = Canvas(w, h)
-    ui._gift(c, w, h, "#9b5de5", RIBBON_GOLD)
     k = w / 100
-    star = rounded_star(c.w, c.h, 50 * k, 70 * k, 13 * k, 6 * k, 5, -90, k)
+    colour = "#9b5de5"
+    tag_top = h / 2 - (1 - tag_anchor[1]) * tag[1]
+    lid = c.shape().rect((5 * k, h * 0.2, 95 * k, tag_top - 4), r=6 * k)
+    base = c.shape().rect((11 * k, tag_top - 8, 89 * k, h - 4), r=7 * k)
+    bow = c.shape()
+    top = h * 0.2
+    bow.smooth_poly([(50 * k, top), (30 * k, top - 20 * k), (20 * k, top - 9 * k), (28 * k, top)], steps=8)
+    bow.smooth_poly([(50 * k, top), (70 * k, top - 20 * k), (80 * k, top - 9 * k), (72 * k, top)], steps=8)
+    whole = lid | base | bow
+    c.shadow(whole, 0, 3 * k, 2 * k, "#00000040")
+    c.fill(whole.dilate(3 * k), darken(colour, 0.55))
+    c.fill(base, Gradient([(0, colour), (1, darken(colour, 0.2))]), box=base.bbox())
+    c.fill(lid, Gradient([(0, lighten(colour, 0.2)), (1, colour)]), box=lid.bbox())
+    c.fill(c.shape().rect((43 * k, top, 57 * k, tag_top - 4)) & lid, RIBBON_GOLD)
+    c.fill(c.shape().rect((11 * k, h - 16 * k, 89 * k, h - 10 * k)) & base, RIBBON_GOLD)
+    c.fill(bow, Gradient([(0, lighten(RIBBON_GOLD, 0.25)), (1, RIBBON_GOLD)]), box=bow.bbox())
+    c.fill(c.shape().rect((9 * k, h * 0.2 + 2 * k, 91 * k, h * 0.2 + 6 * k), r=2 * k) & lid, WHITE, alpha=0.35)
+    star = rounded_star(c.w, c.h, 50 * k, top, 11 * k, 5 * k, 5, -90, k)
     c.fill(star.dilate(2 * k), darken(RIBBON_GOLD, 0.5))
     c.fill(star, Gradient([(0, "#fff7b0"), (1, RIBBON_GOLD)]))
     img = c.result()
@@ -223,15 +241,16 @@ def rate_tick_box(w, h, ticked=False):
 
 
 @recipe
-def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None):
+def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None, margin=(0, 0)):
     """A sentence whose first line leaves a gap (marked "#" in the text) centred at gap_x, for a number
     the game places there; a second line, after a newline, is centred under it. Both sides of the gap
-    share one letter size, the largest at which each fits its side."""
+    share one letter size, the largest at which each fits its side, keeping margin (left, right)
+    clear at the picture's ends."""
     lines = text.split("\n")
     line_h = line_h or h // len(lines)
     top = (h - line_h * len(lines)) // 2
     before, after = (part.strip() for part in lines[0].split("#"))
-    room = {"before": gap_x - gap_w / 2, "after": w - gap_x - gap_w / 2}
+    room = {"before": gap_x - gap_w / 2 - margin[0], "after": w - gap_x - gap_w / 2 - margin[1]}
     parts = {name: textlib.render(part, locale, 4 * w, line_h, style)
              for name, part in (("before", before), ("after", after)) if part}
     scale = min([1.0] + [room[name] / img.width for name, img in parts.items()])
@@ -242,7 +261,7 @@ def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None):
         x = gap_x - gap_w / 2 - img.width if name == "before" else gap_x + gap_w / 2
         out.alpha_composite(img, (max(0, round(x)), top + (line_h - img.height) // 2))
     for i, line in enumerate(lines[1:], 1):
-        img = textlib.render(line, locale, w, line_h, style)
+        img = textlib.render(line, locale, w - margin[0] - margin[1], line_h, style)
         out.alpha_composite(img, ((w - img.width) // 2, top + line_h * i))
     return out
 
