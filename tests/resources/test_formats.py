@@ -1,4 +1,5 @@
 """The generator's file formats and its manifest and name-check logic, without a build."""
+import contextlib
 import os
 import plistlib
 import struct
@@ -92,6 +93,17 @@ class ManifestTest(unittest.TestCase):
         self.assertEqual([e["args"]["colour"] for e in entries], [1, 2])
 
 
+@contextlib.contextmanager
+def source_tree(files):
+    """A temporary repository whose game/ folder holds the given files (name -> text)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        os.makedirs(os.path.join(tmp, "game"))
+        for name, text in files.items():
+            with open(os.path.join(tmp, "game", name), "w") as f:
+                f.write(text)
+        yield tmp
+
+
 class NamesTest(unittest.TestCase):
     def test_literals_are_checked_against_files_and_frames(self):
         index = {"files": ["Sound/EffectButton.mp3", "EffectButton.mp3"], "frames": {"Game/Cat1.png": []}}
@@ -103,12 +115,21 @@ class NamesTest(unittest.TestCase):
             'e("EncryptConfig/GameAd.plist");',
             'f("not a resource");',
         ])
-        with tempfile.TemporaryDirectory() as tmp:
-            os.makedirs(os.path.join(tmp, "game"))
-            with open(os.path.join(tmp, "game", "x.cpp"), "w") as f:
-                f.write(source)
+        with source_tree({"x.cpp": source}) as tmp:
             gaps = names.missing(index, tmp, ["game"], {"EncryptConfig/GameAd.plist"})
         self.assertEqual([(line, name) for _, line, name in gaps], [(3, "Game/Dog%d.png"), (4, "Missing/file.plist")])
+
+    def test_language_names_built_in_code_need_every_suffix(self):
+        index = {"files": ["Game/Text_En.plist", "Game/Text_Zh.plist"],
+                 "frames": {"Menu/open_En.png": [], "Menu/open_Ru.png": [], "Menu/all_En.png": [], "Menu/all_Ru.png": []}}
+        source = 'a("Menu/open"); b("Menu/all"); c(std::string("Game/Text_") + suffix); d("Menu/none");'
+        with source_tree({"x.cpp": source}) as tmp:
+            gaps = names.language_gaps(index, tmp, ["game"], ["En", "Ru"], ["En", "Zh", "Ru"])
+        self.assertEqual([(name, missing) for _, _, name, missing in gaps], [("Game/Text_", ["Ru"])])
+        index["frames"].pop("Menu/open_Ru.png")
+        with source_tree({"x.cpp": source}) as tmp:
+            gaps = names.language_gaps(index, tmp, ["game"], ["En", "Ru"], ["En", "Zh", "Ru"])
+        self.assertEqual(sorted(name for _, _, name, _ in gaps), ["Game/Text_", "Menu/open"])
 
     def test_text_keys_are_found_through_helpers_and_table_constants(self):
         header = 'constexpr const char* kTable = "Text/GameText.plist";\n'
@@ -127,11 +148,7 @@ class NamesTest(unittest.TestCase):
             '    text(variable);',
             '}',
         ])
-        with tempfile.TemporaryDirectory() as tmp:
-            os.makedirs(os.path.join(tmp, "game"))
-            for name, body in (("x.h", header), ("x.cpp", source)):
-                with open(os.path.join(tmp, "game", name), "w") as f:
-                    f.write(body)
+        with source_tree({"x.h": header, "x.cpp": source}) as tmp:
             keys = names.text_keys(tmp, ["game"])
         self.assertEqual(sorted((line, table, key) for _, line, table, key in keys), [
             (9, "Text/GameText.plist", "After"), (9, "Text/GameText.plist", "Before"),
