@@ -75,6 +75,22 @@ void showDialog(const std::string& title, const std::string& message,
     PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, std::move(choices)));
 }
 
+constexpr const char* kConsentFile = "consent.plist";
+constexpr const char* kTrackingFile = "tracking.plist";
+
+// "allow" or "deny" on the command line holds for the run over a kept answer; otherwise the kept
+// answer counts, and without one the prompt asks, except headless, where nobody could answer.
+std::unique_ptr<SimulatedTrackingPrompt> makeTrackingPrompt(const LaunchOptions& options,
+                                                            const std::string& answerFile) {
+    bool known = false;
+    if (options.tracking == "allow" || options.tracking == "deny")
+        return std::make_unique<SimulatedTrackingPrompt>(
+            SimulatedTrackingPrompt::statusFromName(options.tracking, &known));
+    const auto unanswered = options.tracking.empty() && options.headless ? TrackingPrompt::DENIED
+                                                                         : TrackingPrompt::NOT_DETERMINED;
+    return std::make_unique<SimulatedTrackingPrompt>(unanswered, answerFile);
+}
+
 void showNoMailAlert() {
     showDialog(text("友情提示", "No Email Account"),
                text("请先设置您的邮件帐号。", "Please set your email account first."),
@@ -119,12 +135,11 @@ void AppController::installPlatform(const LaunchOptions& options) {
     ads.fill = SimulatedAdSdk::fillFromName(options.ads, &known);
     ads.loadDelay = static_cast<float>(options.adDelay);
     _adSdk = std::make_unique<SimulatedAdSdk>(ads);
+    // The phone's SDK and system keep these answers between runs; the data folder does here.
+    const std::string dataFolder = FileUtils::getInstance()->getWritablePath();
     _consentSdk = std::make_unique<SimulatedConsentSdk>(
-        SimulatedConsentSdk::regionFromName(options.consentRegion, &known));
-    const std::string tracking =
-        options.tracking.empty() ? (options.headless ? "deny" : "ask") : options.tracking;
-    _trackingPrompt =
-        std::make_unique<SimulatedTrackingPrompt>(SimulatedTrackingPrompt::statusFromName(tracking, &known));
+        SimulatedConsentSdk::regionFromName(options.consentRegion, &known), dataFolder + kConsentFile);
+    _trackingPrompt = makeTrackingPrompt(options, dataFolder + kTrackingFile);
     QVAdmobHelper_iOS::setAdSdk(_adSdk.get());
     QVAdmobHelper_iOS::setTrackingPrompt(_trackingPrompt.get());
     QVAdHelperGoogleUMP::setConsentSdk(_consentSdk.get());

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <unordered_map>
@@ -36,6 +38,43 @@ bool spawnOpener(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+
+volatile std::sig_atomic_t s_quitSignalled = 0;
+
+void noteQuitSignal(int) {
+    s_quitSignalled = 1;
+}
+
+// While a run lasts, SIGINT (Ctrl+C) and SIGTERM (logout, shutdown) ask to close as the window's
+// close button does, so the game saves before it ends; the earlier handlers come back afterwards.
+class QuitSignals {
+public:
+    QuitSignals() {
+        s_quitSignalled = 0;
+        struct sigaction action {};
+        action.sa_handler = noteQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &action, &_previous[i]);
+    }
+    ~QuitSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &_previous[i], nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    static bool taken() {
+        if (!s_quitSignalled) return false;
+        s_quitSignalled = 0;
+        return true;
+    }
+
+private:
+    static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> _previous{};
+};
 
 } // namespace
 
@@ -72,6 +111,7 @@ int Application::run() {
     _framesRun = 0;
     _frameTimes.clear();
     _quitRequested = false;
+    QuitSignals quitSignals;
     auto limitReached = [&] {
         return (_runOptions.maxFrames > 0 && _framesRun >= _runOptions.maxFrames) ||
                (_runOptions.maxSeconds > 0.0 && gameTime + 1e-6 >= _runOptions.maxSeconds);
@@ -81,6 +121,7 @@ int Application::run() {
         const auto frameStart = clock::now();
         director->mainLoop();
         view->pollEvents();
+        if (QuitSignals::taken()) handleWindowEvent(WindowEvent::CLOSE_REQUESTED);
         const auto frameEnd = clock::now();
         ++_framesRun;
         if (_runOptions.collectFrameTimes) {

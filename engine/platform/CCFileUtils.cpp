@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +39,33 @@ std::string defaultResourceRoot() {
     return withTrailingSlash((executablePath().parent_path() / "Resources").string());
 }
 
+// Fixed when taken, so that a later change of the working folder cannot move the saved data.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return withTrailingSlash(error ? path : absolute.lexically_normal().string());
+}
+
+// A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
 std::string defaultWritablePath() {
     std::string program = executablePath().filename().string();
     if (program.empty()) program = "cocos2d";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return withTrailingSlash(std::string(xdg) + "/" + program);
+        return absoluteFolder(std::string(xdg) + "/" + program);
     if (const char* home = std::getenv("HOME"); home && *home)
-        return withTrailingSlash(std::string(home) + "/.local/share/" + program);
-    std::error_code error;
-    return withTrailingSlash((std::filesystem::current_path(error) / program).string());
+        return absoluteFolder(std::string(home) + "/.local/share/" + program);
+    return absoluteFolder(program);
+}
+
+// mkstemp's pattern: the target's name, a dot and six letters or digits.
+constexpr size_t kTemporarySuffixLength = 6;
+
+bool isTemporaryNameOf(const std::string& name, const std::string& target) {
+    if (name.size() != target.size() + 1 + kTemporarySuffixLength || name.compare(0, target.size(), target) != 0 ||
+        name[target.size()] != '.')
+        return false;
+    return std::all_of(name.end() - kTemporarySuffixLength, name.end(),
+                       [](unsigned char c) { return std::isalnum(c); });
 }
 
 bool isRegularFile(const std::string& path) {
@@ -61,7 +81,7 @@ bool isDirectory(const std::string& path) {
 // Closes the descriptor and, unless released, removes the temporary file.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : _path(target + ".XXXXXX") {
+    explicit TemporaryFile(const std::string& target) : _path(target + "." + std::string(kTemporarySuffixLength, 'X')) {
         _fd = ::mkstemp(_path.data());
         if (_fd < 0) _path.clear();
     }
@@ -294,15 +314,28 @@ bool FileUtils::renameFile(const std::string& oldfullpath, const std::string& ne
     return false;
 }
 
+// Quiet when the folder cannot be made: its user tells the player what that means for it.
 std::string FileUtils::getWritablePath() const {
     std::string path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
-    if (!isDirectory(path) && !createDirectory(path))
-        CCLOGERROR("FileUtils: cannot create the writable folder %s", path.c_str());
+    if (!isDirectory(path)) createDirectory(path);
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& writablePath) {
-    _writablePath = withTrailingSlash(writablePath);
+    _writablePath = writablePath.empty() ? "" : absoluteFolder(writablePath);
+}
+
+int FileUtils::removeWriteLeftovers(const std::string& fullPath) const {
+    const std::filesystem::path target(fullPath);
+    const std::string name = target.filename().string();
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        if (entry.is_regular_file(error) && isTemporaryNameOf(entry.path().filename().string(), name) &&
+            std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 NS_CC_END

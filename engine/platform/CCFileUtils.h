@@ -59,10 +59,15 @@ public:
     bool renameFile(const std::string& path, const std::string& oldname, const std::string& name) const;
     bool renameFile(const std::string& oldfullpath, const std::string& newfullpath) const;
 
-    // The folder for saved data, ending with "/", created when missing. The launcher sets it; until then
-    // it is $XDG_DATA_HOME/<program>/ (or ~/.local/share/<program>/).
+    // The folder for saved data: absolute, ending with "/", created when missing. The launcher sets it
+    // (a relative folder is taken under the working folder of that moment); until then it is
+    // $XDG_DATA_HOME/<program>/ (or ~/.local/share/<program>/). Files in it are never looked up among
+    // the search paths.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& writablePath);
+    // Removes the temporary files that writes to fullPath left when the program was killed in the
+    // middle of one; returns how many.
+    int removeWriteLeftovers(const std::string& fullPath) const;
 
 protected:
     FileUtils();

@@ -1,4 +1,5 @@
 #include "game/model/QVGameData.h"
+#include "game/model/SavedRanges.h"
 #include "quoveras/coding/QVCoder.h"
 
 USING_NS_CC;
@@ -44,14 +45,14 @@ void QVGameData::encode(quoveras::QVCoder* coder) {
 void QVGameData::decode(quoveras::QVCoder* coder) {
     if (!coder) return;
     _isGameOver = coder->decodeBoolForKey(kIsGameOverKey, false);
-    _score.setValue(coder->decodeIntForKey(kScoreKey, 0));
-    _stageBeginScore.setValue(coder->decodeIntForKey(kStageBeginScoreKey, 0));
-    _stage.setValue(coder->decodeIntForKey(kStageKey, 1));
+    _score.setValue(coder->decodeIntForKey(kScoreKey, 0, savedRanges::kScore));
+    _stageBeginScore.setValue(coder->decodeIntForKey(kStageBeginScoreKey, 0, savedRanges::kScore));
+    _stage.setValue(coder->decodeIntForKey(kStageKey, 1, savedRanges::kStage));
     _isStageCleared = coder->decodeBoolForKey(kIsStageClearedKey, false);
-    _replayOfRawScore = coder->decodeIntForKey(kReplayOfRawScoreKey, 0);
+    _replayOfRawScore = coder->decodeIntForKey(kReplayOfRawScoreKey, 0, savedRanges::kScore);
     _didShowGiftBox = coder->decodeBoolForKey(kDidShowGiftBoxKey, false);
     _didShowMysteryBox = coder->decodeBoolForKey(kDidShowMysteryBoxKey, false);
-    _playOnNum = coder->decodeIntForKey(kPlayOnNumKey, 0);
+    _playOnNum = coder->decodeIntForKey(kPlayOnNumKey, 0, savedRanges::kCount);
     _didUseVideoPlayOn = coder->decodeBoolForKey(kDidUseVideoPlayOnKey, false);
     _playingOn = false;
     // Without a saved board the one made at construction stays.

@@ -28,8 +28,11 @@ constexpr const char* kAdHelperKey = "GameAdsHelper";
 
 DataSource* instance = nullptr;
 
-void decodeRecord(quoveras::QVCoding* record, __Dictionary* root, const char* key) {
-    if (auto* coder = dynamic_cast<QVCoder*>(root->objectForKey(key))) record->decode(coder);
+// False when the root holds no record under the key.
+bool decodeRecord(quoveras::QVCoding* record, __Dictionary* root, const char* key) {
+    auto* coder = dynamic_cast<QVCoder*>(root->objectForKey(key));
+    if (coder) record->decode(coder);
+    return coder != nullptr;
 }
 
 } // namespace
@@ -52,7 +55,7 @@ std::string DataSource::getFilePath() {
     return FileUtils::getInstance()->getWritablePath() + kFileName;
 }
 
-DataSource::DataSource() {
+DataSource::DataSource() : _file(getFilePath()) {
     QVKeyedArchiver::setFailureReporter(EventLog::logEventParams);
     load();
     _appInfo->checkAppVersion();
@@ -71,54 +74,84 @@ DataSource::~DataSource() {
 }
 
 void DataSource::load() {
-    std::string path = getFilePath();
-    bool ok = false;
-    __Dictionary* root =
-        QVKeyedArchiver::unarchive(QVKeyedArchiver::getDefaultKey(), __String::create(path), &ok);
     _appInfo = new QVAppInfo();
     _appSetting = new QVAppSetting();
     _gameUser = new QVGameUser();
     _onlineConfig = new QVSocialOnlineConfig();
     _adHelper = new QVAdHelper();
-    if (root) decodeRecords(root);
-    if (!ok) {
-        _unreadableFileInPlace = true;
-        std::fprintf(
-            stderr,
-            "kelvor: the saved data in %s cannot be read; starting afresh, the file is kept as %s%s\n",
-            path.c_str(), path.c_str(), kUnreadableSuffix);
+
+    std::string reason;
+    if (!_file.prepareFolder(&reason)) {
+        stopSaving("the data folder of " + _file.getPath() + " " + reason);
+    } else {
+        _file.removeWriteLeftovers();
     }
+    switch (_file.probe(&reason)) {
+    case SavedDataFile::Reading::MISSING:
+        return;
+    case SavedDataFile::Reading::UNREADABLE:
+        // Not damage: the file may be whole, so it stays where it is and nothing replaces it.
+        return stopSaving("the saved data in " + _file.getPath() + " cannot be read (" + reason +
+                          "); it is left as it is");
+    case SavedDataFile::Reading::READABLE:
+        break;
+    }
+    const std::string damage = loadFile();
+    if (damage.empty()) return;
+    _damagedFileInPlace = true;
+    std::fprintf(stderr,
+                 "kelvor: the saved data in %s is damaged (%s); what could not be read starts afresh, "
+                 "and the file is kept as %s before the next save\n",
+                 _file.getPath().c_str(), damage.c_str(), _file.nextDamagedCopyName().c_str());
 }
 
-void DataSource::decodeRecords(__Dictionary* root) {
-    decodeRecord(_appInfo, root, kAppInfoKey);
-    decodeRecord(_appSetting, root, kAppSettingKey);
-    decodeRecord(_gameUser, root, kGameUserKey);
-    decodeRecord(_onlineConfig, root, kOnlineConfigKey);
-    decodeRecord(_adHelper, root, kAdHelperKey);
+std::string DataSource::loadFile() {
+    bool ok = false;
+    __Dictionary* root =
+        QVKeyedArchiver::unarchive(QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath()), &ok);
+    if (!ok || !root) return "it does not decipher";
+    const std::string badRecords = decodeRecords(root);
+    return badRecords.empty() ? "" : "no record " + badRecords;
+}
+
+std::string DataSource::decodeRecords(__Dictionary* root) {
+    std::string missing;
+    const std::pair<quoveras::QVCoding*, const char*> records[] = {{_appInfo, kAppInfoKey},
+                                                                   {_appSetting, kAppSettingKey},
+                                                                   {_gameUser, kGameUserKey},
+                                                                   {_onlineConfig, kOnlineConfigKey},
+                                                                   {_adHelper, kAdHelperKey}};
+    for (const auto& [record, key] : records) {
+        if (!decodeRecord(record, root, key)) missing += (missing.empty() ? "\"" : ", \"") + std::string(key) + "\"";
+    }
+    return missing;
+}
+
+void DataSource::stopSaving(const std::string& why) {
+    if (_savingStopped) return;
+    _savingStopped = true;
+    std::fprintf(stderr, "kelvor: %s; the game runs without saving\n", why.c_str());
 }
 
 bool DataSource::save() {
-    if (_unreadableFileInPlace && !keepUnreadableFileAside()) return false;
+    if (_savingStopped || (_damagedFileInPlace && !keepDamagedFileAside())) return false;
     auto* root = __Dictionary::create();
     root->setObject(_appInfo, kAppInfoKey);
     root->setObject(_appSetting, kAppSettingKey);
     root->setObject(_gameUser, kGameUserKey);
     root->setObject(getOnlineConfig(), kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
-    return QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(getFilePath()));
+    return QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath()));
 }
 
 // A damaged save may still hold the player's progress: it must not vanish under a new save.
-bool DataSource::keepUnreadableFileAside() {
-    FileUtils* files = FileUtils::getInstance();
-    std::string path = getFilePath();
-    if (files->isFileExist(path) && !files->renameFile(path, path + kUnreadableSuffix)) {
-        std::fprintf(stderr, "kelvor: cannot move the unreadable %s aside; not saving over it\n",
-                     path.c_str());
+bool DataSource::keepDamagedFileAside() {
+    std::string reason;
+    if (!_file.keepDamagedCopy(&reason)) {
+        stopSaving("the damaged " + _file.getPath() + " " + reason);
         return false;
     }
-    _unreadableFileInPlace = false;
+    _damagedFileInPlace = false;
     return true;
 }
 

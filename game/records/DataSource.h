@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/records/SavedDataFile.h"
 #include "services/online/QVSocialRequest.h"
 
 class QVAdHelper;
@@ -14,12 +15,15 @@ class QVSocialOnlineConfig;
 // "userdata.bin" in the writable folder when made, saves them together on request, and asks the
 // configuration server once per run.
 //
-// A save file that exists but cannot be read gives fresh records; it is kept aside as
-// "userdata.bin.bad" (replacing an older one) before the first save takes its place.
+// No save ever goes over a file that was not loaded. A damaged file (it does not decipher, or one
+// of the five records is missing or not a record) gives fresh records where it fails; it is kept
+// aside as "userdata.bin.bad.N" before the first save takes its place. A file that cannot be read
+// at all (no permission, an error of the disk, a folder in its place), or a data folder that cannot
+// be made or written, stops saving for the run and leaves everything as it is. Each case is told
+// once on standard error.
 class DataSource : public QVSocialRequestDelegate {
 public:
     static constexpr const char* kFileName = "userdata.bin";
-    static constexpr const char* kUnreadableSuffix = ".bad";
 
     static DataSource* getInstance();
     // Saves when the records exist.
@@ -33,6 +37,8 @@ public:
 
     // True when the file was written.
     bool save();
+    // False once saving has stopped for the run.
+    bool canSave() const { return !_savingStopped; }
     QVAppInfo* getAppInfo() const { return _appInfo; }
     QVAppSetting* getAppSetting() const { return _appSetting; }
     QVGameUser* getGameUser() const { return _gameUser; }
@@ -45,8 +51,12 @@ public:
 private:
     DataSource();
     void load();
-    void decodeRecords(cocos2d::__Dictionary* root);
-    bool keepUnreadableFileAside();
+    // Where the file cannot be loaded, why not; "" when it loaded.
+    std::string loadFile();
+    // The keys of the records that are missing or not records, "" when all five are there.
+    std::string decodeRecords(cocos2d::__Dictionary* root);
+    void stopSaving(const std::string& why);
+    bool keepDamagedFileAside();
 
     QVAppInfo* _appInfo = nullptr;
     QVAppSetting* _appSetting = nullptr;
@@ -54,6 +64,9 @@ private:
     QVSocialOnlineConfig* _onlineConfig = nullptr;
     QVAdHelper* _adHelper = nullptr;
     bool _configRequested = false;
-    // The file found at load could not be read and still waits to be moved aside.
-    bool _unreadableFileInPlace = false;
+    // The path is fixed at load: nothing that happens later can move the saved data.
+    SavedDataFile _file;
+    // The file found at load is damaged and still waits to be moved aside.
+    bool _damagedFileInPlace = false;
+    bool _savingStopped = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/model/SavedRanges.h"
 #include "game/records/GameConfig.h"
 #include "game/records/PropConfig.h"
 #include "quoveras/coding/QVCoder.h"
@@ -54,7 +55,7 @@ void PropData::encode(quoveras::QVCoder* coder) {
 void PropData::decode(quoveras::QVCoder* coder) {
     if (!coder) return;
     _propID = coder->decodeIntForKey(kPropIDKey, 0);
-    _propCount.setValue(coder->decodeIntForKey(kPropCountKey, kNewPropCount));
+    _propCount.setValue(coder->decodeIntForKey(kPropCountKey, kNewPropCount, savedRanges::kCount));
     _propState = coder->decodeIntForKey(kPropStateKey, kLocked);
     _didShowUnlock = coder->decodeBoolForKey(kDidShowUnlockKey, false);
     _propDidGuide = coder->decodeBoolForKey(kPropDidGuideKey, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/model/SavedRanges.h"
 #include "quoveras/coding/QVCoder.h"
 #include "services/bridge/NativeBridge.h"
 
@@ -60,17 +61,18 @@ void QVAppInfo::decode(QVCoder* coder) {
     CC_SAFE_RELEASE_NULL(_localAppVersion);
     _localAppVersion = coder->decodeStringForKey(kLocalAppVersionKey, __String::create(kVersionOfOldSaves));
     _localAppVersion->retain();
-    _openNumbe = coder->decodeIntForKey(kOpenNumbeKey, 0);
+    _openNumbe = coder->decodeIntForKey(kOpenNumbeKey, 0, savedRanges::kCount);
     _didRate = coder->decodeBoolForKey(kDidRateKey, false);
     _didRateFiveStar = coder->decodeBoolForKey(kDidRateFiveStarKey, false);
     _didShowFreeWallAlert = coder->decodeBoolForKey(kDidShowFreeWallAlertKey, false);
     _neverShowFreeWallTip = coder->decodeBoolForKey(kNeverShowFreeWallTipKey, false);
     _isFirstLaunch = coder->decodeBoolForKey(kIsFirstLaunchKey, false);
-    _playGameNum = coder->decodeIntForKey(kPlayGameNumKey, 0);
-    _showRatePlayTimes = coder->decodeIntForKey(kShowRatePlayTimesKey, kDefaultShowRatePlayTimes);
-    _playGameTimes = coder->decodeIntForKey(kPlayGameTimesKey, 0);
+    _playGameNum = coder->decodeIntForKey(kPlayGameNumKey, 0, savedRanges::kCount);
+    _showRatePlayTimes =
+        coder->decodeIntForKey(kShowRatePlayTimesKey, kDefaultShowRatePlayTimes, savedRanges::kCount);
+    _playGameTimes = coder->decodeIntForKey(kPlayGameTimesKey, 0, savedRanges::kCount);
     _didRemoveAd = coder->decodeBoolForKey(kDidRemoveAdKey, false);
-    _nextRateUsNum = coder->decodeIntForKey(kNextRateUsNumKey, kDefaultNextRateUsNum);
+    _nextRateUsNum = coder->decodeIntForKey(kNextRateUsNumKey, kDefaultNextRateUsNum, savedRanges::kCount);
     _didRateUsDisplayNum = coder->decodeIntForKey(kDidRateUsDisplayNumKey, 0);
 }
 

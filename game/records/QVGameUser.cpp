@@ -4,6 +4,7 @@
 
 #include "game/difficulty/Difficulty.h"
 #include "game/model/QVGameData.h"
+#include "game/model/SavedRanges.h"
 #include "game/records/GuideData.h"
 #include "game/records/PropData.h"
 #include "quoveras/coding/QVCoder.h"
@@ -180,41 +181,41 @@ void QVGameUser::encode(quoveras::QVCoder* coder) {
 
 void QVGameUser::decode(quoveras::QVCoder* coder) {
     if (!coder) return;
-    _gold.setValue(coder->decodeIntForKey(kGoldNumberKey, 0));
-    _highScore.setValue(coder->decodeIntForKey(kHighScoreKey, 0));
-    _magicStarNumber.setValue(coder->decodeIntForKey(kMagicStarNumberKey, kNewPlayerMagicStars));
-    _highLevel.setValue(coder->decodeIntForKey(kHighLevelKey, 0));
+    _gold.setValue(coder->decodeIntForKey(kGoldNumberKey, 0, savedRanges::kGold));
+    _highScore.setValue(coder->decodeIntForKey(kHighScoreKey, 0, savedRanges::kScore));
+    _magicStarNumber.setValue(
+        coder->decodeIntForKey(kMagicStarNumberKey, kNewPlayerMagicStars, savedRanges::kCount));
+    _highLevel.setValue(coder->decodeIntForKey(kHighLevelKey, 0, savedRanges::kReachedStage));
     _leaderboardHighScore = coder->decodeIntForKey(kLeaderboardHighScoreKey, 0);
     _reloadDataForiPhone = coder->decodeBoolForKey(kReloadDataForiPhoneKey, true);
-    _curLevel = coder->decodeIntForKey(kCurLevelKey, 1);
-    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0);
-    _rouletteVideoAdsPlayCount = coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0);
-    _rouletteVideoAdsCoolTimes = coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0);
-    _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0);
-    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0);
+    _curLevel = coder->decodeIntForKey(kCurLevelKey, 1, savedRanges::kStage);
+    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0, savedRanges::kTime);
+    _rouletteVideoAdsPlayCount = coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0, savedRanges::kCount);
+    _rouletteVideoAdsCoolTimes = coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, savedRanges::kTime);
+    _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0, savedRanges::kCount);
+    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0, savedRanges::kTime);
     _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
     _didPlayOnGame = coder->decodeBoolForKey(kDidPlayOnGameKey, false);
     _didRewardsGoldOfNewUser = coder->decodeBoolForKey(kDidRewardsGoldOfNewUserKey, false);
     // Without OldUser and the two guide keys the record comes from an older version, whose player
     // needs no guide.
     _oldUser = coder->decodeBoolForKey(kOldUserKey, true);
-    _openGiftBoxCount = coder->decodeIntForKey(kOpenGiftBoxCountKey, 0);
-    _videoCountOfGiftBox = coder->decodeIntForKey(kVideoCountOfGiftBoxKey, 0);
+    _openGiftBoxCount = coder->decodeIntForKey(kOpenGiftBoxCountKey, 0, savedRanges::kCount);
+    _videoCountOfGiftBox = coder->decodeIntForKey(kVideoCountOfGiftBoxKey, 0, savedRanges::kCount);
     _didGuideRoulette = coder->decodeBoolForKey(kDidGuideRouletteKey, true);
     _didGuideGiftBox = coder->decodeBoolForKey(kDidGuideGiftBoxKey, true);
-    _levelForMysteryBox = coder->decodeIntForKey(kLevelForMysteryBoxKey, 1);
+    _levelForMysteryBox = coder->decodeIntForKey(kLevelForMysteryBoxKey, 1, savedRanges::kStage);
     _didGainMysteryBox = coder->decodeBoolForKey(kDidGainMysteryBoxKey, true);
     _needCheckMysteryBox = coder->decodeBoolForKey(kNeedCheckMysteryBoxKey, true);
     _didGuideMysteryBox = coder->decodeBoolForKey(kDidGuideMysteryBoxKey, false);
     _didPrivacyPolicyAccept = coder->decodeBoolForKey(kDidPrivacyPolicyAcceptKey, false);
-    _assistLevel = coder->decodeIntForKey(kAssistLevelKey, kNewPlayerAssistLevel);
-    _ddaTier = coder->decodeIntForKey(kDdaTierKey, kNewPlayerDdaTier);
-    _consecutiveFailCount = coder->decodeIntForKey(kConsecutiveFailCountKey, 0);
-    _consecutiveWinCount = coder->decodeIntForKey(kConsecutiveWinCountKey, 0);
-    _stuckStage = coder->decodeIntForKey(kStuckStageKey, 1);
-    _stuckStageFailCount = coder->decodeIntForKey(kStuckStageFailCountKey, 0);
+    _assistLevel = coder->decodeIntForKey(kAssistLevelKey, kNewPlayerAssistLevel, {kMinAssistLevel, kMaxAssistLevel});
+    _ddaTier = coder->decodeIntForKey(kDdaTierKey, kNewPlayerDdaTier, {kMinDifficultyTier, kMaxDifficultyTier});
+    _consecutiveFailCount = coder->decodeIntForKey(kConsecutiveFailCountKey, 0, savedRanges::kCount);
+    _consecutiveWinCount = coder->decodeIntForKey(kConsecutiveWinCountKey, 0, savedRanges::kCount);
+    _stuckStage = coder->decodeIntForKey(kStuckStageKey, 1, savedRanges::kStage);
+    _stuckStageFailCount = coder->decodeIntForKey(kStuckStageFailCountKey, 0, savedRanges::kCount);
 
-    _assistLevel = std::clamp(_assistLevel, kMinAssistLevel, kMaxAssistLevel);
     updateDifficultyTier();
 
     decodeCurrentGame(coder);

@@ -16,17 +16,22 @@ SimulatedConsentSdk::Region SimulatedConsentSdk::regionFromName(const std::strin
     return name == "eea" ? Region::CONSENT_REQUIRED : Region::NOT_REQUIRED;
 }
 
+SimulatedConsentSdk::SimulatedConsentSdk(Region region, const std::string& stateFile, float answerDelay)
+    : _region(region), _delay(answerDelay), _state(stateFile) {}
+
 void SimulatedConsentSdk::requestConsentInfoUpdate(Completion completion) {
     SdkTimer::after(_delay, [this, completion = std::move(completion)] {
         _updated = true;
-        if (_consentStatus != CONSENT_OBTAINED)
-            _consentStatus = _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED;
+        if (getConsentStatus() != CONSENT_OBTAINED)
+            _state.set(kStatusKey, _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED);
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
     });
 }
 
+// A status kept from an earlier run counts before this run's update, as with the phone's SDK.
 bool SimulatedConsentSdk::canRequestAds() const {
-    return _consentStatus == CONSENT_OBTAINED || _consentStatus == CONSENT_NOT_REQUIRED;
+    const int status = getConsentStatus();
+    return status == CONSENT_OBTAINED || status == CONSENT_NOT_REQUIRED;
 }
 
 int SimulatedConsentSdk::getPrivacyOptionsRequirementStatus() const {
@@ -40,7 +45,7 @@ int SimulatedConsentSdk::getFormStatus() const {
 }
 
 void SimulatedConsentSdk::loadAndPresentIfRequired(Completion completion) {
-    if (_consentStatus != CONSENT_REQUIRED) {
+    if (getConsentStatus() != CONSENT_REQUIRED) {
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
         return;
     }
@@ -59,8 +64,8 @@ void SimulatedConsentSdk::presentPrivacyOptionsForm(Completion completion) {
 
 void SimulatedConsentSdk::showForm(const char* title, Completion completion) {
     auto answer = [this, completion](bool consented) {
-        _answer = consented ? 1 : 0;
-        _consentStatus = CONSENT_OBTAINED;
+        _state.set(kAnswerKey, consented ? 1 : 0);
+        _state.set(kStatusKey, CONSENT_OBTAINED);
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
     };
     PlatformOverlay::getInstance()->show(OverlayDialog::create(

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/StoredNumbers.h"
 #include "platform/consent/ConsentSdk.h"
 
 // The desktop's consent SDK: in a region that requires consent (a setting) the consent form is
-// drawn in the window at the first start of the run; elsewhere consent is not required. Either
-// answer on the form counts as consent obtained, as with the phone's SDK.
+// drawn in the window until it has been answered; elsewhere consent is not required. Either
+// answer on the form counts as consent obtained, as with the phone's SDK, which also keeps the
+// consent status and the answer between runs.
 class SimulatedConsentSdk : public ConsentSdk {
 public:
     enum class Region { CONSENT_REQUIRED, NOT_REQUIRED };
@@ -15,22 +17,26 @@ public:
     static constexpr const char* kPrivacyTitle = "Privacy options";
     static constexpr const char* kConsent = "Consent";
     static constexpr const char* kDoNotConsent = "Do not consent";
+    static constexpr const char* kStatusKey = "ConsentStatus";
+    static constexpr const char* kAnswerKey = "ConsentAnswer";
 
     // "eea" requires consent, "other" does not.
     static Region regionFromName(const std::string& name, bool* known);
 
-    explicit SimulatedConsentSdk(Region region, float answerDelay = 0.1f)
-        : _region(region), _delay(answerDelay) {}
+    // stateFile: the property list that keeps the status and the answer; empty keeps them for
+    // this run only.
+    explicit SimulatedConsentSdk(Region region, const std::string& stateFile = "", float answerDelay = 0.1f);
 
     void requestConsentInfoUpdate(Completion completion) override;
     bool canRequestAds() const override;
     int getPrivacyOptionsRequirementStatus() const override;
-    int getConsentStatus() const override { return _consentStatus; }
+    int getConsentStatus() const override { return _state.get(kStatusKey).value_or(CONSENT_UNKNOWN); }
     int getFormStatus() const override;
     void loadAndPresentIfRequired(Completion completion) override;
     void presentPrivacyOptionsForm(Completion completion) override;
 
-    int getAnswer() const { return _answer; }
+    // 1: consented, 0: refused, -1: never asked.
+    int getAnswer() const { return _state.get(kAnswerKey).value_or(-1); }
 
 private:
     void showForm(const char* title, Completion completion);
@@ -38,7 +44,5 @@ private:
     Region _region;
     float _delay;
     bool _updated = false;
-    int _consentStatus = CONSENT_UNKNOWN;
-    // 1: consented, 0: refused, -1: never asked.
-    int _answer = -1;
+    StoredNumbers _state;
 };

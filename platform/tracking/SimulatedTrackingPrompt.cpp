@@ -18,6 +18,13 @@ TrackingPrompt::Status SimulatedTrackingPrompt::statusFromName(const std::string
     return NOT_DETERMINED;
 }
 
+SimulatedTrackingPrompt::SimulatedTrackingPrompt(Status status, const std::string& answerFile)
+    : _status(status), _answer(answerFile) {
+    if (answerFile.empty()) return;
+    const int stored = _answer.get(kStatusKey).value_or(NOT_DETERMINED);
+    if (stored == AUTHORIZED || stored == DENIED) _status = static_cast<Status>(stored);
+}
+
 void SimulatedTrackingPrompt::requestAuthorization(std::function<void(Status)> completion) {
     if (_status != NOT_DETERMINED) {
         const Status status = _status;
@@ -26,6 +33,7 @@ void SimulatedTrackingPrompt::requestAuthorization(std::function<void(Status)> c
     }
     auto answer = [this, completion](Status status) {
         _status = status;
+        _answer.set(kStatusKey, status);
         SdkTimer::fromWorkerThread([&completion, status] { completion(status); });
     };
     PlatformOverlay::getInstance()->show(OverlayDialog::create(

@@ -1,5 +1,7 @@
 #include "quoveras/coding/QVCoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "quoveras/coding/QVCoding.h"
@@ -110,6 +112,15 @@ double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue) 
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue) const {
     auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
     return number ? number->getIntValue() : defaultValue;
+}
+
+int QVCoder::decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const {
+    return std::clamp(decodeIntForKey(key, defaultValue), range.lowest, range.highest);
+}
+
+double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const {
+    const double value = decodeDoubleForKey(key, defaultValue);
+    return std::isnan(value) ? defaultValue : std::clamp(value, range.lowest, range.highest);
 }
 
 bool QVCoder::decodeBoolForKey(const std::string& key, bool defaultValue) const {

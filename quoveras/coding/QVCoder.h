@@ -8,6 +8,13 @@ namespace quoveras {
 
 class QVCoding;
 
+// The values a number read back may take. A damaged or edited file can hold any number, and
+// arithmetic on one far out of its range overflows.
+template <typename Number> struct QVRange {
+    Number lowest;
+    Number highest;
+};
+
 // A dictionary-backed coder holding only what JSON can express (__String, QVNumber, QVNull,
 // string-keyed __Dictionary, __Array). A nested record is stored as the wrapper
 // {"CodingClass": "QVCoder", "CodingValue": {its fields}} and reads back as a QVCoder.
@@ -35,6 +42,9 @@ public:
     double decodeDoubleForKey(const std::string& key, double defaultValue) const;
     int decodeIntForKey(const std::string& key, int defaultValue = 0) const;
     bool decodeBoolForKey(const std::string& key, bool defaultValue) const;
+    // The number held to the range; a double that is not a number gives the default.
+    int decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const;
+    double decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const;
     cocos2d::__String* decodeStringForKey(const std::string& key,
                                           cocos2d::__String* defaultValue = nullptr) const;
     cocos2d::__Dictionary* decodeDictionaryForKey(const std::string& key,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,14 +110,54 @@ TEST_F(FileUtilsTest, FolderAndFileOperations) {
     EXPECT_FALSE(files->removeFile(nested + "/h.txt"));
 }
 
-TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
-    files->setWritablePath(path("data/kelvor"));
-    EXPECT_EQ(files->getWritablePath(), path("data/kelvor/"));
-    EXPECT_TRUE(std::filesystem::is_directory(path("data/kelvor")));
+// However it is given, the data folder is absolute, fixed when set, and made when missing; a
+// relative XDG_DATA_HOME is ignored.
+TEST_F(FileUtilsTest, WritablePathIsAbsoluteFixedAndCreated) {
+    struct Case {
+        const char* name;
+        const char* dataDir;
+        const char* xdgDataHome;
+        std::string expected;
+    };
+    const std::string xdg = path("xdg");
+    for (const Case& c : {
+             Case{"absolute folder", nullptr, nullptr, path("data/kelvor/")},
+             Case{"relative folder", "data/kelvor", nullptr, path("work/data/kelvor/")},
+             Case{"absolute XDG_DATA_HOME", nullptr, xdg.c_str(), path("xdg/test_engine/")},
+             Case{"relative XDG_DATA_HOME", nullptr, "xdg", path("home/.local/share/test_engine/")},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(path("work"));
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(path("work"));
+        ScopedEnv home("HOME", path("home").c_str());
+        ScopedEnv env("XDG_DATA_HOME", c.xdgDataHome);
+        FileUtils::destroyInstance();
+        files = FileUtils::getInstance();
+        if (c.dataDir || !c.xdgDataHome) files->setWritablePath(c.dataDir ? c.dataDir : c.expected);
+        std::filesystem::current_path(cwd);
 
-    ScopedEnv env("XDG_DATA_HOME", path("xdg").c_str());
-    FileUtils::destroyInstance();
-    std::string fromXdg = FileUtils::getInstance()->getWritablePath();
-    EXPECT_EQ(fromXdg, path("xdg/test_engine/"));
-    EXPECT_TRUE(std::filesystem::is_directory(fromXdg));
+        EXPECT_EQ(files->getWritablePath(), c.expected) << "a later change of folder moves nothing";
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+        std::filesystem::remove_all(path("work"));
+    }
+}
+
+TEST_F(FileUtilsTest, RemovesTheLeftoversOfInterruptedWritesOnly) {
+    const std::string target = path("data/userdata.bin");
+    for (const char* name : {"userdata.bin", "userdata.bin.Ab3xZ9", "userdata.bin.000000", "userdata.bin.bad.1",
+                             "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Ab-xZ9", "other.bin.Ab3xZ9"})
+        writeFile(std::string("data/") + name, "x");
+    writeFile("data/userdata.bin.Folder/inside", "x");
+
+    EXPECT_EQ(files->removeWriteLeftovers(target), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(path("data")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.bin.Ab3xZ9", "userdata.bin", "userdata.bin.Ab-xZ9",
+                                              "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Folder",
+                                              "userdata.bin.bad.1"}));
+    EXPECT_TRUE(files->writeStringToFile("saved", target));
+    EXPECT_EQ(files->removeWriteLeftovers(target), 0) << "a finished write leaves nothing behind";
 }

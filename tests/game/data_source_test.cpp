@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "RecordsSupport.h"
@@ -9,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVAppSetting.h"
+#include "game/model/QVGameData.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "services/ads/QVAdHelper.h"
@@ -18,6 +22,7 @@
 #include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
+using ::testing::HasSubstr;
 using quoveras::QVCoder;
 using quoveras::QVKeyedArchiver;
 
@@ -55,12 +60,23 @@ protected:
         return DataSource::getInstance();
     }
 
-    // Writes a save file holding the given records (save-file JSON of the root dictionary).
+    // The JSON of a whole save whose appInfo and gameUser hold the given fields.
+    static std::string wholeRoot(const std::string& appInfoFields, const std::string& gameUserFields = "{}") {
+        return R"({"appInfo":)" + wrapped(appInfoFields) + R"(,"appSetting":)" + wrapped("{}") +
+               R"(,"gameUser":)" + wrapped(gameUserFields) + R"(,"onlineConfig":)" + wrapped("{}") +
+               R"(,"GameAdsHelper":)" + wrapped("{}") + "}";
+    }
+
+    // Writes a save file whose deciphered text is exactly the given JSON of the root dictionary.
     void writeSave(const std::string& rootJson) {
-        auto* parsed = dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(rootJson.c_str()));
-        ASSERT_NE(parsed, nullptr);
-        ASSERT_TRUE(QVKeyedArchiver::archive(parsed, QVKeyedArchiver::getDefaultKey(),
-                                             __String::create(path(DataSource::kFileName))));
+        const std::string key = QVKeyedArchiver::getDefaultKey()->_string;
+        auto bytes = [](const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); };
+        std::vector<unsigned char> cipher(rootJson.size());
+        size_t length = 0;
+        QVKeyedArchiver::rc4(bytes(rootJson), rootJson.size(), bytes(key), key.size(), cipher.data(), &length);
+        writeFile(DataSource::kFileName,
+                  "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key><string>" +
+                      QVKeyedArchiver::base64Encode(cipher.data(), length) + "</string></dict></plist>");
     }
 
     RecordingPlatform platform;
@@ -125,33 +141,187 @@ TEST_F(DataSourceTest, AllFiveRecordsSurviveASaveAndALoad) {
     EXPECT_TRUE(data->getAdHelper()->isGameAdsAutoDisplay());
 }
 
-TEST_F(DataSourceTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
-    for (const char* damaged :
-         {"not a property list", "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key>"
-                                 "<string>bm90IGNpcGhlcmVk</string></dict></plist>"}) {
-        writeFile(DataSource::kFileName, damaged);
+// A save that exists but does not hold what it should is damaged: what can be read is used, and
+// the file is kept aside before the first save takes its place.
+TEST_F(DataSourceTest, ADamagedSaveIsKeptAsideBeforeTheFirstSave) {
+    const std::string whole = wholeRoot(R"({"openNumbe":7})");
+    const std::string gameUser = R"("gameUser":)" + wrapped("{}");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string rootJson;
+        bool appInfoRead;
+    };
+    for (const Case& c : {
+             Case{"not a property list", "not a property list", "", false},
+             Case{"does not decipher",
+                  "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key>"
+                  "<string>bm90IGNpcGhlcmVk</string></dict></plist>",
+                  "", false},
+             Case{"a record missing", "", replaced(gameUser + ",", ""), true},
+             Case{"a key changed by a flipped bit", "", replaced(R"("gameUser")", R"("gameUsfr")"), true},
+             Case{"a record of the wrong type", "", replaced(gameUser, R"("gameUser":5)"), true},
+             Case{"a record not wrapped", "", replaced(gameUser, R"("gameUser":{"GoldNumber":5})"), true},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        if (c.rootJson.empty()) {
+            writeFile(DataSource::kFileName, c.file);
+        } else {
+            writeSave(c.rootJson);
+        }
+        const std::string damaged = readFile(DataSource::kFileName);
+
+        testing::internal::CaptureStderr();
         DataSource* data = reload();
-        EXPECT_TRUE(data->getAppInfo()->isFirstLaunch()) << "fresh records";
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("is damaged"));
+        EXPECT_EQ(holds(data->getAppInfo(), R"("openNumbe":7)"), c.appInfoRead);
         EXPECT_EQ(readFile(DataSource::kFileName), damaged) << "loading leaves the file alone";
 
         ASSERT_TRUE(data->save());
-        EXPECT_EQ(readFile("userdata.bin.bad"), damaged) << "the newest damaged file is kept";
-        data->getAppInfo()->setFirstLaunch(false);
+        EXPECT_EQ(readFile("userdata.bin.bad.1"), damaged);
         ASSERT_TRUE(data->save());
-        EXPECT_EQ(readFile("userdata.bin.bad"), damaged) << "moved aside once";
-        EXPECT_FALSE(reload()->getAppInfo()->isFirstLaunch()) << "the new file reads";
+        EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.2"))) << "moved aside once";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(holds(reload()->getAppInfo(), R"("openNumbe":7)"), c.appInfoRead);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the new file reads whole";
     }
 }
 
-TEST_F(DataSourceTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver) {
-    writeFile(DataSource::kFileName, "damaged");
-    writeFile("userdata.bin.bad/in-the-way", "");
-    EXPECT_FALSE(reload()->save());
-    EXPECT_EQ(readFile(DataSource::kFileName), "damaged");
+// Each damaged save gets a copy of its own; the five newest are kept.
+TEST_F(DataSourceTest, ASecondDamagedSaveKeepsTheFirstCopy) {
+    for (int run = 1; run <= 7; ++run) {
+        writeFile(DataSource::kFileName, "damaged " + std::to_string(run));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(reload()->save());
+        testing::internal::GetCapturedStderr();
+    }
+    for (int copy = 1; copy <= 7; ++copy) {
+        const std::string name = "userdata.bin.bad." + std::to_string(copy);
+        EXPECT_EQ(readFile(name), copy > 2 ? "damaged " + std::to_string(copy) : "") << name;
+    }
+}
+
+// A save that cannot be read at all may be whole; a data folder that cannot be made or written
+// takes no save. Either way the game says so once, saves nothing and moves nothing.
+TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const bool root_user = ::geteuid() == 0;
+    for (const Case& c : {
+             Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory"},
+             Case{"a link to itself",
+                  [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
+                  "Too many levels of symbolic links"},
+             Case{"no permission",
+                  [&] {
+                      writeFile(DataSource::kFileName, "whole");
+                      std::filesystem::permissions(path(DataSource::kFileName), std::filesystem::perms::none);
+                  },
+                  root_user ? nullptr : "Permission denied"},
+             Case{"a data folder that cannot be made",
+                  [&] {
+                      writeFile("blocker", "x");
+                      FileUtils::getInstance()->setWritablePath(path("blocker/data"));
+                  },
+                  "cannot be created"},
+         }) {
+        SCOPED_TRACE(c.name);
+        // Permissions do not stop the superuser.
+        if (!c.message) continue;
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        FileUtils::getInstance()->setWritablePath(root.string());
+        c.arrange();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            names.push_back(entry.path().filename().string());
+
+        testing::internal::CaptureStderr();
+        DataSource* data = reload();
+        EXPECT_FALSE(data->save());
+        EXPECT_FALSE(data->save());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, HasSubstr(c.message));
+        EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
+        EXPECT_TRUE(data->getAppInfo()->isFirstLaunch()) << "fresh records for the run";
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            after.push_back(entry.path().filename().string());
+        EXPECT_EQ(after, names) << "nothing moved, nothing added";
+    }
+}
+
+TEST_F(DataSourceTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
+    writeSave(wholeRoot(R"({"openNumbe":3})"));
+    writeFile("userdata.bin.k3Xq9Z", "half a save");
+    EXPECT_TRUE(holds(DataSource::getInstance()->getAppInfo(), R"("openNumbe":3)"));
+    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.k3Xq9Z")));
+}
+
+// A validly enciphered save with extreme numbers loads them held to what the rules can use, so
+// no arithmetic on them overflows.
+TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
+    auto saveWith = [&](const std::string& integer, const std::string& real) {
+        const std::string game = wrapped(R"({"score":)" + integer + R"(,"stageBeginScore":)" + integer +
+                                         R"(,"stage":)" + integer + R"(,"ReplayOfRawScore":)" + integer +
+                                         R"(,"PlayOnNum":)" + integer + "}");
+        const std::string user = (
+            R"({"GoldNumber":)" + integer + R"(,"HighScore":)" + integer + R"(,"HighLevel":)" + integer +
+            R"(,"CurLevel":)" + integer + R"(,"LevelForMysteryBox":)" + integer + R"(,"AssistLevel":)" +
+            integer + R"(,"DdaTier":)" + integer + R"(,"ShopVideoAdsCount":)" + integer +
+            R"(,"ShopVideoAdsCoolTimes":)" + real + R"(,"VideoAdCoolTimeOfDay":)" + real +
+            R"(,"currentGame":)" + game + R"(,"PropDic":{"Prop2":)" +
+            wrapped(R"({"PropID":2,"PropCount":)" + integer + "}") + "}}");
+        writeSave(wholeRoot(R"({"PlayGameNum":)" + integer + R"(,"showRatePlayTimes":)" + integer + "}", user));
+    };
+    struct Field {
+        const char* name;
+        std::function<double(DataSource*)> value;
+        double lowest;
+        double highest;
+    };
+    auto game = [](DataSource* d) { return d->getGameUser()->getCurrentGame(); };
+    const Field fields[] = {
+        {"gold", [](DataSource* d) { return d->getGameUser()->getGold(); }, 0, 1e9},
+        {"high score", [](DataSource* d) { return d->getGameUser()->getHighScore(); }, 0, 1e9},
+        {"high level", [](DataSource* d) { return d->getGameUser()->getHighLevel(); }, 0, 100000},
+        {"current level", [](DataSource* d) { return d->getGameUser()->getCurLevel(); }, 1, 100000},
+        {"mystery-box level", [](DataSource* d) { return d->getGameUser()->getLevelForMysteryBox(); }, 1, 100000},
+        {"skill", [](DataSource* d) { return d->getGameUser()->getAssistLevel(); }, 0, 100},
+        {"store videos", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCount(); }, 0, 1e6},
+        {"store cool-down", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCoolTimes(); }, 0, 1e12},
+        {"daily reset", [](DataSource* d) { return d->getGameUser()->getVideoAdCoolTimeOfDay(); }, 0, 1e12},
+        {"shuffles", [](DataSource* d) { return d->getGameUser()->getPropCount(2); }, 0, 1e6},
+        {"score", [&](DataSource* d) { return game(d)->getScore(); }, 0, 1e9},
+        {"stage-begin score", [&](DataSource* d) { return game(d)->getStageBeginScore(); }, 0, 1e9},
+        {"stage", [&](DataSource* d) { return game(d)->getStage(); }, 1, 100000},
+        {"play-ons", [&](DataSource* d) { return game(d)->getPlayOnNum(); }, 0, 1e6},
+        {"play-on price", [&](DataSource* d) { return game(d)->getPlayOnPrice(); }, 20, 100},
+        {"play-on bonus", [&](DataSource* d) { return game(d)->getPlayOnBonusScore(); }, 100, 400},
+        {"games played", [](DataSource* d) { return d->getAppInfo()->getPlayGameNum(); }, 0, 1e6},
+        {"rate prompt games", [](DataSource* d) { return d->getAppInfo()->getShowRatePlayTimes(); }, 0, 1e6},
+    };
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high ? "highest" : "lowest");
+        saveWith(high ? "2147483647" : "-2147483648", high ? "1e308" : "-1e308");
+        DataSource* data = reload();
+        ASSERT_NE(game(data), nullptr);
+        for (const Field& field : fields)
+            EXPECT_EQ(field.value(data), high ? field.highest : field.lowest) << field.name;
+    }
 }
 
 TEST_F(DataSourceTest, OldSavesReadWithTheirDefaults) {
-    writeSave(R"({"appInfo":)" + wrapped(R"({"openNumbe":4,"showRatePlayTimes":25})") + "}");
+    writeSave(wholeRoot(R"({"openNumbe":4,"showRatePlayTimes":25})"));
     QVAppInfo* info = DataSource::getInstance()->getAppInfo();
     EXPECT_FALSE(info->isFirstLaunch()) << "a save without the key is not a first launch";
     EXPECT_TRUE(holds(info, R"("localAppVersion":"2.5.0")")) << "1.0.0 differs from the bundle's version";
@@ -163,7 +333,7 @@ TEST_F(DataSourceTest, OldSavesReadWithTheirDefaults) {
 }
 
 TEST_F(DataSourceTest, TheRecordsTellTheBridgeWhetherAdsAreRemoved) {
-    writeSave(R"({"appInfo":)" + wrapped(R"({"didRemoveAd":true})") + "}");
+    writeSave(wholeRoot(R"({"didRemoveAd":true})"));
     DataSource::getInstance();
     EXPECT_FALSE(NativeBridge::showInterstitialAd());
     EXPECT_TRUE(platform.takeCalls().empty());
