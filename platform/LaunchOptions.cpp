@@ -205,6 +205,7 @@ std::string launchOptionsUsage() {
            "  --ads MODE            simulated ad answers: fill (default), empty or fail\n"
            "  --ad-delay S          seconds before each simulated ad answer (default 0.5)\n"
            "  --consent-region R    eea (the consent form is shown) or other (default)\n"
-           "  --tracking ANSWER     tracking prompt: ask, allow or deny (default: ask; deny headless)\n"
+           "  --tracking ANSWER     tracking prompt: ask, allow or deny (default: ask; deny headless);\n"
+           "                        a kept answer replaces ask, allow or deny holds for the run\n"
            "  --help                this text\n";
 }

@@ -46,7 +46,8 @@ void noteQuitSignal(int) {
 }
 
 // While a run lasts, SIGINT (Ctrl+C) and SIGTERM (logout, shutdown) ask to close as the window's
-// close button does, so the game saves before it ends; the earlier handlers come back afterwards.
+// close button does, so the game saves before it ends. As SDL does, a signal that the parent set to
+// be ignored or handled otherwise is left so; the earlier handlers come back afterwards.
 class QuitSignals {
 public:
     QuitSignals() {
@@ -55,12 +56,14 @@ public:
         action.sa_handler = noteQuitSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], &action, &_previous[i]);
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            _installed[i] = sigaction(kSignals[i], nullptr, &_previous[i]) == 0 &&
+                            _previous[i].sa_handler == SIG_DFL && sigaction(kSignals[i], &action, nullptr) == 0;
+        }
     }
     ~QuitSignals() {
         for (size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], &_previous[i], nullptr);
+            if (_installed[i]) sigaction(kSignals[i], &_previous[i], nullptr);
     }
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
@@ -74,6 +77,7 @@ public:
 private:
     static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
     std::array<struct sigaction, 2> _previous{};
+    std::array<bool, 2> _installed{};
 };
 
 } // namespace

@@ -8,6 +8,15 @@ USING_NS_CC;
 
 namespace {
 
+Outcome kelvor(const std::string& dataDir, const std::string& options) {
+    return run(KELVOR_BINARY_DIR "/kelvor --headless --consent-region eea --data-dir " + dataDir + " " + options);
+}
+
+int storedNumber(const std::string& file, const std::string& key) {
+    ValueMap values = FileUtils::getInstance()->getValueMapFromFile(file);
+    return values.count(key) ? values[key].asInt() : -1;
+}
+
 // The red channel of a window pixel in a screenshot.
 int redAt(const std::string& file, int x, int y) {
     Image image;
@@ -34,4 +43,32 @@ TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
     EXPECT_LT(redAt(path("form.png"), 270, 660), 150);
     EXPECT_LT(redAt(path("prompt.png"), 270, 660), 150);
     EXPECT_GT(redAt(path("game.png"), 270, 660), 200);
+}
+
+// The consent SDK and the tracking prompt keep the player's answers in the data folder, as the
+// phone's SDK and system do: the next start asks nothing, a tracking answer on the command line
+// holds for its run only, and the privacy options in the settings still change the consent.
+TEST_F(KelvorConsent, AnswersAreKeptAcrossRunsAndThePrivacyOptionsChangeThem) {
+    const std::string data = path("data");
+    writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
+    Outcome outcome = kelvor(data, "--seconds 2.5 --tracking ask --script " + path("answers.txt"));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string consent = path("data/consent.plist"), tracking = path("data/tracking.plist");
+    EXPECT_EQ(storedNumber(consent, "ConsentAnswer"), 0) << "do not consent";
+    EXPECT_EQ(storedNumber(tracking, "TrackingStatus"), 3) << "allowed";
+
+    // A player past the guides, so that the settings can be opened.
+    writeFile("player.json", kPlayerWithoutGuides);
+    ASSERT_EQ(userdataTool("encode " + path("data/userdata.bin") + " " + path("player.json")).status, 0);
+    writeFile("privacy.txt", "3.0 tap 55 915\n4.5 tap 121 937\n5.5 tap 270 519\n");
+    outcome = kelvor(data, "--seconds 6.5 --tracking ask --script " + path("privacy.txt") + " --screenshot 2.8:" +
+                               path("menu.png") + " --screenshot 5.2:" + path("privacy.png"));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_GT(redAt(path("menu.png"), 120, 240), 200) << "the main menu's logo, with no form dimming it";
+    EXPECT_GT(redAt(path("privacy.png"), 450, 470), 230) << "the privacy-options form beside the settings";
+    EXPECT_EQ(storedNumber(consent, "ConsentAnswer"), 1) << "changed to consent";
+
+    outcome = kelvor(data, "--seconds 1 --tracking deny");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(storedNumber(tracking, "TrackingStatus"), 3) << "the run's own answer is not kept";
 }

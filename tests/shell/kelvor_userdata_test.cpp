@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
@@ -14,17 +25,65 @@ USING_NS_CC;
 
 namespace {
 
-// The standard-library reader and writer of the save format, with the game's default key.
-Outcome userdataTool(const std::string& arguments) {
-    return run("KELVOR_SAVE_KEY=" + quoveras::QVKeyedArchiver::getDefaultKey()->_string +
-               " /usr/bin/python3 " KELVOR_SOURCE_DIR "/tests/quoveras/tools/userdata_file.py " + arguments);
-}
-
 Outcome kelvor(const std::string& dataDir, const std::string& more = "") {
     return run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
                "/kelvor --headless --seconds 1 "
                "--data-dir " +
                dataDir + " " + more);
+}
+
+// The program in the given folder, with more of the environment, headless for a second.
+Outcome kelvorIn(const std::string& folder, const std::string& environment, const std::string& options) {
+    return run("cd " + folder + " && env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL -u XDG_DATA_HOME " + environment +
+               " " KELVOR_BINARY_DIR "/kelvor --headless --seconds 1 " + options);
+}
+
+// Starts the program with SIGINT and SIGTERM at their defaults, as a terminal or a desktop session
+// would, its output going to a log file.
+pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
+    std::vector<std::string> words = {"/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL",
+                                      KELVOR_BINARY_DIR "/kelvor"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// Waits up to a limit for something to come true.
+bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Tells one written file from the next: each save writes a new file and renames it into place.
+std::string saveStamp(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "";
+    return std::to_string(info.st_ino) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
 }
 
 __Dictionary* parse(const std::string& json) {
@@ -73,4 +132,74 @@ TEST_F(KelvorProgram, WritesASaveFileAndReadsItBack) {
     ASSERT_EQ(decoded.status, 0) << decoded.output;
     EXPECT_EQ(fieldOf(parse(decoded.output), "appInfo", "openNumbe"), "[41]");
     EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad")));
+}
+
+// A relative data folder or XDG_DATA_HOME: the save goes where it belongs, whatever folder the
+// program runs in, and the next start reads it back instead of saving a new player over it.
+TEST_F(KelvorProgram, ASaveInARelativePlaceIsReadBack) {
+    struct Case {
+        const char* name;
+        std::string environment;
+        std::string options;
+        std::string file;
+    };
+    for (const Case& c : {
+             Case{"relative --data-dir", "", "--data-dir saves", path("work/saves/userdata.bin")},
+             Case{"relative XDG_DATA_HOME, which is ignored", "XDG_DATA_HOME=xdg HOME=" + path("home"), "",
+                  path("home/.local/share/kelvor/userdata.bin")},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path("work"));
+        std::filesystem::remove_all(path("home"));
+        std::filesystem::create_directories(path("work"));
+        Outcome first = kelvorIn(path("work"), c.environment, c.options);
+        ASSERT_EQ(first.status, 0) << first.output;
+        Outcome decoded = userdataTool("decode " + c.file);
+        ASSERT_EQ(decoded.status, 0) << decoded.output;
+        writeFile("gold.json", std::regex_replace(decoded.output, std::regex(R"("GoldNumber":\d+)"),
+                                                  R"("GoldNumber":777)"));
+        ASSERT_EQ(userdataTool("encode " + c.file + " " + path("gold.json")).status, 0);
+
+        Outcome second = kelvorIn(path("work"), c.environment, c.options);
+        ASSERT_EQ(second.status, 0) << second.output;
+        EXPECT_EQ(second.output.find("kelvor:"), std::string::npos) << second.output;
+        decoded = userdataTool("decode " + c.file);
+        EXPECT_NE(decoded.output.find(R"("GoldNumber":777)"), std::string::npos) << decoded.output;
+        EXPECT_FALSE(std::filesystem::exists(path("work/xdg")));
+    }
+}
+
+// Closing the window, SIGTERM (a desktop logout) and SIGINT (Ctrl+C) end the run as the phone's
+// background does: the game saves, then exits normally.
+TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
+    struct Case {
+        const char* name;
+        int signal;
+        const char* scriptEnd;
+    };
+    for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
+                          Case{"SIGINT", SIGINT, ""}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path("data"));
+        const std::string file = path("data/userdata.bin");
+        // The background save tells the test that the game is up.
+        writeFile("script.txt", std::string("0.8 event minimize\n0.9 event restore\n") + c.scriptEnd);
+        const pid_t pid = startKelvor({"--headless", "--seconds", "600", "--data-dir", path("data"), "--script",
+                                       path("script.txt")},
+                                      path("log.txt"));
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+            << readFile("log.txt");
+        const std::string backgroundSave = saveStamp(file);
+        if (c.signal) ::kill(pid, c.signal);
+        int status = 0;
+        const bool ended = within(std::chrono::seconds(30), [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the program went on";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
+        EXPECT_NE(saveStamp(file), backgroundSave) << "saved again on the way out";
+    }
 }
