@@ -58,7 +58,8 @@ public:
         action.sa_flags = SA_RESTART;
         for (size_t i = 0; i < kSignals.size(); ++i) {
             _installed[i] = sigaction(kSignals[i], nullptr, &_previous[i]) == 0 &&
-                            _previous[i].sa_handler == SIG_DFL && sigaction(kSignals[i], &action, nullptr) == 0;
+                            _previous[i].sa_handler == SIG_DFL &&
+                            sigaction(kSignals[i], &action, nullptr) == 0;
         }
     }
     ~QuitSignals() {

@@ -61,8 +61,8 @@ std::string defaultWritablePath() {
 constexpr size_t kTemporarySuffixLength = 6;
 
 bool isTemporaryNameOf(const std::string& name, const std::string& target) {
-    if (name.size() != target.size() + 1 + kTemporarySuffixLength || name.compare(0, target.size(), target) != 0 ||
-        name[target.size()] != '.')
+    if (name.size() != target.size() + 1 + kTemporarySuffixLength ||
+        name.compare(0, target.size(), target) != 0 || name[target.size()] != '.')
         return false;
     return std::all_of(name.end() - kTemporarySuffixLength, name.end(),
                        [](unsigned char c) { return std::isalnum(c); });
@@ -81,7 +81,8 @@ bool isDirectory(const std::string& path) {
 // Closes the descriptor and, unless released, removes the temporary file.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : _path(target + "." + std::string(kTemporarySuffixLength, 'X')) {
+    explicit TemporaryFile(const std::string& target)
+        : _path(target + "." + std::string(kTemporarySuffixLength, 'X')) {
         _fd = ::mkstemp(_path.data());
         if (_fd < 0) _path.clear();
     }

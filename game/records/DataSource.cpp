@@ -122,7 +122,8 @@ std::string DataSource::decodeRecords(__Dictionary* root) {
                                                                    {_onlineConfig, kOnlineConfigKey},
                                                                    {_adHelper, kAdHelperKey}};
     for (const auto& [record, key] : records) {
-        if (!decodeRecord(record, root, key)) missing += (missing.empty() ? "\"" : ", \"") + std::string(key) + "\"";
+        if (!decodeRecord(record, root, key))
+            missing += (missing.empty() ? "\"" : ", \"") + std::string(key) + "\"";
     }
     return missing;
 }
@@ -141,7 +142,8 @@ bool DataSource::save() {
     root->setObject(_gameUser, kGameUserKey);
     root->setObject(getOnlineConfig(), kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
-    return QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath()));
+    return QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(),
+                                    __String::create(_file.getPath()));
 }
 
 // A damaged save may still hold the player's progress: it must not vanish under a new save.

@@ -190,8 +190,10 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     _reloadDataForiPhone = coder->decodeBoolForKey(kReloadDataForiPhoneKey, true);
     _curLevel = coder->decodeIntForKey(kCurLevelKey, 1, savedRanges::kStage);
     _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0, savedRanges::kTime);
-    _rouletteVideoAdsPlayCount = coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0, savedRanges::kCount);
-    _rouletteVideoAdsCoolTimes = coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, savedRanges::kTime);
+    _rouletteVideoAdsPlayCount =
+        coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0, savedRanges::kCount);
+    _rouletteVideoAdsCoolTimes =
+        coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, savedRanges::kTime);
     _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0, savedRanges::kCount);
     _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0, savedRanges::kTime);
     _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
@@ -209,8 +211,10 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     _needCheckMysteryBox = coder->decodeBoolForKey(kNeedCheckMysteryBoxKey, true);
     _didGuideMysteryBox = coder->decodeBoolForKey(kDidGuideMysteryBoxKey, false);
     _didPrivacyPolicyAccept = coder->decodeBoolForKey(kDidPrivacyPolicyAcceptKey, false);
-    _assistLevel = coder->decodeIntForKey(kAssistLevelKey, kNewPlayerAssistLevel, {kMinAssistLevel, kMaxAssistLevel});
-    _ddaTier = coder->decodeIntForKey(kDdaTierKey, kNewPlayerDdaTier, {kMinDifficultyTier, kMaxDifficultyTier});
+    _assistLevel =
+        coder->decodeIntForKey(kAssistLevelKey, kNewPlayerAssistLevel, {kMinAssistLevel, kMaxAssistLevel});
+    _ddaTier =
+        coder->decodeIntForKey(kDdaTierKey, kNewPlayerDdaTier, {kMinDifficultyTier, kMaxDifficultyTier});
     _consecutiveFailCount = coder->decodeIntForKey(kConsecutiveFailCountKey, 0, savedRanges::kCount);
     _consecutiveWinCount = coder->decodeIntForKey(kConsecutiveWinCountKey, 0, savedRanges::kCount);
     _stuckStage = coder->decodeIntForKey(kStuckStageKey, 1, savedRanges::kStage);

@@ -23,7 +23,8 @@ void SimulatedConsentSdk::requestConsentInfoUpdate(Completion completion) {
     SdkTimer::after(_delay, [this, completion = std::move(completion)] {
         _updated = true;
         if (getConsentStatus() != CONSENT_OBTAINED)
-            _state.set(kStatusKey, _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED);
+            _state.set(kStatusKey,
+                       _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED);
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
     });
 }

@@ -145,8 +145,9 @@ TEST_F(FileUtilsTest, WritablePathIsAbsoluteFixedAndCreated) {
 
 TEST_F(FileUtilsTest, RemovesTheLeftoversOfInterruptedWritesOnly) {
     const std::string target = path("data/userdata.bin");
-    for (const char* name : {"userdata.bin", "userdata.bin.Ab3xZ9", "userdata.bin.000000", "userdata.bin.bad.1",
-                             "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Ab-xZ9", "other.bin.Ab3xZ9"})
+    for (const char* name :
+         {"userdata.bin", "userdata.bin.Ab3xZ9", "userdata.bin.000000", "userdata.bin.bad.1",
+          "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Ab-xZ9", "other.bin.Ab3xZ9"})
         writeFile(std::string("data/") + name, "x");
     writeFile("data/userdata.bin.Folder/inside", "x");
 
@@ -156,8 +157,8 @@ TEST_F(FileUtilsTest, RemovesTheLeftoversOfInterruptedWritesOnly) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"other.bin.Ab3xZ9", "userdata.bin", "userdata.bin.Ab-xZ9",
-                                              "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Folder",
-                                              "userdata.bin.bad.1"}));
+                                              "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99",
+                                              "userdata.bin.Folder", "userdata.bin.bad.1"}));
     EXPECT_TRUE(files->writeStringToFile("saved", target));
     EXPECT_EQ(files->removeWriteLeftovers(target), 0) << "a finished write leaves nothing behind";
 }

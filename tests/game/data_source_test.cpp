@@ -9,10 +9,10 @@
 #include "RecordsSupport.h"
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
+#include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVAppSetting.h"
-#include "game/model/QVGameData.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "services/ads/QVAdHelper.h"
@@ -22,9 +22,9 @@
 #include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
-using ::testing::HasSubstr;
 using quoveras::QVCoder;
 using quoveras::QVKeyedArchiver;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -70,10 +70,13 @@ protected:
     // Writes a save file whose deciphered text is exactly the given JSON of the root dictionary.
     void writeSave(const std::string& rootJson) {
         const std::string key = QVKeyedArchiver::getDefaultKey()->_string;
-        auto bytes = [](const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); };
+        auto bytes = [](const std::string& text) {
+            return reinterpret_cast<const unsigned char*>(text.data());
+        };
         std::vector<unsigned char> cipher(rootJson.size());
         size_t length = 0;
-        QVKeyedArchiver::rc4(bytes(rootJson), rootJson.size(), bytes(key), key.size(), cipher.data(), &length);
+        QVKeyedArchiver::rc4(bytes(rootJson), rootJson.size(), bytes(key), key.size(), cipher.data(),
+                             &length);
         writeFile(DataSource::kFileName,
                   "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key><string>" +
                       QVKeyedArchiver::base64Encode(cipher.data(), length) + "</string></dict></plist>");
@@ -218,9 +221,10 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
     const bool root_user = ::geteuid() == 0;
     for (const Case& c : {
              Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory"},
-             Case{"a link to itself",
-                  [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
-                  "Too many levels of symbolic links"},
+             Case{
+                 "a link to itself",
+                 [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
+                 "Too many levels of symbolic links"},
              Case{"no permission",
                   [&] {
                       writeFile(DataSource::kFileName, "whole");
@@ -271,17 +275,18 @@ TEST_F(DataSourceTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
 // no arithmetic on them overflows.
 TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
     auto saveWith = [&](const std::string& integer, const std::string& real) {
-        const std::string game = wrapped(R"({"score":)" + integer + R"(,"stageBeginScore":)" + integer +
-                                         R"(,"stage":)" + integer + R"(,"ReplayOfRawScore":)" + integer +
-                                         R"(,"PlayOnNum":)" + integer + "}");
-        const std::string user = (
-            R"({"GoldNumber":)" + integer + R"(,"HighScore":)" + integer + R"(,"HighLevel":)" + integer +
-            R"(,"CurLevel":)" + integer + R"(,"LevelForMysteryBox":)" + integer + R"(,"AssistLevel":)" +
-            integer + R"(,"DdaTier":)" + integer + R"(,"ShopVideoAdsCount":)" + integer +
-            R"(,"ShopVideoAdsCoolTimes":)" + real + R"(,"VideoAdCoolTimeOfDay":)" + real +
-            R"(,"currentGame":)" + game + R"(,"PropDic":{"Prop2":)" +
-            wrapped(R"({"PropID":2,"PropCount":)" + integer + "}") + "}}");
-        writeSave(wholeRoot(R"({"PlayGameNum":)" + integer + R"(,"showRatePlayTimes":)" + integer + "}", user));
+        const std::string game =
+            wrapped(R"({"score":)" + integer + R"(,"stageBeginScore":)" + integer + R"(,"stage":)" + integer +
+                    R"(,"ReplayOfRawScore":)" + integer + R"(,"PlayOnNum":)" + integer + "}");
+        const std::string user =
+            (R"({"GoldNumber":)" + integer + R"(,"HighScore":)" + integer + R"(,"HighLevel":)" + integer +
+             R"(,"CurLevel":)" + integer + R"(,"LevelForMysteryBox":)" + integer + R"(,"AssistLevel":)" +
+             integer + R"(,"DdaTier":)" + integer + R"(,"ShopVideoAdsCount":)" + integer +
+             R"(,"ShopVideoAdsCoolTimes":)" + real + R"(,"VideoAdCoolTimeOfDay":)" + real +
+             R"(,"currentGame":)" + game + R"(,"PropDic":{"Prop2":)" +
+             wrapped(R"({"PropID":2,"PropCount":)" + integer + "}") + "}}");
+        writeSave(
+            wholeRoot(R"({"PlayGameNum":)" + integer + R"(,"showRatePlayTimes":)" + integer + "}", user));
     };
     struct Field {
         const char* name;
@@ -295,10 +300,12 @@ TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
         {"high score", [](DataSource* d) { return d->getGameUser()->getHighScore(); }, 0, 1e9},
         {"high level", [](DataSource* d) { return d->getGameUser()->getHighLevel(); }, 0, 100000},
         {"current level", [](DataSource* d) { return d->getGameUser()->getCurLevel(); }, 1, 100000},
-        {"mystery-box level", [](DataSource* d) { return d->getGameUser()->getLevelForMysteryBox(); }, 1, 100000},
+        {"mystery-box level", [](DataSource* d) { return d->getGameUser()->getLevelForMysteryBox(); }, 1,
+         100000},
         {"skill", [](DataSource* d) { return d->getGameUser()->getAssistLevel(); }, 0, 100},
         {"store videos", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCount(); }, 0, 1e6},
-        {"store cool-down", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCoolTimes(); }, 0, 1e12},
+        {"store cool-down", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCoolTimes(); }, 0,
+         1e12},
         {"daily reset", [](DataSource* d) { return d->getGameUser()->getVideoAdCoolTimeOfDay(); }, 0, 1e12},
         {"shuffles", [](DataSource* d) { return d->getGameUser()->getPropCount(2); }, 0, 1e6},
         {"score", [&](DataSource* d) { return game(d)->getScore(); }, 0, 1e9},

@@ -9,7 +9,8 @@ USING_NS_CC;
 namespace {
 
 Outcome kelvor(const std::string& dataDir, const std::string& options) {
-    return run(KELVOR_BINARY_DIR "/kelvor --headless --consent-region eea --data-dir " + dataDir + " " + options);
+    return run(KELVOR_BINARY_DIR "/kelvor --headless --consent-region eea --data-dir " + dataDir + " " +
+               options);
 }
 
 int storedNumber(const std::string& file, const std::string& key) {
@@ -61,8 +62,9 @@ TEST_F(KelvorConsent, AnswersAreKeptAcrossRunsAndThePrivacyOptionsChangeThem) {
     writeFile("player.json", kPlayerWithoutGuides);
     ASSERT_EQ(userdataTool("encode " + path("data/userdata.bin") + " " + path("player.json")).status, 0);
     writeFile("privacy.txt", "3.0 tap 55 915\n4.5 tap 121 937\n5.5 tap 270 519\n");
-    outcome = kelvor(data, "--seconds 6.5 --tracking ask --script " + path("privacy.txt") + " --screenshot 2.8:" +
-                               path("menu.png") + " --screenshot 5.2:" + path("privacy.png"));
+    outcome = kelvor(data, "--seconds 6.5 --tracking ask --script " + path("privacy.txt") +
+                               " --screenshot 2.8:" + path("menu.png") +
+                               " --screenshot 5.2:" + path("privacy.png"));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_GT(redAt(path("menu.png"), 120, 240), 200) << "the main menu's logo, with no form dimming it";
     EXPECT_GT(redAt(path("privacy.png"), 450, 470), 230) << "the privacy-options form beside the settings";

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,15 +34,15 @@ Outcome kelvor(const std::string& dataDir, const std::string& more = "") {
 
 // The program in the given folder, with more of the environment, headless for a second.
 Outcome kelvorIn(const std::string& folder, const std::string& environment, const std::string& options) {
-    return run("cd " + folder + " && env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL -u XDG_DATA_HOME " + environment +
-               " " KELVOR_BINARY_DIR "/kelvor --headless --seconds 1 " + options);
+    return run("cd " + folder + " && env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL -u XDG_DATA_HOME " +
+               environment + " " KELVOR_BINARY_DIR "/kelvor --headless --seconds 1 " + options);
 }
 
 // Starts the program with SIGINT and SIGTERM at their defaults, as a terminal or a desktop session
 // would, its output going to a log file.
 pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
-    std::vector<std::string> words = {"/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL",
-                                      KELVOR_BINARY_DIR "/kelvor"};
+    std::vector<std::string> words = {
+        "/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"};
     words.insert(words.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -177,23 +177,24 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         int signal;
         const char* scriptEnd;
     };
-    for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
-                          Case{"SIGINT", SIGINT, ""}}) {
+    for (const Case& c :
+         {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""}, Case{"SIGINT", SIGINT, ""}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path("data"));
         const std::string file = path("data/userdata.bin");
         // The background save tells the test that the game is up.
         writeFile("script.txt", std::string("0.8 event minimize\n0.9 event restore\n") + c.scriptEnd);
-        const pid_t pid = startKelvor({"--headless", "--seconds", "600", "--data-dir", path("data"), "--script",
-                                       path("script.txt")},
-                                      path("log.txt"));
+        const pid_t pid = startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", path("data"), "--script", path("script.txt")},
+            path("log.txt"));
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
             << readFile("log.txt");
         const std::string backgroundSave = saveStamp(file);
         if (c.signal) ::kill(pid, c.signal);
         int status = 0;
-        const bool ended = within(std::chrono::seconds(30), [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+        const bool ended =
+            within(std::chrono::seconds(30), [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
         if (!ended) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
