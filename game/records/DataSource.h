@@ -37,8 +37,6 @@ public:
 
     // True when the file was written.
     bool save();
-    // False once saving has stopped for the run.
-    bool canSave() const { return !_savingStopped; }
     QVAppInfo* getAppInfo() const { return _appInfo; }
     QVAppSetting* getAppSetting() const { return _appSetting; }
     QVGameUser* getGameUser() const { return _gameUser; }
