@@ -17,21 +17,27 @@ SimulatedConsentSdk::Region SimulatedConsentSdk::regionFromName(const std::strin
 }
 
 SimulatedConsentSdk::SimulatedConsentSdk(Region region, const std::string& stateFile, float answerDelay)
-    : _region(region), _delay(answerDelay), _state(stateFile) {}
+    : _region(region), _delay(answerDelay), _state(stateFile),
+      _consentStatus(_state.get(kStatusKey).value_or(CONSENT_UNKNOWN)),
+      _answer(_state.get(kAnswerKey).value_or(-1)) {}
+
+void SimulatedConsentSdk::setConsentStatus(int status) {
+    _consentStatus = status;
+    _state.set(kStatusKey, status);
+}
 
 void SimulatedConsentSdk::requestConsentInfoUpdate(Completion completion) {
     SdkTimer::after(_delay, [this, completion = std::move(completion)] {
         _updated = true;
-        if (getConsentStatus() != CONSENT_OBTAINED)
-            _state.set(kStatusKey,
-                       _region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED);
+        if (_consentStatus != CONSENT_OBTAINED)
+            setConsentStatus(_region == Region::CONSENT_REQUIRED ? CONSENT_REQUIRED : CONSENT_NOT_REQUIRED);
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
     });
 }
 
 // A status kept from an earlier run counts before this run's update, as with the phone's SDK.
 bool SimulatedConsentSdk::canRequestAds() const {
-    const int status = getConsentStatus();
+    const int status = _consentStatus;
     return status == CONSENT_OBTAINED || status == CONSENT_NOT_REQUIRED;
 }
 
@@ -46,7 +52,7 @@ int SimulatedConsentSdk::getFormStatus() const {
 }
 
 void SimulatedConsentSdk::loadAndPresentIfRequired(Completion completion) {
-    if (getConsentStatus() != CONSENT_REQUIRED) {
+    if (_consentStatus != CONSENT_REQUIRED) {
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
         return;
     }
@@ -65,8 +71,9 @@ void SimulatedConsentSdk::presentPrivacyOptionsForm(Completion completion) {
 
 void SimulatedConsentSdk::showForm(const char* title, Completion completion) {
     auto answer = [this, completion](bool consented) {
-        _state.set(kAnswerKey, consented ? 1 : 0);
-        _state.set(kStatusKey, CONSENT_OBTAINED);
+        _answer = consented ? 1 : 0;
+        _state.set(kAnswerKey, _answer);
+        setConsentStatus(CONSENT_OBTAINED);
         SdkTimer::fromWorkerThread([&completion] { completion(std::nullopt); });
     };
     PlatformOverlay::getInstance()->show(OverlayDialog::create(

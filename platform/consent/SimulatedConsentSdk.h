@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/StoredNumbers.h"
@@ -30,19 +31,23 @@ public:
     void requestConsentInfoUpdate(Completion completion) override;
     bool canRequestAds() const override;
     int getPrivacyOptionsRequirementStatus() const override;
-    int getConsentStatus() const override { return _state.get(kStatusKey).value_or(CONSENT_UNKNOWN); }
+    int getConsentStatus() const override { return _consentStatus; }
     int getFormStatus() const override;
     void loadAndPresentIfRequired(Completion completion) override;
     void presentPrivacyOptionsForm(Completion completion) override;
 
     // 1: consented, 0: refused, -1: never asked.
-    int getAnswer() const { return _state.get(kAnswerKey).value_or(-1); }
+    int getAnswer() const { return _answer; }
 
 private:
     void showForm(const char* title, Completion completion);
+    void setConsentStatus(int status);
 
     Region _region;
     float _delay;
     bool _updated = false;
     StoredNumbers _state;
+    // Read from the SDK's worker thread too.
+    std::atomic<int> _consentStatus;
+    std::atomic<int> _answer;
 };
