@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         MainThread::remember();
+        // Records left by an earlier test would save into that test's folder.
+        DataSource::destroyInstance();
         FileUtils::getInstance()->setWritablePath(root.string());
         quoveras::QVResolutionHelper::destroyInstance();
         application.setOpenURLHandler([this](const std::string& url) {
