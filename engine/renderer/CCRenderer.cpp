@@ -39,6 +39,59 @@ bool sameClip(const RenderCommand& a, bool clipped, const Rect& rect) {
     return a.clipped == clipped && (!clipped || a.destination == rect);
 }
 
+// The whole pixels surely inside a rectangle, and a rectangle of whole pixels surely around one:
+// rasterisation rounds edges either way.
+Rect innerPixels(const Rect& r) {
+    const float minX = std::ceil(r.getMinX()) + 1.0f, maxX = std::floor(r.getMaxX()) - 1.0f;
+    const float minY = std::ceil(r.getMinY()) + 1.0f, maxY = std::floor(r.getMaxY()) - 1.0f;
+    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+}
+
+Rect outerPixels(const Rect& r) {
+    const float minX = std::floor(r.getMinX()) - 1.0f, maxX = std::ceil(r.getMaxX()) + 1.0f;
+    const float minY = std::floor(r.getMinY()) - 1.0f, maxY = std::ceil(r.getMaxY()) + 1.0f;
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool isEmpty(const Rect& r) {
+    return r.size.width <= 0.0f || r.size.height <= 0.0f;
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+Rect boundsOf(const WindowVertex* vertices, size_t count) {
+    float minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// The corners of an upright rectangle, indexed 0 top left, 1 top right, 2 bottom left, 3 bottom
+// right; false when the quad is turned or skewed.
+bool uprightCorners(const WindowVertex (&c)[4], const Rect& bounds, const WindowVertex* (&corner)[4]) {
+    for (const WindowVertex*& slot : corner)
+        slot = nullptr;
+    for (const WindowVertex& v : c) {
+        const bool left = near(v.x, bounds.getMinX()), right = near(v.x, bounds.getMaxX());
+        const bool top = near(v.y, bounds.getMinY()), bottom = near(v.y, bounds.getMaxY());
+        if (left == right || top == bottom) return false;
+        const int index = (right ? 1 : 0) | (bottom ? 2 : 0);
+        if (corner[index]) return false;
+        corner[index] = &v;
+    }
+    return true;
+}
+
+// Opaque drawing under a clip covers only the clipped part.
+constexpr size_t kMaxCovers = 32;
+
 } // namespace
 
 BlendMode blendModeFor(const BlendFunc& blendFunc) {
@@ -63,9 +116,20 @@ void Renderer::beginFrame(const GLView& view) {
     _vertices.clear();
     _indices.clear();
     _clipStack.clear();
+    _primitives.clear();
+    _frameCovered = false;
+    _baseClipDepth = 0;
+    // Half a pixel of letterbox is rounding, not a bar.
+    const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
+    if (viewPort.getMinX() > 0.5f || viewPort.getMinY() > 0.5f ||
+        viewPort.getMaxX() < frame.getMaxX() - 0.5f || viewPort.getMaxY() < frame.getMaxY() - 0.5f) {
+        pushClipRect(intersection(frame, viewPort));
+        _baseClipDepth = _clipStack.size();
+    }
 }
 
 void Renderer::endFrame() {
+    dropHidden();
     if (_device) _device->drawFrame(*this);
     _clipStack.clear();
 }
@@ -137,17 +201,16 @@ bool Renderer::mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& t, Wi
     return true;
 }
 
+Rect Renderer::drawableArea() const {
+    const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
+    const Rect* clip = getClipRect();
+    return clip ? intersection(frame, *clip) : frame;
+}
+
 bool Renderer::isVisible(const WindowVertex* vertices, size_t count) const {
-    float minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
-    for (size_t i = 1; i < count; ++i) {
-        minX = std::min(minX, vertices[i].x);
-        maxX = std::max(maxX, vertices[i].x);
-        minY = std::min(minY, vertices[i].y);
-        maxY = std::max(maxY, vertices[i].y);
-    }
-    Rect area(0.0f, 0.0f, _frameSize.width, _frameSize.height);
-    if (const Rect* clip = getClipRect()) area = intersection(area, *clip);
-    return maxX > area.getMinX() && minX < area.getMaxX() && maxY > area.getMinY() && minY < area.getMaxY();
+    const Rect bounds = boundsOf(vertices, count), area = drawableArea();
+    return bounds.getMaxX() > area.getMinX() && bounds.getMinX() < area.getMaxX() &&
+           bounds.getMaxY() > area.getMinY() && bounds.getMinY() < area.getMaxY();
 }
 
 // ---- primitives ----
@@ -160,14 +223,55 @@ void Renderer::drawQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, const 
 void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture,
                          const BlendFunc& blendFunc, const Mat4& transform) {
     static const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    const BlendMode blend = blendModeFor(blendFunc);
+    const BlendMode requested = blendModeFor(blendFunc);
     for (size_t q = 0; q < count; ++q) {
         // tl, bl, tr, br: the order of the quad's fields.
         WindowVertex corners[4];
         if (!mapCorners(&quads[q].tl, 4, transform, corners) || !isVisible(corners, 4)) continue;
-        if (tryCopy(corners, texture, blend)) continue;
-        appendTriangles(corners, 4, kQuadIndices, 6, texture, blend);
+        const BlendMode blend = blendFor(corners, texture, requested);
+        if (tryCopy(corners, texture, blend) || tryTrimmed(corners, texture, blend)) continue;
+        const Rect bounds = boundsOf(corners, 4);
+        const WindowVertex* upright[4];
+        const bool covers = blend == BlendMode::NONE && uprightCorners(corners, bounds, upright);
+        appendTriangles(corners, 4, kQuadIndices, 6, texture, blend,
+                        covers ? innerPixels(bounds) : Rect::ZERO);
     }
+}
+
+BlendMode Renderer::blendFor(const WindowVertex (&c)[4], Texture2D* texture, BlendMode blend) const {
+    if (blend != BlendMode::BLEND) return blend;
+    for (const WindowVertex& v : c) {
+        if (v.color.a != 255) return blend;
+    }
+    if (!texture) return BlendMode::NONE;
+    // Smooth sampling reads a texel beyond the quad's own: those must be opaque too.
+    const float w = static_cast<float>(texture->getPixelsWide()),
+                h = static_cast<float>(texture->getPixelsHigh());
+    float minU = c[0].u, maxU = c[0].u, minV = c[0].v, maxV = c[0].v;
+    for (const WindowVertex& v : c) {
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    const int x0 = static_cast<int>(std::floor(minU * w)) - 1, x1 = static_cast<int>(std::ceil(maxU * w)) + 1;
+    const int y0 = static_cast<int>(std::floor(minV * h)) - 1, y1 = static_cast<int>(std::ceil(maxV * h)) + 1;
+    return texture->getAlphaMap().isOpaque(x0, y0, x1, y1) ? BlendMode::NONE : blend;
+}
+
+bool Renderer::tryTrimmed(const WindowVertex (&c)[4], Texture2D* texture, BlendMode blend) {
+    // Only blending and adding leave the pixels under a transparent texel as they were.
+    if (!texture || (blend != BlendMode::BLEND && blend != BlendMode::ADD)) return false;
+    const std::vector<Rect>& parts = _trimmer.trim(c, texture->getAlphaMap(), texture->getPixelsWide(),
+                                                   texture->getPixelsHigh(), drawableArea());
+    if (parts.empty()) return false;
+    static const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    for (const Rect& part : parts) {
+        pushClipRect(part);
+        appendTriangles(c, 4, kQuadIndices, 6, texture, blend, Rect::ZERO);
+        popClipRect();
+    }
+    return true;
 }
 
 void Renderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, const unsigned short* indices,
@@ -184,7 +288,7 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, co
         _wideIndices[i] = indices[i];
     }
     appendTriangles(_mappedVertices.data(), vertexCount, _wideIndices.data(), _wideIndices.size(), texture,
-                    blendModeFor(blendFunc));
+                    blendModeFor(blendFunc), Rect::ZERO);
 }
 
 bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode blend) {
@@ -192,31 +296,16 @@ bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode
     for (const WindowVertex& v : c) {
         if (v.color != c[0].color) return false;
     }
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const WindowVertex& v : c) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    // An upright rectangle has one corner at each pair of extremes: 0 top left, 1 top right,
-    // 2 bottom left, 3 bottom right.
-    const WindowVertex* corner[4] = {};
-    for (const WindowVertex& v : c) {
-        const bool left = near(v.x, minX), right = near(v.x, maxX), top = near(v.y, minY),
-                   bottom = near(v.y, maxY);
-        if (left == right || top == bottom) return false;
-        const int index = (right ? 1 : 0) | (bottom ? 2 : 0);
-        if (corner[index]) return false;
-        corner[index] = &v;
-    }
+    const Rect bounds = boundsOf(c, 4);
+    const WindowVertex* corner[4];
+    if (!uprightCorners(c, bounds, corner)) return false;
 
     RenderCommand command;
     command.kind = RenderCommand::Kind::COPY;
     command.blend = blend;
     command.texture = texture;
     command.color = c[0].color;
-    command.destination.setRect(minX, minY, maxX - minX, maxY - minY);
+    command.destination = bounds;
     if (texture) {
         const WindowVertex &tl = *corner[0], &tr = *corner[1], &bl = *corner[2];
         // Straight: u runs along x and v along y. Turned: a frame stored a quarter turn clockwise.
@@ -241,7 +330,7 @@ bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode
 }
 
 void Renderer::appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
-                               size_t indexCount, Texture2D* texture, BlendMode blend) {
+                               size_t indexCount, Texture2D* texture, BlendMode blend, const Rect& cover) {
     if (indexCount == 0) return;
     RenderCommand* batch = _commands.empty() ? nullptr : &_commands.back();
     if (!batch || batch->kind != RenderCommand::Kind::TRIANGLES || batch->texture != texture ||
@@ -255,6 +344,13 @@ void Renderer::appendTriangles(const WindowVertex* vertices, size_t vertexCount,
         _commands.push_back(command);
         batch = &_commands.back();
     }
+    Primitive primitive;
+    primitive.command = static_cast<uint32_t>(_commands.size() - 1);
+    primitive.firstIndex = static_cast<uint32_t>(_indices.size());
+    primitive.indexCount = static_cast<uint32_t>(indexCount);
+    primitive.bounds = outerPixels(boundsOf(vertices, vertexCount));
+    primitive.cover = cover;
+    _primitives.push_back(primitive);
     const int base = static_cast<int>(batch->vertexCount);
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i)
@@ -272,7 +368,7 @@ void Renderer::pushClipRect(const Rect& windowRect) {
 }
 
 void Renderer::popClipRect() {
-    if (_clipStack.empty()) return;
+    if (_clipStack.size() <= _baseClipDepth) return;
     _clipStack.pop_back();
     emitClip();
 }
@@ -292,6 +388,70 @@ void Renderer::emitClip() {
     command.clipped = clipped;
     command.destination = rect;
     _commands.push_back(command);
+}
+
+// ---- covered drawing ----
+
+void Renderer::dropHidden() {
+    const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
+    // The clip in force at each command.
+    std::vector<Rect> areas(_commands.size(), frame);
+    Rect area = frame;
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const RenderCommand& command = _commands[i];
+        if (command.kind == RenderCommand::Kind::CLIP)
+            area = command.clipped ? intersection(frame, command.destination) : frame;
+        areas[i] = area;
+    }
+    std::vector<Rect> covers;
+    std::vector<bool> dropped(_commands.size(), false);
+    size_t primitive = _primitives.size();
+    for (size_t i = _commands.size(); i-- > 0;) {
+        RenderCommand& command = _commands[i];
+        if (command.kind == RenderCommand::Kind::TRIANGLES) {
+            dropped[i] = dropHiddenTriangles(i, primitive, areas[i], covers);
+        } else if (command.kind == RenderCommand::Kind::COPY) {
+            const Rect bounds = intersection(outerPixels(command.destination), areas[i]);
+            dropped[i] =
+                std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
+            if (!dropped[i] && command.blend == BlendMode::NONE && covers.size() < kMaxCovers)
+                covers.push_back(innerPixels(intersection(innerPixels(command.destination), areas[i])));
+        }
+    }
+    _frameCovered =
+        std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, frame); });
+    size_t kept = 0;
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        if (!dropped[i]) _commands[kept++] = _commands[i];
+    }
+    _commands.resize(kept);
+}
+
+bool Renderer::dropHiddenTriangles(size_t commandIndex, size_t& primitive, const Rect& area,
+                                   std::vector<Rect>& covers) {
+    // The command's primitives, last first; the survivors' indices close up at the front of its range.
+    RenderCommand& command = _commands[commandIndex];
+    const size_t end = primitive;
+    while (primitive > 0 && _primitives[primitive - 1].command == commandIndex)
+        --primitive;
+    std::vector<bool> hidden(end - primitive, false);
+    for (size_t p = end; p-- > primitive;) {
+        const Primitive& item = _primitives[p];
+        const Rect bounds = intersection(item.bounds, area);
+        hidden[p - primitive] =
+            std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
+        if (!hidden[p - primitive] && !isEmpty(item.cover) && covers.size() < kMaxCovers)
+            covers.push_back(innerPixels(intersection(item.cover, area)));
+    }
+    uint32_t write = command.firstIndex;
+    for (size_t p = primitive; p < end; ++p) {
+        const Primitive& item = _primitives[p];
+        if (hidden[p - primitive]) continue;
+        std::copy_n(_indices.begin() + item.firstIndex, item.indexCount, _indices.begin() + write);
+        write += item.indexCount;
+    }
+    command.indexCount = write - command.firstIndex;
+    return command.indexCount == 0;
 }
 
 NS_CC_END

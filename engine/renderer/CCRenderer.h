@@ -5,6 +5,7 @@
 
 #include "base/ccTypes.h"
 #include "math/Mat4.h"
+#include "renderer/QuadTrimmer.h"
 
 NS_CC_BEGIN
 
@@ -59,7 +60,11 @@ struct RenderCommand {
 // blend become one TRIANGLES command; with the copy fast path on, an upright rectangle of one colour
 // whose texture is upright or a quarter turned (a turned sprite frame) becomes a COPY command instead (SDL's
 // software renderer copies several times faster than it draws geometry). Primitives outside the frame or the
-// clip rectangle are dropped.
+// clip rectangle are dropped; nothing is drawn outside the view's design area (the bars of a letterbox).
+//
+// It draws less where the picture stays the same to the pixel: a quad whose picture is opaque there
+// is drawn without blending; a primitive that a later opaque quad covers entirely is left out; a
+// large quad whose picture is mostly transparent is drawn clipped to where its picture shows.
 //
 // Without a device (the null backend) endFrame draws nothing: the commands stay readable until the
 // next beginFrame.
@@ -101,6 +106,8 @@ public:
     // Triangle batches and copies of the frame.
     size_t getDrawCallCount() const;
     const Size& getFrameSize() const { return _frameSize; }
+    // Opaque drawing covers every pixel of the frame: the device need not clear it first.
+    bool isFrameCovered() const { return _frameCovered; }
 
 private:
     // Design units to window pixels: x' = originX + x * scaleX, y' = originY - y * scaleY.
@@ -113,12 +120,28 @@ private:
         Mat4 projection;
     };
 
+    // A primitive of a TRIANGLES command, for the pass that drops what is covered.
+    struct Primitive {
+        uint32_t command = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        // Window pixels it may touch, and those it surely paints opaquely (empty: none).
+        Rect bounds;
+        Rect cover;
+    };
+
     bool mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& transform, WindowVertex* out) const;
+    Rect drawableArea() const;
     bool isVisible(const WindowVertex* vertices, size_t count) const;
+    BlendMode blendFor(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend) const;
     bool tryCopy(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
+    bool tryTrimmed(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
     void appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
-                         size_t indexCount, Texture2D* texture, BlendMode blend);
+                         size_t indexCount, Texture2D* texture, BlendMode blend, const Rect& cover);
     void emitClip();
+    void dropHidden();
+    bool dropHiddenTriangles(size_t commandIndex, size_t& primitive, const Rect& area,
+                             std::vector<Rect>& covers);
 
     SDLRenderDevice* _device = nullptr;
     bool _copyFastPath = true;
@@ -128,6 +151,11 @@ private:
     std::vector<WindowVertex> _vertices;
     std::vector<int> _indices;
     std::vector<Rect> _clipStack;
+    // The clips below this depth keep drawing inside the design area; they are not popped.
+    size_t _baseClipDepth = 0;
+    std::vector<Primitive> _primitives;
+    bool _frameCovered = false;
+    QuadTrimmer _trimmer;
     // Scratch space of drawTriangles, kept between calls.
     std::vector<WindowVertex> _mappedVertices;
     std::vector<int> _wideIndices;

@@ -22,6 +22,15 @@ uint32_t straightARGB(unsigned r, unsigned g, unsigned b, unsigned a, bool premu
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+std::vector<uint32_t> straightPixels(const unsigned char* rgba, int width, int height, bool premultiplied) {
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        pixels[i] = straightARGB(p[0], p[1], p[2], p[3], premultiplied);
+    }
+    return pixels;
+}
+
 } // namespace
 
 Texture2D::Texture2D() = default;
@@ -36,6 +45,7 @@ bool Texture2D::initWithImage(Image* image) {
                       image->hasPremultipliedAlpha()))
         return false;
     _path = image->getFilePath();
+    _sourceFile = image->getFilePath();
     return true;
 }
 
@@ -48,17 +58,34 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat, int
 
 bool Texture2D::initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied) {
     SDLRenderDevice::forgetTexture(this);
-    _pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < _pixels.size(); ++i) {
-        const unsigned char* p = rgba + 4 * i;
-        _pixels[i] = straightARGB(p[0], p[1], p[2], p[3], premultiplied);
-    }
+    _pixels = straightPixels(rgba, width, height, premultiplied);
+    _alphaMap = AlphaMap(_pixels.data(), width, height);
+    _sourceFile.clear();
     _pixelsWide = width;
     _pixelsHigh = height;
     _contentSizeInPixels = Size(static_cast<float>(width), static_cast<float>(height));
     _hasPremultipliedAlpha = premultiplied;
     Node::markVisualChange();
     return true;
+}
+
+const std::vector<uint32_t>& Texture2D::getPixels() const {
+    if (!_pixels.empty() || _sourceFile.empty()) return _pixels;
+    Image image;
+    if (image.initWithImageFile(_sourceFile) && image.getWidth() == _pixelsWide &&
+        image.getHeight() == _pixelsHigh) {
+        _pixels = straightPixels(image.getData(), _pixelsWide, _pixelsHigh, image.hasPremultipliedAlpha());
+    } else {
+        CCLOGERROR("Texture2D: cannot read \"%s\" again: %s", _sourceFile.c_str(),
+                   image.getError().empty() ? "its size changed" : image.getError().c_str());
+    }
+    return _pixels;
+}
+
+void Texture2D::pixelsUploaded() {
+    if (_sourceFile.empty()) return;
+    _pixels.clear();
+    _pixels.shrink_to_fit();
 }
 
 Size Texture2D::getContentSize() const {

@@ -8,6 +8,7 @@
 
 #include "base/CCRef.h"
 #include "math/CCGeometry.h"
+#include "renderer/AlphaMap.h"
 
 NS_CC_BEGIN
 
@@ -16,6 +17,10 @@ class Image;
 // Pixels ready for drawing. The renderer blends with straight alpha only, so the pixels are kept
 // straight (a premultiplied source is converted on load) as packed ARGB8888 words; the device
 // uploads them when the texture is first drawn. A texture's pixels never change after init.
+//
+// A texture read from a file lets go of its pixels once a device holds them, so a picture is kept
+// once; should another device need them, the file is decoded again. A texture made from data keeps
+// them. Where the picture is opaque or empty is kept apart (getAlphaMap) for the renderer.
 //
 // hasPremultipliedAlpha still reports what the source declared, because sprites choose their
 // default blend function from it as the engine does.
@@ -48,15 +53,22 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
 
-    // For the render device: straight-alpha ARGB8888, getPixelsWide() words per row.
-    const std::vector<uint32_t>& getPixels() const { return _pixels; }
+    // For the render device: straight-alpha ARGB8888, getPixelsWide() words per row; empty when the
+    // file they came from can no longer be read.
+    const std::vector<uint32_t>& getPixels() const;
+    // The device holds the pixels now: a texture that can read them again lets them go.
+    void pixelsUploaded();
+    const AlphaMap& getAlphaMap() const { return _alphaMap; }
     // Counts changes of the sampling mode, so the device can follow them.
     unsigned int getParameterRevision() const { return _parameterRevision; }
 
 private:
     bool initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied);
 
-    std::vector<uint32_t> _pixels;
+    // Decoded again from _sourceFile when released; hence mutable.
+    mutable std::vector<uint32_t> _pixels;
+    std::string _sourceFile;
+    AlphaMap _alphaMap;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     Size _contentSizeInPixels;

@@ -1,6 +1,7 @@
 #include "renderer/SDLRenderDevice.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,15 +78,20 @@ SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
     auto it = _uploads.find(texture);
     if (it == _uploads.end()) {
         const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-        SDL_Texture* uploaded =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (uploaded && SDL_UpdateTexture(uploaded, nullptr, texture->getPixels().data(), w * 4) != 0) {
+        const std::vector<uint32_t>& pixels = texture->getPixels();
+        SDL_Texture* uploaded = pixels.empty() ? nullptr
+                                               : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                                   SDL_TEXTUREACCESS_STATIC, w, h);
+        if (uploaded && SDL_UpdateTexture(uploaded, nullptr, pixels.data(), w * 4) != 0) {
             SDL_DestroyTexture(uploaded);
             uploaded = nullptr;
         }
-        if (!uploaded) {
+        if (uploaded) {
+            texture->pixelsUploaded();
+            _pixelsReleased = true;
+        } else {
             CCLOGERROR("renderer: cannot upload a %dx%d texture (%s): %s", w, h, texture->getPath().c_str(),
-                       SDL_GetError());
+                       pixels.empty() ? "no pixels" : SDL_GetError());
         }
         // A failed upload is remembered as null, so it is reported once.
         it = _uploads.emplace(texture, Upload{uploaded, texture->getParameterRevision() + 1}).first;
@@ -101,8 +107,10 @@ SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
 
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    if (!renderer.isFrameCovered()) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
     for (const RenderCommand& command : renderer.getCommands()) {
         SDL_Texture* texture = nullptr;
         if (command.texture) {
@@ -126,6 +134,11 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_pixelsReleased) {
+        // Pictures are large: what they held would otherwise stay resident in the heap.
+        malloc_trim(0);
+        _pixelsReleased = false;
+    }
 }
 
 void SDLRenderDevice::setClip(bool clipped, const Rect& rect) {

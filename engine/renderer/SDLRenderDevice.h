@@ -59,6 +59,8 @@ private:
     std::string _name;
     std::unordered_map<const Texture2D*, Upload> _uploads;
     TriangleClipper _clipper;
+    // Pixels were given up during the frame being drawn.
+    bool _pixelsReleased = false;
 };
 
 NS_CC_END

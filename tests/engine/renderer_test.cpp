@@ -135,12 +135,14 @@ TEST_F(RendererTest, NestedClippingNodesClipToTheirOverlap) {
     expectRect(commands[0].destination, 112.5f, 806.25f, 135.0f, 67.5f);
     ASSERT_TRUE(commands[2].clipped);
     expectRect(commands[2].destination, 22.5f, 772.5f, 225.0f, 112.5f);
-    EXPECT_FALSE(commands[4].clipped);
+    // Outside the clipping nodes drawing stays inside the design area, which leaves out the bars.
+    ASSERT_TRUE(commands[4].clipped);
+    expectRect(commands[4].destination, 0.0f, 30.0f, 540.0f, 900.0f);
 
     // Nothing shows without a stencil.
     outer->setStencil(nullptr);
     director->mainLoop();
-    EXPECT_EQ(kinds(), std::vector<Kind>{Kind::COPY});
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::CLIP, Kind::COPY}));
 }
 
 TEST_F(RendererTest, ATouchLandsOnWhatIsDrawnThere) {
