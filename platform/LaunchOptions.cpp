@@ -22,6 +22,16 @@ bool parseSeconds(const std::string& text, double& value) {
     return error == std::errc() && ptr == end && !text.empty() && std::isfinite(value) && value >= 0.0;
 }
 
+// "TIME:PATH" with a time in seconds and a path that is not empty.
+bool parseTimedPath(const std::string& text, ScreenshotRequest& request) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size() ||
+        !parseSeconds(text.substr(0, colon), request.seconds))
+        return false;
+    request.path = text.substr(colon + 1);
+    return true;
+}
+
 bool isWebAddress(const std::string& url) {
     static const std::regex pattern(R"(https?://[^\s\x00-\x1f\x7f]+)");
     return std::regex_match(url, pattern);
@@ -84,14 +94,17 @@ const std::map<std::string, ValueOption>& valueOptions() {
          }},
         {"--screenshot",
          [](const std::string& v, LaunchOptions& o) -> std::string {
-             auto colon = v.find(':');
              ScreenshotRequest request;
-             if (colon == std::string::npos || !parseSeconds(v.substr(0, colon), request.seconds) ||
-                 colon + 1 == v.size()) {
+             if (!parseTimedPath(v, request))
                  return "TIME:PATH, the time in seconds (for example 2.5:shot.png)";
-             }
-             request.path = v.substr(colon + 1);
              o.screenshots.push_back(request);
+             return "";
+         }},
+        {"--record-frame",
+         [](const std::string& v, LaunchOptions& o) -> std::string {
+             ScreenshotRequest request;
+             if (!parseTimedPath(v, request)) return "TIME:FOLDER, the time in seconds (for example 12:menu)";
+             o.recordFrame = request;
              return "";
          }},
         {"--frame-size",
@@ -198,6 +211,7 @@ std::string launchOptionsUsage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --script FILE         timed touches, keys and life-cycle events, one per line\n"
            "  --screenshot T:PATH   save the frame at time T as PNG (repeatable)\n"
+           "  --record-frame T:DIR  write the drawing calls of the frame at time T to DIR\n"
            "  --frame-size WxH      window size in pixels (default 540x960)\n"
            "  --language CODE       display language instead of the desktop's (en, th, zh_TW ...)\n"
            "  --config-url URL      server of the online configuration (also KELVOR_CONFIG_URL)\n"

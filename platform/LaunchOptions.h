@@ -5,6 +5,7 @@
 #include <vector>
 
 // What the kelvor program was asked to do on its command line.
+// Something to write at a time of the run: a screenshot, or the recording of a frame.
 struct ScreenshotRequest {
     double seconds = 0.0;
     std::string path;
@@ -19,6 +20,8 @@ struct LaunchOptions {
     double seconds = 0.0;
     std::string scriptFile;
     std::vector<ScreenshotRequest> screenshots;
+    // The drawing calls of the frame at a time, written to a folder for the replay benchmark.
+    std::optional<ScreenshotRequest> recordFrame;
     int frameWidth = 540;
     int frameHeight = 960;
     std::string language;

@@ -14,6 +14,7 @@
 #include "platform/LaunchOptions.h"
 #include "platform/ScriptPlayer.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
+#include "renderer/FrameRecording.h"
 #include "services/online/QVSocialRequest.h"
 #include "shell/AppController.h"
 #include "shell/MainThread.h"
@@ -102,13 +103,24 @@ int main(int argc, char** argv) {
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
     Screenshots screenshots(options.screenshots);
+    bool recordFailed = false;
     ScriptPlayer player(std::move(script.events));
+    bool recorded = !options.recordFrame;
     application.setFrameHook([&](long, double gameSeconds) {
         player.deliverUntil(gameSeconds, view, &application);
         screenshots.atFrame(gameSeconds);
+        if (!recorded && gameSeconds + 1e-6 >= options.recordFrame->seconds) {
+            recorded = true;
+            std::string error;
+            if (!recordFrame(*view->getRenderer(), options.recordFrame->path, &error)) {
+                std::fprintf(stderr, "kelvor: cannot record the frame: %s\n", error.c_str());
+                recordFailed = true;
+            }
+        }
     });
 
     int status = controller->run();
+    if (recordFailed && status == 0) status = 1;
     // A run that ended on a limit, not by closing the window, saves too.
     DataSource::saveShared();
     if (!screenshots.allTaken(application.getGameSecondsRun()) && status == 0) status = 1;

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Each animated screen against the plain SDL floor of its own frame, side by side.
+
+For each screen the program is driven there by a --script and one of its frames is recorded
+(--record-frame: the textures, copies, fills, clips and triangles the renderer hands to SDL). Then
+the real screen (kelvor) and the replay of that frame (build/bench/quad_replay, SDL and nothing
+else) run in turns, several rounds, on the same renderer:
+
+- headless: SDL's software renderer on a surface, frames as fast as they go;
+- window (under xvfb-run): SDL's accelerated renderer (Mesa's software GL), 60 frames a second.
+
+For both it prints the CPU used per second of wall time in the steady part of the run, frame-time
+p50 and p90 (ms) and the resident memory (MB, VmRSS), as medians over the rounds, and their
+ratios (screen / replay).
+
+  bench/menu_replay.py [--build BUILD] [--rounds 3] [--modes headless,window] [--screens menu,spin,board]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# A new player's start: the welcome gift is collected on the main menu at 4 s (docs/script-format.md).
+START = "4.0 tap 270 598\n"
+# Where each screen is reached from the main menu at the default 540 x 960 frame, when its frame is
+# recorded (game seconds), and from when on the run counts as steady.
+SCREENS = {
+    "menu": {"script": START, "record": 12.0, "steady": 8.0},
+    "spin": {"script": START + "8.0 tap 246 915\n", "record": 14.0, "steady": 11.0},
+    "mystery-lock": {"script": START + "8.0 tap 428 916\n", "record": 14.0, "steady": 11.0},
+    # A new game, then a cat touched twice every 0.6 s across the board: groups are selected and popped.
+    "board": {"script": START + "8.0 tap 270 432\n" + "".join(
+        f"{14.0 + 0.6 * i:.1f} tap {40 + 53 * (i % 10)} {880 - 53 * ((i * 3) % 10)}\n"
+        f"{14.3 + 0.6 * i:.1f} tap {40 + 53 * (i % 10)} {880 - 53 * ((i * 3) % 10)}\n" for i in range(40)),
+        "record": 18.0, "steady": 15.0},
+}
+RUN_SECONDS = 26.0
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"]
+STATS = re.compile(r"p50 ([0-9.]+), p90 ([0-9.]+)")
+
+
+def proc_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def proc_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+def find_process(parent, name):
+    """The process named name at or below parent (xvfb-run starts the program as a grandchild)."""
+    for _ in range(400):
+        todo = [parent.pid]
+        while todo:
+            pid = todo.pop()
+            try:
+                with open(f"/proc/{pid}/comm") as f:
+                    if f.read().strip() == name:
+                        return pid
+            except OSError:
+                pass
+            todo += children(pid)
+        if parent.poll() is not None:
+            return None
+        time.sleep(0.05)
+    return None
+
+
+def measure(command, name, window, steady_wall):
+    """Runs command; returns (cpu per second, rss MB, p50, p90) over its steady part."""
+    proc = subprocess.Popen((XVFB if window else []) + command, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy",
+                                                                          **({} if window else {"SDL_VIDEODRIVER": "dummy"})))
+    pid = find_process(proc, name)
+    start = time.monotonic()
+    cpu0 = t0 = None
+    rss = 0.0
+    cpu = 0.0
+    try:
+        while proc.poll() is None:
+            elapsed = time.monotonic() - start
+            if elapsed >= steady_wall:
+                if cpu0 is None:
+                    cpu0, t0 = proc_cpu_seconds(pid), time.monotonic()
+                else:
+                    cpu = (proc_cpu_seconds(pid) - cpu0) / max(1e-3, time.monotonic() - t0)
+                rss = max(rss, proc_rss_mb(pid))
+            time.sleep(0.2)
+    except (FileNotFoundError, ProcessLookupError, TypeError):
+        pass
+    output = proc.communicate()[0]
+    stats = STATS.search(output)
+    if proc.returncode != 0 or not stats:
+        sys.exit(f"menu_replay: {' '.join(command)} failed:\n{output}")
+    return cpu, rss, float(stats.group(1)), float(stats.group(2))
+
+
+def kelvor_command(build, screen, folder, data, seconds, headless, record=None):
+    script = os.path.join(folder, "script.txt")
+    with open(script, "w") as f:
+        f.write(SCREENS[screen]["script"])
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    command = [os.path.join(build, "kelvor"), "--seed", "1", "--data-dir", data, "--script", script,
+               "--seconds", str(seconds), "--stats", "--tracking", "deny"]
+    if headless:
+        command.append("--headless")
+    if record:
+        command += ["--record-frame", f"{SCREENS[screen]['record']}:{record}"]
+    return command
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--modes", default="headless,window")
+    parser.add_argument("--screens", default=",".join(SCREENS))
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    replay = os.path.join(build, "bench", "quad_replay")
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="menu-replay-") as work:
+        data = os.path.join(work, "data")
+        for mode in args.modes.split(","):
+            window = mode == "window"
+            for screen in args.screens.split(","):
+                recording = os.path.join(work, f"{mode}-{screen}")
+                subprocess.run((XVFB if window else []) + kelvor_command(
+                    build, screen, work, data, SCREENS[screen]["record"] + 0.5, not window, recording),
+                    check=True, capture_output=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy",
+                                                              **({} if window else {"SDL_VIDEODRIVER": "dummy"})))
+                # Headless game time runs faster than the wall clock: the steady part starts about when
+                # half the run is over; in a window game time is wall time.
+                game = []
+                floor = []
+                for _ in range(args.rounds):
+                    steady = SCREENS[screen]["steady"] if window else 2.0
+                    game.append(measure(kelvor_command(build, screen, work, data, RUN_SECONDS, not window),
+                                        "kelvor", window, steady))
+                    floor.append(measure([replay, recording, "--seconds", str(RUN_SECONDS - steady)]
+                                         + (["--window"] if window else []), "quad_replay", window, 1.0))
+                rows.append((screen, mode, [statistics.median(v) for v in zip(*game)],
+                             [statistics.median(v) for v in zip(*floor)]))
+                print_row(*rows[-1], file=sys.stderr)
+    print(f"{'screen':14} {'mode':9} {'':7} {'cpu/s':>7} {'p50 ms':>7} {'p90 ms':>7} {'RSS MB':>7}")
+    for row in rows:
+        print_row(*row)
+
+
+def print_row(screen, mode, game, floor, file=sys.stdout):
+    names = ("screen", "replay", "ratio")
+    ratio = [g / f if f else float("nan") for g, f in zip(game, floor)]
+    for name, values in zip(names, (game, floor, ratio)):
+        cpu, rss, p50, p90 = values
+        # Headless runs draw as fast as they can: a whole core, whatever they draw.
+        cpu_text = "      -" if mode == "headless" else f"{cpu * 100:6.0f}%" if name != "ratio" else f"{cpu:7.2f}"
+        print(f"{screen:14} {mode:9} {name:7} {cpu_text} {p50:7.2f} {p90:7.2f} {rss:7.1f}", file=file)
+
+
+if __name__ == "__main__":
+    main()
