@@ -53,6 +53,13 @@ Rect outerPixels(const Rect& r) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// The whole pixels of a rectangle.
+Rect wholePixelsIn(const Rect& r) {
+    const float minX = std::ceil(r.getMinX()), maxX = std::floor(r.getMaxX());
+    const float minY = std::ceil(r.getMinY()), maxY = std::floor(r.getMaxY());
+    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+}
+
 bool isEmpty(const Rect& r) {
     return r.size.width <= 0.0f || r.size.height <= 0.0f;
 }
@@ -415,7 +422,7 @@ void Renderer::dropHidden() {
             dropped[i] =
                 std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
             if (!dropped[i] && command.blend == BlendMode::NONE && covers.size() < kMaxCovers)
-                covers.push_back(innerPixels(intersection(innerPixels(command.destination), areas[i])));
+                covers.push_back(wholePixelsIn(intersection(innerPixels(command.destination), areas[i])));
         }
     }
     _frameCovered =
@@ -441,7 +448,7 @@ bool Renderer::dropHiddenTriangles(size_t commandIndex, size_t& primitive, const
         hidden[p - primitive] =
             std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
         if (!hidden[p - primitive] && !isEmpty(item.cover) && covers.size() < kMaxCovers)
-            covers.push_back(innerPixels(intersection(item.cover, area)));
+            covers.push_back(wholePixelsIn(intersection(item.cover, area)));
     }
     uint32_t write = command.firstIndex;
     for (size_t p = primitive; p < end; ++p) {

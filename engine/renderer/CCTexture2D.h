@@ -58,6 +58,7 @@ public:
     const std::vector<uint32_t>& getPixels() const;
     // The device holds the pixels now: a texture that can read them again lets them go.
     void pixelsUploaded();
+    bool holdsPixels() const { return !_pixels.empty(); }
     const AlphaMap& getAlphaMap() const { return _alphaMap; }
     // Counts changes of the sampling mode, so the device can follow them.
     unsigned int getParameterRevision() const { return _parameterRevision; }

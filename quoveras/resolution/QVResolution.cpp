@@ -31,10 +31,9 @@ QVResolution* QVResolution::create(int kind) {
     return resolution;
 }
 
+// Upright, as the frame is read (QVResolutionHelper::getFrameSize).
 Size QVResolution::getSizeForKind(int kind) {
     const DeviceClassInfo& info = deviceClassInfo(kind);
-    const Size frame = QVResolutionHelper::getFrameSize();
-    if (frame.width > frame.height) return {info.longSide, info.shortSide};
     return {info.shortSide, info.longSide};
 }
 

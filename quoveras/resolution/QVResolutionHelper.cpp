@@ -51,7 +51,10 @@ void QVResolutionHelper::setFrameSizeSource(FrameSizeSource source) {
 }
 
 Size QVResolutionHelper::getFrameSize() {
-    return s_frameSizeSource ? s_frameSizeSource() : frameSizeOfGLView();
+    const Size frame = s_frameSizeSource ? s_frameSizeSource() : frameSizeOfGLView();
+    // The game is portrait: a frame wider than high (a desktop window) is read upright, and the
+    // view shows the portrait design in it with bars at the sides.
+    return frame.width > frame.height ? Size(frame.height, frame.width) : frame;
 }
 
 QVResolutionHelper::QVResolutionHelper() {

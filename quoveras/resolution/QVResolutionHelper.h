@@ -18,6 +18,7 @@ public:
     static void destroyInstance();
     // Where the frame size comes from: the director's GL view unless replaced (headless runs, tests).
     static void setFrameSizeSource(FrameSizeSource source);
+    // The frame, read upright: the long side is the height.
     static cocos2d::Size getFrameSize();
 
     int getResolutionKind() const { return _resolutionKind; }

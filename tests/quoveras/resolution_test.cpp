@@ -47,7 +47,9 @@ TEST_F(ResolutionTest, DeviceClassAndDesignSizeForFrameSizes) {
         {768, 1536, 8, 5, 480, 960, "768x1536"},
         {1536, 2048, 7, 4, 480, 800, "768x1280"},
         {1080, 1920, 7, 4, 480, 853.3333f, "768x1280"},
-        {1280, 768, 7, 4, 800, 800, "768x1280"},
+        // The game is portrait: a landscape window is read upright.
+        {1280, 768, 7, 4, 480, 800, "768x1280"},
+        {1280, 720, 7, 4, 480, 853.3333f, "768x1280"},
         {540, 960, 7, 4, 480, 853.3333f, "768x1280"},
         // Near the midpoint ratio both classes stay candidates and the nearer height wins.
         {768, 1396, 7, 4, 480, 872.5f, "768x1280"},
@@ -79,13 +81,14 @@ TEST_F(ResolutionTest, FrameComesFromTheDirectorsGLViewByDefault) {
         << "no view: the first supported class";
 }
 
-TEST_F(ResolutionTest, ClassSizesFollowTheFrameOrientation) {
+TEST_F(ResolutionTest, ClassSizesAreUprightInEveryFrame) {
     deviceWithFrame(768, 1280);
     EXPECT_TRUE(QVResolution::getSizeForKind(7).equals(Size(768, 1280)));
     EXPECT_TRUE(QVResolution::getSizeForKind(42).equals(Size(320, 480)));
     deviceWithFrame(1280, 768);
-    EXPECT_TRUE(QVResolution::getSizeForKind(7).equals(Size(1280, 768)));
-    EXPECT_TRUE(QVResolution::getSizeForKind(10).equals(Size(2048, 1536)));
+    EXPECT_TRUE(QVResolutionHelper::getFrameSize().equals(Size(768, 1280)));
+    EXPECT_TRUE(QVResolution::getSizeForKind(7).equals(Size(768, 1280)));
+    EXPECT_TRUE(QVResolution::getSizeForKind(10).equals(Size(1536, 2048)));
 }
 
 TEST_F(ResolutionTest, ClassTable) {
