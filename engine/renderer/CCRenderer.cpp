@@ -69,17 +69,6 @@ bool contains(const Rect& outer, const Rect& inner) {
            inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
 }
 
-Rect boundsOf(const WindowVertex* vertices, size_t count) {
-    float minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
-    for (size_t i = 1; i < count; ++i) {
-        minX = std::min(minX, vertices[i].x);
-        maxX = std::max(maxX, vertices[i].x);
-        minY = std::min(minY, vertices[i].y);
-        maxY = std::max(maxY, vertices[i].y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 // The corners of an upright rectangle, indexed 0 top left, 1 top right, 2 bottom left, 3 bottom
 // right; false when the quad is turned or skewed.
 bool uprightCorners(const WindowVertex (&c)[4], const Rect& bounds, const WindowVertex* (&corner)[4]) {
@@ -100,6 +89,17 @@ bool uprightCorners(const WindowVertex (&c)[4], const Rect& bounds, const Window
 constexpr size_t kMaxCovers = 32;
 
 } // namespace
+
+Rect boundsOf(const WindowVertex* vertices, size_t count) {
+    float minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 BlendMode blendModeFor(const BlendFunc& blendFunc) {
     if (blendFunc.src == GL_ONE && blendFunc.dst == GL_ZERO) return BlendMode::NONE;
@@ -166,14 +166,7 @@ Rect Renderer::windowBoundingBox(const Rect& nodeRect, const Mat4& transform) co
     corners[3].vertices = Vec3(nodeRect.getMaxX(), nodeRect.getMaxY(), 0.0f);
     WindowVertex out[4];
     if (!mapCorners(corners, 4, transform, out)) return Rect::ZERO;
-    float minX = out[0].x, maxX = out[0].x, minY = out[0].y, maxY = out[0].y;
-    for (const WindowVertex& v : out) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return boundsOf(out, 4);
 }
 
 bool Renderer::mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& t, WindowVertex* out) const {
@@ -252,17 +245,16 @@ BlendMode Renderer::blendFor(const WindowVertex (&c)[4], Texture2D* texture, Ble
     }
     if (!texture) return BlendMode::NONE;
     // Smooth sampling reads a texel beyond the quad's own: those must be opaque too.
-    const float w = static_cast<float>(texture->getPixelsWide()),
-                h = static_cast<float>(texture->getPixelsHigh());
-    float minU = c[0].u, maxU = c[0].u, minV = c[0].v, maxV = c[0].v;
-    for (const WindowVertex& v : c) {
-        minU = std::min(minU, v.u);
-        maxU = std::max(maxU, v.u);
-        minV = std::min(minV, v.v);
-        maxV = std::max(maxV, v.v);
+    WindowVertex texels[4];
+    for (size_t i = 0; i < 4; ++i) {
+        texels[i].x = c[i].u * static_cast<float>(texture->getPixelsWide());
+        texels[i].y = c[i].v * static_cast<float>(texture->getPixelsHigh());
     }
-    const int x0 = static_cast<int>(std::floor(minU * w)) - 1, x1 = static_cast<int>(std::ceil(maxU * w)) + 1;
-    const int y0 = static_cast<int>(std::floor(minV * h)) - 1, y1 = static_cast<int>(std::ceil(maxV * h)) + 1;
+    const Rect read = boundsOf(texels, 4);
+    const int x0 = static_cast<int>(std::floor(read.getMinX())) - 1,
+              x1 = static_cast<int>(std::ceil(read.getMaxX())) + 1;
+    const int y0 = static_cast<int>(std::floor(read.getMinY())) - 1,
+              y1 = static_cast<int>(std::ceil(read.getMaxY())) + 1;
     return texture->getAlphaMap().isOpaque(x0, y0, x1, y1) ? BlendMode::NONE : blend;
 }
 

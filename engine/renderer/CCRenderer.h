@@ -27,6 +27,9 @@ struct WindowVertex {
     float v = 0.0f;
 };
 
+// The smallest rectangle holding the points.
+Rect boundsOf(const WindowVertex* vertices, size_t count);
+
 struct RenderCommand {
     enum class Kind : uint8_t { TRIANGLES, COPY, CLIP };
 

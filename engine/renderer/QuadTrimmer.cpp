@@ -88,15 +88,16 @@ void QuadTrimmer::markBlock(int column, int row, const Rect& tiles) {
     const float u0 = static_cast<float>(column * AlphaMap::kBlock),
                 v0 = static_cast<float>(row * AlphaMap::kBlock);
     const float u1 = u0 + AlphaMap::kBlock, v1 = v0 + AlphaMap::kBlock;
-    const Vec2 corners[4] = {_origin + _alongU * u0 + _alongV * v0, _origin + _alongU * u1 + _alongV * v0,
-                             _origin + _alongU * u0 + _alongV * v1, _origin + _alongU * u1 + _alongV * v1};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    WindowVertex corners[4];
+    const Vec2 points[4] = {_origin + _alongU * u0 + _alongV * v0, _origin + _alongU * u1 + _alongV * v0,
+                            _origin + _alongU * u0 + _alongV * v1, _origin + _alongU * u1 + _alongV * v1};
+    for (size_t i = 0; i < 4; ++i) {
+        corners[i].x = points[i].x;
+        corners[i].y = points[i].y;
     }
+    const Rect bounds = boundsOf(corners, 4);
+    const float minX = bounds.getMinX(), maxX = bounds.getMaxX(), minY = bounds.getMinY(),
+                maxY = bounds.getMaxY();
     const int rows = static_cast<int>(tiles.size.height);
     const int firstColumn = std::max(0, floorTile(minX - _margin) - static_cast<int>(tiles.origin.x));
     const int endColumn = std::min(_tileColumns, ceilTile(maxX + _margin) - static_cast<int>(tiles.origin.x));
