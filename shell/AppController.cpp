@@ -6,16 +6,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "game/play/GameLayer.h"
+#include "desktop/ads/SimulatedAdSdk.h"
+#include "desktop/consent/SimulatedConsentSdk.h"
+#include "desktop/overlay/PlatformOverlay.h"
+#include "desktop/tracking/SimulatedTrackingPrompt.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/sound/GameSound.h"
-#include "menus/app/SplashLayer.h"
-#include "menus/mainmenu/MainMenuLayer.h"
-#include "platform/ads/SimulatedAdSdk.h"
-#include "platform/consent/SimulatedConsentSdk.h"
-#include "platform/overlay/PlatformOverlay.h"
-#include "platform/tracking/SimulatedTrackingPrompt.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
@@ -118,9 +115,6 @@ bool AppController::applicationDidFinishLaunchingWithOptions(const LaunchOptions
     Director::getInstance()->setOpenGLView(view);
     installPlatform(options);
     application->setWindowEventHandler([this](Application::WindowEvent event) { handleWindowEvent(event); });
-    auto mainMenu = [] { return MainMenuLayer::scene(false); };
-    SplashLayer::setMainMenuScene(mainMenu);
-    GameLayer::setMainMenuSceneMaker(mainMenu);
     _viewController->viewDidAppear();
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocos2d.h"
-#include "platform/LaunchOptions.h"
+#include "desktop/LaunchOptions.h"
 
 class NativeBridgeDesktop;
 class RootViewController;

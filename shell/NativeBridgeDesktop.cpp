@@ -12,7 +12,7 @@
 
 #include "SimpleAudioEngine.h"
 #include "cocos2d.h"
-#include "platform/overlay/PlatformOverlay.h"
+#include "desktop/overlay/PlatformOverlay.h"
 #include "shell/AppController.h"
 #include "shell/ads/QVAdmobHelper_iOS.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/LaunchOptions.h"
+#include "desktop/LaunchOptions.h"
 
 USING_NS_CC;
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "desktop/FrameStats.h"
+#include "desktop/LaunchOptions.h"
+#include "desktop/ScriptPlayer.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
-#include "menus/app/AppDelegate.h"
-#include "platform/FrameStats.h"
-#include "platform/LaunchOptions.h"
-#include "platform/ScriptPlayer.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "renderer/FrameRecording.h"
+#include "screens/app/AppDelegate.h"
 #include "services/online/QVSocialRequest.h"
 #include "shell/AppController.h"
 #include "shell/MainThread.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/bars/BarLayout.h"
+#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/PropData.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"

@@ -5,7 +5,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "game/animation/GameAnimationHelper.h"
-#include "game/bars/BarLayout.h"
+#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"

@@ -1,8 +1,8 @@
 #include "dialogs/guide/GuideToolsLayer.h"
 
 #include "dialogs/guide/GuideSheets.h"
-#include "game/bars/BarLayout.h"
-#include "game/bars/PropSprite.h"
+#include "dialogs/widgets/PropSprite.h"
+#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/model/StarData.h"

@@ -1,8 +1,8 @@
 #include "dialogs/success/GameSuccessLayer.h"
 
 #include "dialogs/base/DialogArt.h"
+#include "dialogs/widgets/ScoreLabel.h"
 #include "game/animation/GameAnimationHelper.h"
-#include "game/bars/ScoreLabel.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
@@ -102,8 +102,7 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     const float titlesX = phoneValue(287);
     const float numberScale = _score > kLargestFullSizeScore ? kLongNumberScale : 1.0f;
 
-    placeOn(_content, languageSprite("GameSuccessLayer/score"), centre,
-            Vec2(w / 2, ownY(_content, 143)));
+    placeOn(_content, languageSprite("GameSuccessLayer/score"), centre, Vec2(w / 2, ownY(_content, 143)));
     _scoreLabel = ScoreLabel::create(0, "GameSuccessLayer/NewNum/", kTexture);
     _scoreLabel->setSpacing(-2, 1.0f);
     _scoreLabel->setSnapToTarget(true);
@@ -111,8 +110,7 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     _scoreLabel->setScale(numberScale);
     placeOn(_content, _scoreLabel, centre, Vec2(w / 2, ownY(_content, 273)));
 
-    placeOn(_content, languageSprite("GameSuccessLayer/next"), rightEdge,
-            Vec2(titlesX, ownY(_content, 442)));
+    placeOn(_content, languageSprite("GameSuccessLayer/next"), rightEdge, Vec2(titlesX, ownY(_content, 442)));
     auto* stageLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(stage).c_str(),
                                                             "GameSuccessLayer/stageNum/", kTexture);
     stageLabel->setSpacing(-2, 1.0f);

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/consent/ConsentSdk.h"
+#include "desktop/consent/ConsentSdk.h"
 
 class RootViewController;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "platform/ads/AdSdk.h"
-#include "platform/tracking/TrackingPrompt.h"
+#include "desktop/ads/AdSdk.h"
+#include "desktop/tracking/TrackingPrompt.h"
 
 // Drives every advertisement: the start-up sequence (consent, then the tracking prompt, then the
 // partner networks' consent switches and the SDK start), two interstitials (the normal one and the

@@ -5,7 +5,7 @@
 
 #include "AlertDialogFixture.h"
 #include "dialogs/success/GameSuccessLayer.h"
-#include "game/bars/ScoreLabel.h"
+#include "dialogs/widgets/ScoreLabel.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 

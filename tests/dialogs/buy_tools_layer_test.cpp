@@ -3,7 +3,7 @@
 
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "dialogs/buy/BuyToolsLayer.h"
-#include "game/bars/BarLayout.h"
+#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/PropData.h"
 #include "guide_dialog_fixture.h"

@@ -3,10 +3,10 @@
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
+#include "dialogs/widgets/RecordCellNode.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "guide_dialog_fixture.h"
-#include "menus/history/RecordCellNode.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 
 USING_NS_CC;

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "desktop/ScriptPlayer.h"
 #include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/board/StarLayer.h"
-#include "game/play/GameLayer.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
-#include "menus/app/AppDelegate.h"
-#include "platform/ScriptPlayer.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
+#include "screens/app/AppDelegate.h"
+#include "screens/play/GameLayer.h"
 
 // The program's start scene (the play screen) on the real engine: the headless drawing view at
 // the default window size, the generated resources, a fixed 1/60 s step, input from a script as

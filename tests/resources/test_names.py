@@ -6,7 +6,7 @@ import unittest
 import common
 from resgen import names, text
 
-GAME_FOLDERS = ["quoveras", "services", "game", "dialogs", "menus", "shell", "platform"]
+GAME_FOLDERS = ["quoveras", "services", "game", "dialogs", "screens", "shell", "desktop"]
 
 
 class GameNamesTest(unittest.TestCase):

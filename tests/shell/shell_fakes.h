@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "platform/ads/AdSdk.h"
-#include "platform/consent/ConsentSdk.h"
-#include "platform/tracking/TrackingPrompt.h"
+#include "desktop/ads/AdSdk.h"
+#include "desktop/consent/ConsentSdk.h"
+#include "desktop/tracking/TrackingPrompt.h"
 #include "shell/MainThread.h"
 #include "shell/ads/QVAdHelperGoogleUMP.h"
 #include "shell/ads/QVAdmobHelper_iOS.h"

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/ads/SimulatedAdSdk.h"
-#include "platform/consent/SimulatedConsentSdk.h"
-#include "platform/overlay/PlatformOverlay.h"
-#include "platform/tracking/SimulatedTrackingPrompt.h"
+#include "desktop/ads/SimulatedAdSdk.h"
+#include "desktop/consent/SimulatedConsentSdk.h"
+#include "desktop/overlay/PlatformOverlay.h"
+#include "desktop/tracking/SimulatedTrackingPrompt.h"
 
 USING_NS_CC;
 using ::testing::ElementsAre;

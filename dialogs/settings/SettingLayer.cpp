@@ -1,0 +1,447 @@
+#include "dialogs/settings/SettingLayer.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/layout/MenuParts.h"
+#include "game/layout/PhoneValue.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppSetting.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguage.h"
+#include "services/localization/QVLanguageFitSprite.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kShowSeconds = 0.45f;
+constexpr float kDismissSeconds = 0.5f;
+constexpr GLubyte kMaskOpacity = 153;
+constexpr float kPressedScale = 0.93f;
+
+QVAppSetting* settings() {
+    return DataSource::getInstance()->getAppSetting();
+}
+
+void playClick() {
+    GameSound::getInstance()->playEffect(0, false);
+}
+
+// The switches and buttons stand half a step left of the panel's middle line.
+float halfStep() {
+    return phoneValue(23) / 2;
+}
+
+float bannerHeight() {
+    return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
+}
+
+// How far the text of a wide button sits below its middle, by language.
+float wideTextDrop() {
+    switch (quoveras::getCurrentLanguageCode()) {
+    case quoveras::kLanguageRu:
+    case quoveras::kLanguageVi:
+    case quoveras::kLanguagePt:
+    case quoveras::kLanguageId:
+        return phoneValue(2);
+    case quoveras::kLanguageTh:
+        return phoneValue(-2);
+    default:
+        return 0;
+    }
+}
+
+Sprite* scaled(Sprite* sprite, float scale) {
+    sprite->setScale(scale);
+    return sprite;
+}
+
+// The small switch look: the button with its icon, crossed out when off.
+Node* smallSwitchLook(const char* icon, bool off, float scale) {
+    Sprite* button = MenuParts::frameSprite("SettingLayer/greenSMBtn.png");
+    const Size size = button->getContentSize();
+    Sprite* picture = MenuParts::frameSprite(icon);
+    picture->setPosition(Vec2(size.width / 2, size.height / 2 + phoneValue(6)));
+    button->addChild(picture, 1);
+    if (off) {
+        Sprite* line = MenuParts::frameSprite("SettingLayer/lineSprite.png");
+        line->setPosition(picture->getPosition());
+        button->addChild(line, 2);
+    }
+    return scaled(button, scale);
+}
+
+// The wide button look: the background with an icon on the left and the text right of it.
+Node* wideLook(const char* background, Sprite* icon, const char* textBase, float scale) {
+    Sprite* button = MenuParts::frameSprite(background);
+    const Size size = button->getContentSize();
+    auto* row = Node::create();
+    row->setContentSize(Size(phoneValue(301), phoneValue(49)));
+    row->setAnchorPoint(Vec2(0.5f, 0.5f));
+    row->setPosition(Vec2(size.width / 2, size.height / 2 + phoneValue(6)));
+    const float middle = row->getContentSize().height / 2;
+    icon->setAnchorPoint(Vec2(0, 0.5f));
+    icon->setPosition(Vec2(0, middle));
+    row->addChild(icon);
+    Sprite* text = QVLanguageFitSprite::create(textBase);
+    if (!text) text = Sprite::create();
+    text->setPosition(Vec2(phoneValue(200), middle - wideTextDrop()));
+    row->addChild(text);
+    button->addChild(row);
+    return scaled(button, scale);
+}
+
+Sprite* languageFlag() {
+    Sprite* flag = QVLanguageFitSprite::create("SettingLayer/country");
+    return flag ? flag : Sprite::create();
+}
+
+// The terms and privacy links come in Chinese and in English only.
+Node* linkLook(const char* chineseFrame, const char* otherFrame) {
+    Sprite* image = MenuParts::frameSprite(MenuParts::isChinese() ? chineseFrame : otherFrame);
+    auto* node = Node::create();
+    node->setContentSize(Size(image->getContentSize().width, phoneValue(30)));
+    image->setPosition(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    node->addChild(image);
+    return node;
+}
+
+} // namespace
+
+SettingLayer* SettingLayer::create() {
+    auto* layer = new SettingLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+SettingLayer::~SettingLayer() {
+    CC_SAFE_RELEASE(_mask);
+    CC_SAFE_RELEASE(_panel);
+    CC_SAFE_RELEASE(_menu);
+    CC_SAFE_RELEASE(_closeItem);
+    CC_SAFE_RELEASE(_effectToggle);
+    CC_SAFE_RELEASE(_musicToggle);
+    CC_SAFE_RELEASE(_oneClickToggle);
+}
+
+bool SettingLayer::init() {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    if (!Layer::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(false);
+    _oneClickedAtOpen = settings()->isOneClicked();
+
+    const Size window = Director::getInstance()->getWinSize();
+    MenuParts::retainInto(_mask, LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height));
+    _mask->ignoreAnchorPointForPosition(false);
+    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
+    addChild(_mask, 0);
+    buildPanel();
+
+    MenuParts::retainInto(_menu, Menu::create());
+    _menu->setPosition(Vec2::ZERO);
+    _panel->addChild(_menu, 2);
+    addCloseButton();
+    addTitle();
+    addSwitches();
+    addWideButtons();
+    addLinks();
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void SettingLayer::buildPanel() {
+    MenuParts::retainInto(_panel, Node::create());
+    _panel->setCascadeOpacityEnabled(true);
+    Sprite* background = Sprite::create(kBackground);
+    if (!background) background = Sprite::create();
+    const float scale = quoveras::QVResolutionHelper::getCurrentScale();
+    background->setScale(scale);
+    background->setAnchorPoint(Vec2::ZERO);
+    background->setPosition(Vec2::ZERO);
+    _panel->addChild(background);
+    const Size window = Director::getInstance()->getWinSize();
+    _panelSize = Size(background->getContentSize().width * scale, window.height);
+    _panel->setContentSize(_panelSize);
+    _panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _panel->setPosition(Vec2(_panelSize.width / 2 - phoneValue(2), window.height / 2));
+    addChild(_panel, 1);
+}
+
+float SettingLayer::closeButtonY() const {
+    return _panelSize.height - phoneValue(51) - bannerHeight() - NativeBridge::getTopInset();
+}
+
+void SettingLayer::addCloseButton() {
+    MenuParts::retainInto(_closeItem,
+                          MenuItemNormalSprite::create(
+                              MenuParts::paddedFrame("CommonResource/closeBtn.png", phoneValue(40), 1.0f),
+                              this, menu_selector(SettingLayer::onClose), -1));
+    _closeItem->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _closeItem->setPosition(Vec2(_panelSize.width - phoneValue(76), closeButtonY()));
+    _menu->addChild(_closeItem, 1);
+}
+
+void SettingLayer::addTitle() {
+    Sprite* plate = MenuParts::frameSprite("SettingLayer/titleBg.png");
+    plate->setAnchorPoint(Vec2(0.5f, 1));
+    plate->setPosition(Vec2(_panelSize.width / 2 - phoneValue(5), phoneValue(857)));
+    _panel->addChild(plate, 1);
+    if (Sprite* title = QVLanguageFitSprite::create("SettingLayer/setting")) {
+        title->setPosition(
+            Vec2(plate->getContentSize().width / 2, plate->getContentSize().height - phoneValue(53)));
+        plate->addChild(title);
+    }
+}
+
+MenuItemToggle* SettingLayer::addSwitch(Node* onLook, Node* onPressed, Node* offLook, Node* offPressed,
+                                        SEL_MenuHandler selector, const Vec2& position, bool on) {
+    MenuItemToggle* toggle =
+        MenuItemToggle::createWithTarget(this, selector, QVMenuItemSprite::create(onLook, onPressed, false),
+                                         QVMenuItemSprite::create(offLook, offPressed, false), nullptr);
+    toggle->setSelectedIndex(on ? 0 : 1);
+    toggle->setAnchorPoint(Vec2(0.5f, 0.5f));
+    toggle->setPosition(position);
+    _menu->addChild(toggle, 1);
+    return toggle;
+}
+
+void SettingLayer::addSwitches() {
+    const float w = _panelSize.width;
+    const float d = halfStep();
+    auto small = [](const char* icon, bool off) {
+        return std::pair(smallSwitchLook(icon, off, 1.0f), smallSwitchLook(icon, off, kPressedScale));
+    };
+    auto [effectOn, effectOnPressed] = small("SettingLayer/soundIcon.png", false);
+    auto [effectOff, effectOffPressed] = small("SettingLayer/soundIcon.png", true);
+    MenuParts::retainInto(_effectToggle, addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
+                                                   menu_selector(SettingLayer::onEffectSwitch),
+                                                   Vec2(phoneValue(173) - d, phoneValue(675)),
+                                                   settings()->isEffectSoundOn()));
+    auto [musicOn, musicOnPressed] = small("SettingLayer/effectIcon.png", false);
+    auto [musicOff, musicOffPressed] = small("SettingLayer/effectIcon.png", true);
+    MenuParts::retainInto(_musicToggle, addSwitch(musicOn, musicOnPressed, musicOff, musicOffPressed,
+                                                  menu_selector(SettingLayer::onMusicSwitch),
+                                                  Vec2(w - phoneValue(173) - d, phoneValue(675)),
+                                                  settings()->isBackgroundSoundOn()));
+    auto wide = [](const char* icon, const char* text, float scale) {
+        return wideLook("SettingLayer/greenBtn.png", MenuParts::frameSprite(icon), text, scale);
+    };
+    MenuParts::retainInto(
+        _oneClickToggle,
+        addSwitch(wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", 1.0f),
+                  wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", kPressedScale),
+                  wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", 1.0f),
+                  wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", kPressedScale),
+                  menu_selector(SettingLayer::onOneClickSwitch), Vec2(w / 2 - d, phoneValue(550)),
+                  settings()->isOneClicked()));
+}
+
+void SettingLayer::addWideButtons() {
+    struct Wide {
+        const char* background;
+        const char* icon;
+        const char* text;
+        float y;
+        SEL_MenuHandler action;
+    };
+    const Wide buttons[] = {
+        {"SettingLayer/greenBtn.png", nullptr, "SettingLayer/language", 425,
+         menu_selector(SettingLayer::onLanguage)},
+        {"SettingLayer/supportBtn.png", "SettingLayer/supportIcon.png", "SettingLayer/support", 300,
+         menu_selector(SettingLayer::onSupport)},
+        {"SettingLayer/rateBtn.png", "SettingLayer/rateIcon.png", "SettingLayer/rateUs", 175,
+         menu_selector(SettingLayer::onRateUs)},
+    };
+    for (const Wide& button : buttons) {
+        // The language button shows the flag of the language in use.
+        auto icon = [&button] { return button.icon ? MenuParts::frameSprite(button.icon) : languageFlag(); };
+        QVMenuItemSprite* item = QVMenuItemSprite::create(
+            wideLook(button.background, icon(), button.text, 1.0f),
+            wideLook(button.background, icon(), button.text, kPressedScale), this, button.action, false);
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(Vec2(_panelSize.width / 2 - halfStep(), phoneValue(button.y)));
+        _menu->addChild(item, 1);
+    }
+}
+
+void SettingLayer::addLinks() {
+    struct Link {
+        const char* chinese;
+        const char* other;
+        Vec2 position;
+        SEL_MenuHandler action;
+    };
+    const float w = _panelSize.width;
+    std::vector<Link> links = {
+        {"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_En.png",
+         Vec2(phoneValue(175), phoneValue(79)), menu_selector(SettingLayer::onTerms)},
+        {"SettingLayer/privacy_Zh.png", "SettingLayer/privacy_En.png",
+         Vec2(w - phoneValue(175), phoneValue(79)), menu_selector(SettingLayer::onPrivacy)},
+    };
+    const bool privacyOptions = NativeBridge::isPrivacyOptionsRequired();
+    if (privacyOptions)
+        links.push_back({"SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_En.png",
+                         Vec2(phoneValue(175), phoneValue(29)),
+                         menu_selector(SettingLayer::onPrivacyOptions)});
+    for (const Link& link : links) {
+        auto* item = MenuItemSprite::create(linkLook(link.chinese, link.other), nullptr, this, link.action);
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(link.position);
+        _menu->addChild(item, 1);
+    }
+    addVersion(privacyOptions);
+}
+
+void SettingLayer::addVersion(bool privacyOptionsShown) {
+    __String* version = NativeBridge::getAppVersion();
+    const std::string text = std::string("Ver:") + (version ? version->getCString() : "");
+    auto* label = LabelTTF::create(text, "Arial", 25);
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setColor(Color3B(105, 78, 173));
+    const float x =
+        privacyOptionsShown ? _panelSize.width - phoneValue(175) : _panelSize.width / 2 - halfStep();
+    label->setPosition(Vec2(x, phoneValue(29)));
+    _panel->addChild(label, 2);
+}
+
+void SettingLayer::show(Node* parent, int zOrder, bool animated) {
+    if (_isShowing || _isDismissing || !parent) return;
+    _isShowing = true;
+    disableMenu();
+    const Size window = Director::getInstance()->getWinSize();
+    setPosition(parent->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
+    setTag(kTag);
+    parent->addChild(this, zOrder);
+    if (!animated) {
+        didShow();
+        return;
+    }
+    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
+    const float y = _panel->getPositionY();
+    _panel->setPosition(Vec2(-window.width / 2, y));
+    _panel->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(
+                                           kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
+                                       CallFunc::create([this] { didShow(); }), nullptr));
+}
+
+void SettingLayer::didShow() {
+    _mask->setOpacity(kMaskOpacity);
+    enableMenu();
+    _isShowing = false;
+}
+
+void SettingLayer::dismiss(bool animated) {
+    if (_isShowing || _isDismissing) return;
+    _isDismissing = true;
+    disableMenu();
+    if (!animated) {
+        removeSelf();
+        return;
+    }
+    _mask->setOpacity(kMaskOpacity);
+    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    const float width = Director::getInstance()->getWinSize().width;
+    _panel->runAction(Sequence::create(
+        EaseExponentialOut::create(MoveTo::create(kDismissSeconds, Vec2(-width / 2, getPositionY()))),
+        CallFunc::create([this] { removeSelf(); }), nullptr));
+}
+
+void SettingLayer::disableMenu() {
+    _menu->setEnabled(false);
+}
+
+void SettingLayer::enableMenu() {
+    _menu->setEnabled(true);
+}
+
+void SettingLayer::removeSelf() {
+    _mask->setOpacity(0);
+    _isDismissing = false;
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeTextureForKey(kSheetTexture);
+    textures->removeTextureForKey(kBackground);
+    removeFromParentAndCleanup(true);
+}
+
+void SettingLayer::adjustForBanner() {
+    _closeItem->runAction(MoveTo::create(0.4f, Vec2(_closeItem->getPositionX(), closeButtonY())));
+}
+
+bool SettingLayer::onTouchBegan(Touch* touch, Event* event) {
+    if (_isShowing || _isDismissing) return true;
+    if (!_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) dismiss(true);
+    return true;
+}
+
+void SettingLayer::onClose(Ref* sender) {
+    playClick();
+    dismiss(true);
+}
+
+void SettingLayer::onEffectSwitch(Ref* sender) {
+    const bool on = _effectToggle->getSelectedIndex() == 0;
+    settings()->setEffectSoundOn(on);
+    if (on) playClick();
+    // Advertisements play silently while the player keeps the game's effects off.
+    NativeBridge::setAppMuted(!settings()->isEffectSoundOn());
+}
+
+void SettingLayer::onMusicSwitch(Ref* sender) {
+    playClick();
+    const bool on = _musicToggle->getSelectedIndex() == 0;
+    settings()->setBackgroundSoundOn(on);
+    if (on) {
+        GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, 1.0f);
+    } else {
+        GameSound::getInstance()->stopBackgroundMusic();
+    }
+}
+
+void SettingLayer::onOneClickSwitch(Ref* sender) {
+    playClick();
+    settings()->setOneClicked(_oneClickToggle->getSelectedIndex() == 0);
+}
+
+void SettingLayer::onLanguage(Ref* sender) {
+    playClick();
+    if (_delegate) _delegate->settingLayerLanguageAction();
+}
+
+void SettingLayer::onSupport(Ref* sender) {
+    playClick();
+    NativeBridge::showGameSupport();
+}
+
+void SettingLayer::onRateUs(Ref* sender) {
+    playClick();
+    if (_delegate) _delegate->settingLayerRateUsAction();
+}
+
+void SettingLayer::onTerms(Ref* sender) {
+    NativeBridge::openTermsOfServiceUrl();
+}
+
+void SettingLayer::onPrivacy(Ref* sender) {
+    NativeBridge::openPrivacyPolicyUrl();
+}
+
+void SettingLayer::onPrivacyOptions(Ref* sender) {
+    NativeBridge::showPrivacyOptionsForm();
+}

@@ -1,0 +1,791 @@
+#include "dialogs/spin/LuckySpinLayer.h"
+
+#include <cmath>
+
+#include "dialogs/spin/RefreshTimesLayer.h"
+#include "dialogs/spin/SpinItem.h"
+#include "dialogs/widgets/MenuWidgets.h"
+#include "game/layout/MenuParts.h"
+#include "game/layout/PhoneValue.h"
+#include "game/model/Random.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/date/QVDate.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+#include "services/analytics/EventLog.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguage.h"
+#include "services/localization/QVLanguageFitString.h"
+
+USING_NS_CC;
+using MenuParts::retainInto;
+using quoveras::QVLabelSpriteFrame;
+
+namespace {
+
+constexpr const char* kSheet = "MainMenu/LuckySpinLayer.plist";
+constexpr const char* kSheetTexture = "MainMenu/LuckySpinLayer.pvr.ccz";
+constexpr const char* kWheelImage = "MainMenu/LuckySpinBG.pvr.ccz";
+constexpr const char* kGreyWheelImage = "MainMenu/LuckySpinGrayBG.pvr.ccz";
+constexpr const char* kGoldChangedNotification = "kNotificationDidGetMagicFish";
+constexpr const char* kServerTimeLoadedNotification = "kNotificationQVDateKitDidLoadServerTime";
+constexpr const char* kServerTimeFailedNotification = "kNotificationQVDateKitLoadServerTimeFailed";
+
+constexpr int kMagicFish = 1;
+constexpr int kClickEffect = 0;
+constexpr int kSpinBonusEffect = 9;
+constexpr int kSpinGoldSource = 9;
+constexpr float kMoveSeconds = 0.45f;
+constexpr GLubyte kMaskOpacity = 127;
+constexpr float kFinishDelay = 1.48f;
+
+// The turn: seven full turns, then the picked item half a degree off the pointer.
+constexpr float kFullTurns = 2520;
+constexpr float kDegreesPerItem = 45;
+constexpr float kPointerOffset = 22;
+constexpr float kAcceleration = 700;
+constexpr float kAccelerationTime = 0.86f;
+constexpr float kMaxSpeed = 602;
+constexpr float kDeceleration = 190;
+constexpr float kDecelerationTime = 3.1684210f;
+constexpr float kAccelerationTurn = 258.86f;
+constexpr float kDecelerationTurn = 953.6947f;
+// After the profile the wheel creeps onto its whole degree.
+constexpr float kCreepSpeed = 30;
+constexpr float kEpsilon = 1.1920929e-7f;
+
+QVGameUser* player() {
+    return DataSource::getInstance()->getGameUser();
+}
+
+std::string decimal(int value) {
+    return std::to_string(value);
+}
+
+void logSpinEvent(const char* label) {
+    EventLog::logEventLabel("LuckySpin", label);
+}
+
+} // namespace
+
+LuckySpinLayer* LuckySpinLayer::create() {
+    auto* layer = new (std::nothrow) LuckySpinLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {
+    return parent ? dynamic_cast<LuckySpinLayer*>(parent->getChildByTag(kTag)) : nullptr;
+}
+
+LuckySpinLayer::~LuckySpinLayer() {
+    CC_SAFE_RELEASE(_content);
+    CC_SAFE_RELEASE(_spinButton);
+    CC_SAFE_RELEASE(_retryButton);
+    CC_SAFE_RELEASE(_items);
+    CC_SAFE_RELEASE(_wheel);
+    CC_SAFE_RELEASE(_countdown);
+    CC_SAFE_RELEASE(_goldBar);
+    CC_SAFE_RELEASE(_goldLabel);
+    CC_SAFE_RELEASE(_fishBar);
+    CC_SAFE_RELEASE(_fishLabel);
+}
+
+bool LuckySpinLayer::init() {
+    loadResources();
+    if (!Layer::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(false);
+    retainInto(_items, __Array::create());
+    createBackdrop();
+    createBackButton();
+    createTitle();
+    createWheel();
+    if (!_wheel) return false;
+    createGoldBar();
+    createFishBar();
+    createItems();
+    refreshSpinState();
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = CC_CALLBACK_2(LuckySpinLayer::onTouchBegan, this);
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    logSpinEvent("Display");
+    return true;
+}
+
+void LuckySpinLayer::loadResources() {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+}
+
+void LuckySpinLayer::unloadResources() {
+    MenuParts::unloadSheet(kSheet, kSheetTexture);
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeTextureForKey(kGreyWheelImage);
+    textures->removeTextureForKey(kWheelImage);
+}
+
+void LuckySpinLayer::createBackdrop() {
+    const Size window = Director::getInstance()->getWinSize();
+    const Vec2 centre(window.width / 2, window.height / 2);
+    _background = Sprite::create("MainMenu/MainMenuBG.webp");
+    if (_background) {
+        _background->setScale(MenuParts::phoneArtScale());
+        _background->setPosition(centre);
+        addChild(_background, 0);
+    }
+    _house = Sprite::create("MainMenu/HouseBG.webp");
+    if (_house) {
+        _house->setScale(quoveras::QVResolutionHelper::getCurrentScale());
+        _house->setAnchorPoint(Vec2(0.5f, 0));
+        _house->setPosition(Vec2(window.width / 2, 0));
+        addChild(_house, 0);
+    }
+    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
+    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _mask->setIgnoreAnchorPointForPosition(false);
+    _mask->setPosition(centre);
+    addChild(_mask, 0);
+
+    Node* content = Node::create();
+    content->setAnchorPoint(Vec2(0.5f, 0.5f));
+    content->setContentSize(Size(phoneValue(693), window.height));
+    content->setPosition(centre);
+    addChild(content, 1);
+    retainInto(_content, content);
+    _contentSizeValue = content->getContentSize();
+
+    _menu = Menu::create();
+    _menu->setAnchorPoint(Vec2::ZERO);
+    _menu->setPosition(Vec2::ZERO);
+    _content->addChild(_menu, 4);
+}
+
+void LuckySpinLayer::createBackButton() {
+    Sprite* image = Sprite::createWithSpriteFrameName("CommonResource/backHome.png");
+    if (!image) return;
+    auto* back = MenuItemNormalSprite::create(image, this, menu_selector(LuckySpinLayer::onBackButton), -1);
+    back->setPosition(
+        Vec2(phoneValue(35), _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
+    _menu->addChild(back);
+}
+
+void LuckySpinLayer::createTitle() {
+    Sprite* title = MenuParts::languageSprite("LuckySpinLayer/dailySpine");
+    if (!title) return;
+    title->setPosition(
+        Vec2(_contentSizeValue.width / 2,
+             _contentSizeValue.height - MenuParts::classValue(178, 216) - NativeBridge::getTopInset()));
+    _content->addChild(title, 1);
+}
+
+void LuckySpinLayer::createWheel() {
+    Sprite* image = Sprite::create(kWheelImage);
+    if (!image) return;
+    image->setScale(MenuParts::phoneArtScale());
+    image->setAnchorPoint(Vec2::ZERO);
+    image->setPosition(Vec2::ZERO);
+    Node* wheel = Node::create();
+    wheel->addChild(image, 0);
+    wheel->setContentSize(image->getContentSize() * image->getScale());
+    wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    wheel->setPosition(Vec2(_contentSizeValue.width / 2, _contentSizeValue.height / 2 - phoneValue(4)));
+    _content->addChild(wheel, 2);
+    retainInto(_wheel, wheel);
+    if (Sprite* ring = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinYellowBG.png")) {
+        ring->setPosition(centrePosition());
+        _content->addChild(ring, 3);
+    }
+    if (Sprite* pointer = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinCursor.png")) {
+        pointer->setAnchorPoint(Vec2(0.5f, 0.64f));
+        pointer->setPosition(
+            Vec2(_contentSizeValue.width / 2, _wheel->getPositionY() + _wheel->getContentSize().height / 2));
+        _content->addChild(pointer, 6);
+    }
+}
+
+void LuckySpinLayer::createGoldBar() {
+    if (_goldBar) _goldBar->removeFromParent();
+    QVLabelSpriteFrame* label = nullptr;
+    Node* bar = MenuWidgets::createCounterBar("CommonResource/goldBG.png",
+                                              Sprite::createWithSpriteFrameName("CommonResource/gold.png"),
+                                              player()->getGold(), phoneValue(5), &label);
+    retainInto(_goldBar, bar);
+    retainInto(_goldLabel, label);
+    if (!_goldBar) return;
+    _goldBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(62),
+                               _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
+    _content->addChild(_goldBar, 1);
+}
+
+void LuckySpinLayer::createFishBar() {
+    if (_fishBar) _fishBar->removeFromParent();
+    Sprite* fish = Sprite::createWithSpriteFrameName(SpinItem::iconFrameName(0));
+    if (fish) fish->setScale(phoneValue(1.3f));
+    QVLabelSpriteFrame* label = nullptr;
+    Node* bar = MenuWidgets::createCounterBar("LuckySpinLayer/goldBG.png", fish,
+                                              player()->getPropCount(kMagicFish), phoneValue(8), &label);
+    retainInto(_fishBar, bar);
+    retainInto(_fishLabel, label);
+    if (!_fishBar) return;
+    _fishBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(294),
+                               _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
+    _content->addChild(_fishBar, 1);
+}
+
+void LuckySpinLayer::createItems() {
+    const Size wheel = _wheel->getContentSize();
+    const float radius = phoneValue(235);
+    for (int i = 0; i < SpinItem::kItemCount; ++i) {
+        SpinItem* item = SpinItem::create(i);
+        const float degrees = 22.5f + kDegreesPerItem * i;
+        const float radians = CC_DEGREES_TO_RADIANS(degrees);
+        item->setRotation(degrees);
+        item->setPosition(Vec2(wheel.width / 2 + radius * std::sin(radians),
+                               wheel.height / 2 + radius * std::cos(radians)));
+        _wheel->addChild(item, 2);
+        _items->addObject(item);
+    }
+}
+
+Vec2 LuckySpinLayer::centrePosition() const {
+    return _wheel->getPosition() + Vec2(phoneValue(1), phoneValue(1));
+}
+
+void LuckySpinLayer::refreshSpinState() {
+    if (_isDismissing) return;
+    QVGameUser* user = player();
+    if (user->canPlayRouletteVideo()) {
+        if (NativeBridge::isVideoAdAvailable()) {
+            showSpinButton();
+        } else {
+            showLoadingCentre();
+            NativeBridge::prepareVideoAd();
+        }
+        showBottomText();
+        if (_greyCover) _greyCover->setVisible(false);
+    } else {
+        if (user->getRouletteVideoAdsPlayCount() < user->getRouletteVideoAdsMaxCount()) {
+            showCooldownBottom();
+        } else {
+            showBottomText();
+        }
+        showSpinButton();
+        showGreyCover();
+    }
+    startTick();
+}
+
+Sprite* LuckySpinLayer::createSpinButtonImage(GLubyte glowOpacity) {
+    Sprite* image = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinItemBg.png");
+    if (!image) return nullptr;
+    image->setCascadeOpacityEnabled(true);
+    const Size size = image->getContentSize();
+    if (Sprite* glow = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinItemWhiteBg.png")) {
+        glow->setPosition(Vec2(size.width / 2, size.height / 2));
+        glow->setOpacity(0);
+        glow->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(0.3f), FadeTo::create(0.5f, glowOpacity), FadeTo::create(0.4f, 0), nullptr)));
+        image->addChild(glow, 1);
+    }
+    Sprite* text = MenuParts::languageSprite("LuckySpinLayer/getFree");
+    Sprite* icon = Sprite::createWithSpriteFrameName("LuckySpinLayer/videoIcon.png");
+    if (text && icon) {
+        Node* label = Node::create();
+        label->setCascadeOpacityEnabled(true);
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size textSize = text->getContentSize();
+        const Size iconSize = icon->getContentSize();
+        label->setContentSize(Size(textSize.width, textSize.height + iconSize.height + phoneValue(10)));
+        const Size labelSize = label->getContentSize();
+        text->setPosition(Vec2(labelSize.width / 2, labelSize.height - textSize.height / 2));
+        label->addChild(text, 2);
+        icon->setPosition(Vec2(labelSize.width / 2, iconSize.height / 2));
+        label->addChild(icon, 2);
+        label->setPosition(Vec2(size.width / 2, size.height / 2 - phoneValue(10)));
+        image->addChild(label, 1);
+    }
+    return image;
+}
+
+void LuckySpinLayer::showSpinButton() {
+    if (_spinButton) _spinButton->removeFromParent();
+    retainInto(_spinButton,
+               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+                   createSpinButtonImage(180), this, menu_selector(LuckySpinLayer::onSpinButton), -1)));
+    _spinButton->setPosition(centrePosition());
+    _menu->addChild(_spinButton, 2);
+    fadeOutSpinningCentre();
+    if (_retryButton && _retryButton->isVisible()) _retryButton->setVisible(false);
+    if (_loadingCentre) _loadingCentre->setVisible(false);
+    if (!_displayVideoLogged) {
+        _displayVideoLogged = true;
+        logSpinEvent("Display_Video");
+    }
+}
+
+void LuckySpinLayer::showRetryButton() {
+    if (_retryButton) _retryButton->removeFromParent();
+    retainInto(_retryButton,
+               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+                   createSpinButtonImage(150), this, menu_selector(LuckySpinLayer::onRetryButton), -1)));
+    _retryButton->setPosition(centrePosition());
+    _menu->addChild(_retryButton, 2);
+    fadeOutSpinningCentre();
+    if (_spinButton) {
+        _spinButton->setEnabled(false);
+        _spinButton->setVisible(false);
+    }
+    if (_loadingCentre) _loadingCentre->setVisible(false);
+    if (_greyCover) _greyCover->setVisible(false);
+}
+
+void LuckySpinLayer::showLoadingCentre() {
+    if (_loadingCentre) _loadingCentre->removeFromParent();
+    _loadingCentre = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinItemGrayBg.png");
+    if (_loadingCentre) {
+        const Size size = _loadingCentre->getContentSize();
+        if (Sprite* text = Sprite::createWithSpriteFrameName(MenuWidgets::loadingTextFrame())) {
+            text->setAnchorPoint(Vec2(0.5f, 1));
+            text->setPosition(Vec2(size.width / 2, size.height / 2 - phoneValue(10)));
+            _loadingCentre->addChild(text, 1);
+        }
+        if (Sprite* circle = MenuWidgets::createLoadingCircle()) {
+            circle->setPosition(Vec2(size.width / 2, size.height / 2 + circle->getContentSize().height / 2));
+            _loadingCentre->addChild(circle, 1);
+        }
+        _loadingCentre->setPosition(centrePosition());
+        _content->addChild(_loadingCentre, 3);
+    }
+    if (_spinButton) {
+        _spinButton->setEnabled(false);
+        _spinButton->setVisible(false);
+    }
+    if (_retryButton) _retryButton->setVisible(false);
+    fadeOutSpinningCentre();
+    if (_greyCover) _greyCover->setVisible(false);
+}
+
+void LuckySpinLayer::showGreyCover() {
+    if (_greyCover) _greyCover->removeFromParent();
+    _greyCover = nullptr;
+    Sprite* image = Sprite::create(kGreyWheelImage);
+    if (image) {
+        image->setScale(quoveras::QVResolutionHelper::getCurrentScale());
+        image->setAnchorPoint(Vec2::ZERO);
+        image->setPosition(Vec2::ZERO);
+        _greyCover = Node::create();
+        _greyCover->addChild(image);
+        _greyCover->setContentSize(image->getContentSize() * image->getScale());
+        _greyCover->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _greyCover->setPosition(
+            Vec2(_contentSizeValue.width / 2, _contentSizeValue.height / 2 - phoneValue(4)));
+        _content->addChild(_greyCover, 5);
+    }
+    if (_spinButton) _spinButton->setEnabled(false);
+}
+
+void LuckySpinLayer::showSpinningCentre() {
+    if (_spinningCentre) _spinningCentre->removeFromParent();
+    _spinningCentre = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinItemBg.png");
+    if (_spinningCentre) {
+        _spinningCentre->setPosition(centrePosition());
+        _content->addChild(_spinningCentre, 3);
+    }
+    for (Node* centre : {static_cast<Node*>(_spinButton), static_cast<Node*>(_retryButton),
+                         static_cast<Node*>(_loadingCentre)})
+        if (centre) centre->setVisible(false);
+}
+
+void LuckySpinLayer::fadeOutSpinningCentre() {
+    if (_spinningCentre) _spinningCentre->runAction(FadeTo::create(0.3f, 0));
+}
+
+void LuckySpinLayer::replaceBottomBar() {
+    if (_bottomBar) _bottomBar->removeFromParent();
+    _bottomBar = nullptr;
+    CC_SAFE_RELEASE_NULL(_countdown);
+    _bottomBar = Sprite::createWithSpriteFrameName("LuckySpinLayer/bottomBG.png");
+    if (!_bottomBar) return;
+    _bottomBar->setAnchorPoint(Vec2(0.5f, 0));
+    _bottomBar->setPosition(Vec2(_contentSizeValue.width / 2, 0));
+    _content->addChild(_bottomBar, 2);
+}
+
+void LuckySpinLayer::showBottomText() {
+    replaceBottomBar();
+    if (!_bottomBar) return;
+    QVGameUser* user = player();
+    const bool spinsLeft = user->getRouletteVideoAdsPlayCount() < user->getRouletteVideoAdsMaxCount();
+    if (Sprite* text =
+            MenuParts::languageSprite(spinsLeft ? "LuckySpinLayer/freeSpin" : "LuckySpinLayer/upperLimit")) {
+        text->setPosition(Vec2(_bottomBar->getContentSize().width / 2, phoneValue(88)));
+        _bottomBar->addChild(text, 1);
+    }
+}
+
+void LuckySpinLayer::showCooldownBottom() {
+    replaceBottomBar();
+    if (!_bottomBar) return;
+    const float middle = _bottomBar->getContentSize().width / 2;
+    if (Sprite* text = MenuParts::languageSprite("LuckySpinLayer/nextFree")) {
+        text->setPosition(Vec2(middle + (MenuParts::isChinese() ? phoneValue(17) : 0.0f), phoneValue(126)));
+        _bottomBar->addChild(text, 1);
+    }
+    retainInto(_countdown, RefreshTimesLayer::create());
+    if (_countdown) {
+        _countdown->setTime(0);
+        _countdown->setPosition(Vec2(middle, phoneValue(55)));
+        _bottomBar->addChild(_countdown, 1);
+    }
+    startCountdown();
+}
+
+void LuckySpinLayer::startCountdown() {
+    if (_countdownScheduled) return;
+    _countdownScheduled = true;
+    updateCountdown(0);
+    if (_countdownScheduled) schedule(schedule_selector(LuckySpinLayer::updateCountdown), 1.0f);
+}
+
+void LuckySpinLayer::updateCountdown(float) {
+    const double remaining = player()->getRouletteVideoAdsCoolTimes() - quoveras::QVDate::now();
+    if (remaining > 0) {
+        if (_countdown) _countdown->setTime(remaining);
+        return;
+    }
+    if (_countdownScheduled) {
+        unschedule(schedule_selector(LuckySpinLayer::updateCountdown));
+        _countdownScheduled = false;
+    }
+    refreshSpinState();
+}
+
+void LuckySpinLayer::startTick() {
+    if (_tickScheduled) return;
+    _tickScheduled = true;
+    onTick(0);
+    schedule(schedule_selector(LuckySpinLayer::onTick), 1.0f);
+}
+
+void LuckySpinLayer::onTick(float) {
+    QVGameUser* user = player();
+    if (!user->checkDailyReset() || _videoState != kVideoIdle) return;
+    user->scheduleNextDailyReset();
+    refreshSpinState();
+}
+
+int LuckySpinLayer::pickSpinItem() {
+    if (!_items || _items->count() == 0) return -1;
+    int total = 0;
+    for (ssize_t i = 0; i < _items->count(); ++i) {
+        auto* item = static_cast<SpinItem*>(_items->getObjectAtIndex(i));
+        item->setRangeLow(total + 1);
+        total += item->getWeight();
+        item->setRangeHigh(total);
+    }
+    const int draw = randomBetween(1, total);
+    for (ssize_t i = 0; i < _items->count(); ++i) {
+        auto* item = static_cast<SpinItem*>(_items->getObjectAtIndex(i));
+        if (item->getRangeLow() <= draw && draw <= item->getRangeHigh()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void LuckySpinLayer::startSpin() {
+    if (_spinning) return;
+    _spinning = true;
+    _pickedIndex = pickSpinItem();
+    if (_pickedIndex < 0) {
+        _spinning = false;
+        return;
+    }
+    _videoState = kVideoSpinning;
+    _menu->setEnabled(false);
+    _targetRotation = kFullTurns + kDegreesPerItem * (SpinItem::kItemCount - _pickedIndex) - kPointerOffset;
+    const float turn = _targetRotation - _wheel->getRotation();
+    _speed = 0;
+    _elapsed = 0;
+    _acceleration = kAcceleration;
+    _accelerationTime = kAccelerationTime;
+    _maxSpeed = kMaxSpeed;
+    _deceleration = kDeceleration;
+    _decelerationTime = kDecelerationTime;
+    _cruiseTime = (turn - kAccelerationTurn - kDecelerationTurn) / kMaxSpeed;
+    schedule(schedule_selector(LuckySpinLayer::updateSpin));
+}
+
+void LuckySpinLayer::updateSpin(float dt) {
+    if (_elapsed - _accelerationTime - _cruiseTime - _decelerationTime >= kEpsilon) {
+        const int rotation = static_cast<int>(_wheel->getRotation());
+        const int target = static_cast<int>(_targetRotation);
+        if (rotation > target) {
+            _wheel->setRotation(_wheel->getRotation() - kCreepSpeed * dt);
+        } else if (rotation < target) {
+            _wheel->setRotation(_wheel->getRotation() + kCreepSpeed * dt);
+        } else {
+            unschedule(schedule_selector(LuckySpinLayer::updateSpin));
+            _wheel->setRotation(static_cast<float>(rotation % 360));
+            onSpinStopped();
+            return;
+        }
+    }
+    _wheel->setRotation(_wheel->getRotation() + spinAdvance(dt));
+}
+
+// Degrees turned in this frame of the speed profile: accelerate, cruise, decelerate to rest.
+float LuckySpinLayer::spinAdvance(float dt) {
+    const float t1 = _accelerationTime;
+    const float t2 = _cruiseTime;
+    const float t3 = _decelerationTime;
+    const float before = _elapsed;
+    _elapsed += dt;
+    const float v = _speed;
+    if (t1 - _elapsed >= kEpsilon) {
+        _speed = v + _acceleration * dt;
+        return dt * (v + _speed) / 2;
+    }
+    if (t1 + t2 - _elapsed >= kEpsilon) {
+        _speed = _maxSpeed;
+        if (t1 - before >= kEpsilon) return (t1 - before) * (v + _maxSpeed) / 2 + (_elapsed - t1) * _maxSpeed;
+        return dt * _maxSpeed;
+    }
+    const float u = _elapsed - t1 - t2;
+    if (t1 + t2 - before > kEpsilon) {
+        _speed = v - u * _deceleration;
+        return v * (dt - u) + u * (v + _speed) / 2;
+    }
+    if (u - t3 > kEpsilon) {
+        _speed = 0;
+        return (v / 2) * (dt - (u - t3));
+    }
+    _speed = v - _deceleration * dt;
+    return dt * (v + _speed) / 2;
+}
+
+void LuckySpinLayer::onSpinStopped() {
+    SpinItem* item = _pickedIndex >= 0 && _pickedIndex < _items->count()
+                         ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
+                         : nullptr;
+    if (!item) return finishSpin();
+    QVGameUser* user = player();
+    // A day that turned while the video or the wheel ran is reset and moved on before the spin is
+    // counted: the tick moves it on only while the wheel is idle, and would wipe this spin then.
+    user->scheduleNextDailyReset();
+    user->addRouletteVideoPlayCount(1);
+    user->startRouletteVideoCoolTime();
+    auto* params = __Dictionary::create();
+    params->setObject(__String::create(item->getPrizeName() ? item->getPrizeName()->getCString() : ""),
+                      "RouletteBonus");
+    EventLog::logEventParams("RouletteBonus", params);
+    showPrize(item);
+    runAction(Sequence::create(DelayTime::create(kFinishDelay), CallFunc::create([this] { finishSpin(); }),
+                               nullptr));
+}
+
+void LuckySpinLayer::showPrize(SpinItem* item) {
+    QVGameUser* user = player();
+    const int count = item->getRewardCount();
+    const bool fish = item->getRewardType() == SpinItem::kRewardMagicFish;
+    if (fish) {
+        user->addPropCount(kMagicFish, count);
+    } else {
+        user->addGold(count);
+        EventLog::logGoldGain(kSpinGoldSource, count);
+    }
+    const Vec2 target = MenuWidgets::counterBarTarget(fish ? _fishBar : _goldBar);
+    const Vec2 start(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(240));
+    const std::string image = fish ? SpinItem::iconFrameName(0) : SpinItem::iconFrameName(item->getIndex());
+    if (Sprite* prize = Sprite::createWithSpriteFrameName(image)) {
+        prize->setScale(0);
+        prize->setOpacity(5);
+        prize->setPosition(start);
+        _content->addChild(prize, 10);
+        const float landingScale = item->getRewardType() == SpinItem::kRewardGold ? 0.5f : 0.8f;
+        prize->runAction(
+            Sequence::create(DelayTime::create(0),
+                             Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f), nullptr),
+                             DelayTime::create(0.4f),
+                             Spawn::create(BezierTo::create(0.8f, MenuWidgets::flightPath(start, target)),
+                                           ScaleTo::create(0.8f, landingScale), nullptr),
+                             RemoveSelf::create(), nullptr));
+    }
+    GameSound::getInstance()->playEffect(kSpinBonusEffect);
+    if (Sprite* glow = Sprite::createWithSpriteFrameName("CommonResource/circleLight.png")) {
+        glow->setPosition(start);
+        glow->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+        _content->addChild(glow, 9, kGlowTag);
+    }
+    auto* label = QVLabelSpriteFrame::create(__String::createWithFormat("A%d", count)->getCString(),
+                                             "LuckySpinLayer/number/rwardNum", kSheetTexture);
+    label->setOpacity(0);
+    label->setScale(0);
+    label->setSpacing(0, 0);
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setPosition(Vec2(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(160)));
+    _content->addChild(label, 11);
+    label->runAction(
+        Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 0.9f), nullptr),
+                         DelayTime::create(1.0f),
+                         Spawn::create(MoveBy::create(0.5f, Vec2(0, 80)), FadeTo::create(0.5f, 0), nullptr),
+                         RemoveSelf::create(), nullptr));
+}
+
+void LuckySpinLayer::finishSpin() {
+    _spinning = false;
+    QVGameUser* user = player();
+    if (_goldLabel) _goldLabel->setString(decimal(user->getGold()));
+    if (_fishLabel) _fishLabel->setString(decimal(user->getPropCount(kMagicFish)));
+    _pickedIndex = -1;
+    if (auto* glow = dynamic_cast<Sprite*>(_content->getChildByTag(kGlowTag))) {
+        glow->runAction(Sequence::create(Spawn::create(RotateBy::create(0.5f, 45), ScaleTo::create(0.5f, 0),
+                                                       FadeTo::create(0.5f, 0), nullptr),
+                                         DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
+    }
+    _menu->setEnabled(true);
+    refreshSpinState();
+    _videoState = kVideoIdle;
+    __NotificationCenter::getInstance()->postNotification(kGoldChangedNotification);
+}
+
+void LuckySpinLayer::onBackButton(Ref*) {
+    GameSound::getInstance()->playEffect(kClickEffect);
+    dismiss(true);
+}
+
+void LuckySpinLayer::onSpinButton(Ref*) {
+    GameSound::getInstance()->playEffect(kClickEffect);
+    if (!_videoClaim.show()) return;
+    _videoState = kVideoOnScreen;
+    if (!_pressVideoLogged) {
+        _pressVideoLogged = true;
+        logSpinEvent("Press_Video");
+    }
+    showLoadingCentre();
+    _menu->setEnabled(false);
+}
+
+void LuckySpinLayer::onRetryButton(Ref*) {
+    GameSound::getInstance()->playEffect(kClickEffect);
+    NativeBridge::prepareVideoAd();
+    showLoadingCentre();
+}
+
+void LuckySpinLayer::onServerTimeLoaded(Ref*) {
+    if (_videoState == kVideoIdle && !_countdownScheduled) refreshSpinState();
+}
+
+void LuckySpinLayer::onServerTimeFailed(Ref*) {
+    if (_videoState == kVideoIdle && !_countdownScheduled) showRetryButton();
+}
+
+void LuckySpinLayer::onVideoAdsDidShow(Ref*) {
+    if (!_videoClaim.owns()) return;
+    _rewardPending = false;
+    _videoState = kVideoOnScreen;
+}
+
+void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
+    if (_rewardPending || !_videoClaim.finish()) return;
+    _rewardPending = true;
+    showSpinningCentre();
+    startSpin();
+    EventLog::logEvent("LuckySpinVideo");
+    logSpinEvent("VideoCompleted");
+}
+
+void LuckySpinLayer::onVideoAdsDidDismiss(Ref*) {
+    if (_rewardPending || !_videoClaim.finish()) return;
+    _menu->setEnabled(true);
+    refreshSpinState();
+    _videoState = kVideoIdle;
+}
+
+void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
+    if (_videoState == kVideoIdle && !_countdownScheduled) refreshSpinState();
+}
+
+void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
+    if (_isShowing || _isDismissing || !parent) return;
+    _isShowing = true;
+    _menu->setEnabled(false);
+    const Size window = Director::getInstance()->getWinSize();
+    const Vec2 centre(window.width / 2, window.height / 2);
+    setPosition(parent->convertToNodeSpace(centre));
+    setTag(kTag);
+    parent->addChild(this, zOrder);
+    if (!animated) return didShow();
+    for (Node* backdrop : {static_cast<Node*>(_background), static_cast<Node*>(_house)}) {
+        if (!backdrop) continue;
+        backdrop->setOpacity(0);
+        backdrop->runAction(FadeTo::create(kMoveSeconds, 255));
+    }
+    _mask->runAction(FadeTo::create(kMoveSeconds, kMaskOpacity));
+    _content->setPosition(Vec2(window.width / 2, 1.5f * window.height));
+    _content->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
+                                         CallFunc::create([this] { didShow(); }), nullptr));
+}
+
+void LuckySpinLayer::didShow() {
+    _mask->setOpacity(kMaskOpacity);
+    _menu->setEnabled(true);
+    _isShowing = false;
+}
+
+void LuckySpinLayer::dismiss(bool animated) {
+    if (_isShowing || _isDismissing || _videoState != kVideoIdle) return;
+    _isDismissing = true;
+    _menu->setEnabled(false);
+    if (!animated) return removeSelf();
+    for (Node* faded :
+         {static_cast<Node*>(_background), static_cast<Node*>(_house), static_cast<Node*>(_mask)})
+        if (faded) faded->runAction(FadeTo::create(kMoveSeconds, 0));
+    const Size window = Director::getInstance()->getWinSize();
+    _content->runAction(Sequence::create(
+        EaseExponentialIn::create(MoveTo::create(kMoveSeconds, Vec2(window.width / 2, 1.5f * window.height))),
+        CallFunc::create([this] { removeSelf(); }), nullptr));
+}
+
+void LuckySpinLayer::removeSelf() {
+    _mask->setOpacity(0);
+    _content->setScale(0);
+    _isDismissing = false;
+    _menu->setEnabled(true);
+    NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * 0.79f);
+    unloadResources();
+    removeFromParentAndCleanup(true);
+}
+
+void LuckySpinLayer::onEnter() {
+    Layer::onEnter();
+    NativeBridge::dismissBannerAd();
+    auto* center = __NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeLoaded),
+                        kServerTimeLoadedNotification, nullptr);
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeFailed),
+                        kServerTimeFailedNotification, nullptr);
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsCompleted),
+                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidShow),
+                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidDismiss),
+                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
+    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidCache),
+                        NativeBridge::kNotificationVideoAdsDidCache, nullptr);
+}
+
+void LuckySpinLayer::onExit() {
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+    Layer::onExit();
+}
+
+bool LuckySpinLayer::onTouchBegan(Touch*, Event*) {
+    return true;
+}

@@ -1,0 +1,217 @@
+#include "dialogs/widgets/PropSprite.h"
+
+#include <new>
+#include <string>
+
+#include "cocostudio/CocoStudio.h"
+#include "game/animation/GameAnimationHelper.h"
+#include "game/layout/BarLayout.h"
+#include "game/layout/PhoneValue.h"
+#include "game/records/DataSource.h"
+#include "game/records/PropData.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kSelectedArmature = 4;
+constexpr int kIncreaseArmature = 5;
+constexpr int kIncreaseSound = 15;
+constexpr const char* kBadgeFrames = "BottomLayer/number/prop";
+constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
+
+} // namespace
+
+PropSprite* PropSprite::create(int propType, Ref* target, SEL_MenuHandler selector) {
+    auto* button = new (std::nothrow) PropSprite();
+    if (button && button->initWithPropType(propType, target, selector)) {
+        button->autorelease();
+        return button;
+    }
+    delete button;
+    return nullptr;
+}
+
+const char* PropSprite::getIconFrameName(int propType) {
+    switch (propType) {
+    case kPropMagicFish:
+        return "BottomLayer/magicFish.png";
+    case kPropShuffle:
+        return "BottomLayer/shuffle.png";
+    case kPropRocket:
+        return "BottomLayer/rocket.png";
+    case kPropBomb:
+        return "BottomLayer/bomb.png";
+    default:
+        return "";
+    }
+}
+
+PropSprite::~PropSprite() {
+    if (_propData) _propData->release();
+}
+
+void PropSprite::onExit() {
+    hideSelected();
+    MenuItemSprite::onExit();
+}
+
+bool PropSprite::initWithPropType(int propType, Ref* target, SEL_MenuHandler selector) {
+    QVGameUser* user = DataSource::getInstance()->getGameUser();
+    _propData = user ? user->getPropData(propType) : nullptr;
+    if (!_propData) return false;
+    _propData->retain();
+    _propID = _propData->getPropID();
+
+    Sprite* normal = isLocked() ? frameSprite("BottomLayer/lock.png") : createIconSprite();
+    Sprite* pressed = isLocked() ? frameSprite("BottomLayer/lock.png") : createIconSprite();
+    pressed->setScale(kPressedScale);
+    ccMenuCallback callback;
+    if (target && selector) callback = [target, selector](Ref* sender) { (target->*selector)(sender); };
+    if (!initWithNormalSprite(normal, pressed, nullptr, callback)) return false;
+    if (isLocked()) setEnabled(false);
+
+    Sprite* socket = frameSprite("BottomLayer/propLockBg.png");
+    socket->setAnchorPoint(Vec2(0.5f, 0.5f));
+    socket->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
+    addChild(socket, -2);
+    refreshCount();
+    return true;
+}
+
+Sprite* PropSprite::createIconSprite() const {
+    Sprite* background = frameSprite("BottomLayer/propNormalBg.png");
+    Sprite* icon = frameSprite(getIconFrameName(_propID));
+    icon->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const float drop = _propID == kPropRocket ? phoneValue(1) : 0.0f;
+    const Size size = background->getContentSize();
+    icon->setPosition(Vec2(size.width / 2, size.height / 2 - drop));
+    background->addChild(icon, 0);
+    return background;
+}
+
+bool PropSprite::isLocked() const {
+    return _propData && _propData->getPropState() == PropData::kLocked;
+}
+
+int PropSprite::getPropCount() const {
+    return _propData ? _propData->getPropCount() : 0;
+}
+
+Node* PropSprite::getSelectedArmature() const {
+    return _selectedArmature;
+}
+
+void PropSprite::refreshCount() {
+    if (isLocked()) return;
+    _shownCount = _targetCount = getPropCount();
+    if (_shownCount < 1)
+        showGoldAdd();
+    else
+        showCountBadge();
+    updateCountText();
+}
+
+void PropSprite::showGoldAdd() {
+    if (!_goldAdd) {
+        _goldAdd = frameSprite("CommonResource/goldAdd.png");
+        _goldAdd->setAnchorPoint(Vec2(0.73f, 0.22f));
+        _goldAdd->setPosition(Vec2(getContentSize().width, 0));
+        addChild(_goldAdd, 3);
+    }
+    _goldAdd->setVisible(true);
+    if (_countBadge) _countBadge->setVisible(false);
+}
+
+void PropSprite::showCountBadge() {
+    if (!_countBadge) {
+        _countBadge = quoveras::QVLabelSpriteFrame::create(std::to_string(_shownCount).c_str(), kBadgeFrames,
+                                                           kBadgeTexture);
+        if (!_countBadge) return;
+        _countBadge->setCascadeOpacityEnabled(true);
+        _countBadge->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _countBadge->setSpacing(-1.0f, _countBadge->getLineSpacing());
+        _countBadge->setPosition(Vec2(0, phoneValue(13)));
+        addChild(_countBadge, 4);
+    }
+    _countBadge->setVisible(true);
+    if (_goldAdd) _goldAdd->setVisible(false);
+}
+
+// Right-aligned a little inside the button's edge, whatever the number of digits.
+void PropSprite::updateCountText() {
+    if (!_countBadge) return;
+    _countBadge->setString(std::to_string(_shownCount).c_str());
+    const float x = getContentSize().width - _countBadge->getContentSize().width / 2 - phoneValue(2);
+    _countBadge->setPositionX(x);
+}
+
+void PropSprite::startCountIncrease() {
+    _targetCount = getPropCount();
+    if (_increasing) return;
+    _increasing = true;
+    if (_targetCount >= 1) showCountBadge();
+    setEnabled(false);
+    schedule(CC_SCHEDULE_SELECTOR(PropSprite::propCountIncreaseAction), kIncreaseStep);
+}
+
+void PropSprite::propCountIncreaseAction(float) {
+    ++_shownCount;
+    if (_shownCount >= _targetCount) {
+        _shownCount = _targetCount;
+        unschedule(CC_SCHEDULE_SELECTOR(PropSprite::propCountIncreaseAction));
+        _increasing = false;
+        runAction(Sequence::create(DelayTime::create(kReenableDelay),
+                                   CallFunc::create([this] { setEnabled(true); }), nullptr));
+    }
+    if (_countBadge) playIncreaseEffect();
+}
+
+void PropSprite::playIncreaseEffect() {
+    updateCountText();
+    _countBadge->setScale(1.6f);
+    _countBadge->runAction(ScaleTo::create(0.2f, 1.0f));
+
+    GameAnimationHelper* animations = GameAnimationHelper::getInstance();
+    animations->loadArmature(kIncreaseArmature);
+    cocostudio::Armature* sparkle = GameAnimationHelper::createArmature(kIncreaseArmature);
+    if (sparkle) {
+        sparkle->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sparkle->setPosition(_countBadge->getPosition());
+        addChild(sparkle, 3);
+        sparkle->getAnimation()->play("PropIncrease", -1, 0);
+    }
+    GameSound::getInstance()->playEffect(kIncreaseSound);
+    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([sparkle] {
+                                   if (sparkle) sparkle->removeFromParent();
+                                   GameAnimationHelper::getInstance()->unloadArmature(kIncreaseArmature);
+                               }),
+                               nullptr));
+}
+
+// Loading and unloading stay paired, also when the look is shown twice.
+void PropSprite::showSelected() {
+    hideSelected();
+    GameAnimationHelper::getInstance()->loadArmature(kSelectedArmature);
+    _selectedArmature = GameAnimationHelper::createArmature(kSelectedArmature);
+    if (_selectedArmature) {
+        _selectedArmature->setScale(1.3f);
+        _selectedArmature->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _selectedArmature->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
+        addChild(_selectedArmature, 3);
+        _selectedArmature->getAnimation()->play("PropSelected", -1, 1);
+    } else {
+        GameAnimationHelper::getInstance()->unloadArmature(kSelectedArmature);
+    }
+    if (_countBadge) _countBadge->setVisible(false);
+}
+
+void PropSprite::hideSelected() {
+    if (!_selectedArmature) return;
+    _selectedArmature->removeFromParent();
+    _selectedArmature = nullptr;
+    GameAnimationHelper::getInstance()->unloadArmature(kSelectedArmature);
+}

@@ -1,0 +1,444 @@
+#include "screens/history/HistoryRecordLayer.h"
+
+#include <string>
+
+#include "dialogs/guide/GuideLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/widgets/RecordCellNode.h"
+#include "game/layout/MenuParts.h"
+#include "game/layout/PhoneValue.h"
+#include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "quoveras/resolution/QVResolutionHelper.h"
+#include "quoveras/resources/QVResourcesManager.h"
+#include "screens/mainmenu/MainMenuLayer.h"
+#include "screens/play/GameLayer.h"
+#include "services/analytics/EventLog.h"
+#include "services/bridge/NativeBridge.h"
+
+USING_NS_CC;
+using quoveras::QVLabelSpriteFrame;
+
+namespace {
+
+constexpr const char* kDidGetMagicFish = "kNotificationDidGetMagicFish";
+constexpr const char* kDidPurchaseProduct = "kNotificationDidPurchaseProduct";
+constexpr float kReadyDelay = 1.0f;
+constexpr float kSceneFadeSeconds = 0.5f;
+constexpr int kGoldSpendChallenge = 8;
+const Color3B kPressedTint(128, 128, 128);
+
+QVGameUser* user() {
+    return DataSource::getInstance()->getGameUser();
+}
+
+void playClick() {
+    GameSound::getInstance()->playEffect(0, false);
+}
+
+Sprite* bundleSprite(const char* file) {
+    Sprite* sprite = quoveras::QVResourcesManager::getInstance()->createSprite(file);
+    return sprite ? sprite : Sprite::create();
+}
+
+float bannerHeight() {
+    return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
+}
+
+// The gold balance's look: the bar, the coin at its left end and the plus sign on the coin.
+Node* goldContent() {
+    Sprite* bar = MenuParts::frameSprite("CommonResource/goldBG.png");
+    Sprite* coin = MenuParts::frameSprite("CommonResource/gold.png");
+    Sprite* plus = MenuParts::frameSprite("CommonResource/goldAdd.png");
+    const Size barSize = bar->getContentSize();
+    const Size coinSize = coin->getContentSize();
+    auto* content = Node::create();
+    content->setCascadeOpacityEnabled(true);
+    content->setContentSize(Size(barSize.width + coinSize.width, coinSize.height));
+    const float middle = coinSize.height / 2;
+    bar->setPosition(Vec2(coinSize.width / 2 + barSize.width / 2, middle));
+    content->addChild(bar, 1);
+    coin->setAnchorPoint(Vec2(0, 0.5f));
+    coin->setPosition(Vec2(0, middle + phoneValue(4)));
+    content->addChild(coin, 1);
+    plus->setPosition(Vec2(coinSize.width - phoneValue(7), phoneValue(24)));
+    content->addChild(plus, 2);
+    return content;
+}
+
+} // namespace
+
+Scene* HistoryRecordLayer::scene() {
+    Scene* scene = Scene::create();
+    if (HistoryRecordLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+HistoryRecordLayer* HistoryRecordLayer::create() {
+    auto* layer = new HistoryRecordLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+HistoryRecordLayer::~HistoryRecordLayer() {
+    CC_SAFE_RELEASE(_houseBackground);
+    CC_SAFE_RELEASE(_recordListNode);
+    CC_SAFE_RELEASE(_menu);
+    CC_SAFE_RELEASE(_goldButton);
+    CC_SAFE_RELEASE(_panelBackground);
+    CC_SAFE_RELEASE(_goldLabel);
+    CC_SAFE_RELEASE(_records);
+}
+
+bool HistoryRecordLayer::init() {
+    if (!QVAdLayer::init()) return false;
+    loadResources();
+    addBackground();
+    setMenu(Menu::create());
+    _menu->setPosition(Vec2::ZERO);
+    addChild(_menu, 4);
+    loadRecords();
+    layoutRecordList();
+    addBottomPanel();
+    addBackButton();
+    layoutGoldButton();
+    if (!user()->getDidGuideHistoryRecord()) showHistoryGuide();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void HistoryRecordLayer::loadResources() {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile("MainMenu/CommonResource.plist");
+    frames->addSpriteFramesWithFile("MainMenu/Store/PriceNumber.plist");
+}
+
+void HistoryRecordLayer::unloadResources() {
+    MenuParts::unloadSheet(kSheet, kSheetTexture);
+}
+
+void HistoryRecordLayer::addBackground() {
+    const Size window = Director::getInstance()->getWinSize();
+    Sprite* background = bundleSprite("MainMenu/MainMenuBG.webp");
+    background->setScale(MenuParts::phoneArtScale());
+    background->setPosition(Vec2(window.width / 2, window.height / 2));
+    addChild(background, 0);
+
+    MenuParts::retainInto(_houseBackground, bundleSprite("MainMenu/HouseBG.webp"));
+    _houseBackground->setScale(quoveras::QVResolutionHelper::getCurrentScale());
+    _houseBackground->setAnchorPoint(Vec2(0.5f, 0));
+    _houseBackground->setPosition(Vec2(window.width / 2, 0));
+    addChild(_houseBackground, 0);
+
+    addChild(LayerColor::create(Color4B(0, 0, 0, 180), window.width, window.height), 0);
+}
+
+void HistoryRecordLayer::loadRecords() {
+    setRecords(__Array::createWithCapacity(kMaxRows));
+    if (__Array* history = user()->getHistoryRecordArray()) _records->addObjectsFromArray(history);
+
+    QVGameData* current = user()->getCurrentGame();
+    bool appended = false;
+    if (current && current->getScore() >= 1) {
+        bool listed = false;
+        for (Ref* object : *_records)
+            listed = listed || static_cast<QVGameData*>(object)->isEqual(current);
+        if (!listed) {
+            _records->addObject(current);
+            appended = true;
+        }
+    }
+    // Best score first; equal scores keep their order.
+    const ssize_t count = _records->count();
+    for (ssize_t pass = 0; pass + 1 < count; ++pass) {
+        for (ssize_t i = 0; i + 1 < count - pass; ++i) {
+            auto* earlier = static_cast<QVGameData*>(_records->getObjectAtIndex(i));
+            auto* later = static_cast<QVGameData*>(_records->getObjectAtIndex(i + 1));
+            if (earlier->getScore() < later->getScore()) _records->exchangeObjectAtIndex(i, i + 1);
+        }
+    }
+    if (appended && _records->count() > kMaxRows) _records->removeLastObject();
+}
+
+void HistoryRecordLayer::layoutRecordList() {
+    if (_recordListNode) _recordListNode->removeFromParentAndCleanup(true);
+    MenuParts::retainInto(_recordListNode, Node::create());
+    const Size window = Director::getInstance()->getWinSize();
+    const Size list(phoneValue(604), phoneValue(846));
+    _recordListNode->setContentSize(list);
+    _recordListNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _recordListNode->setPosition(Vec2(window.width / 2, window.height / 2));
+    addChild(_recordListNode, 2);
+
+    Sprite* plate = MenuParts::frameSprite("CommonResource/titleBG.png");
+    plate->setAnchorPoint(Vec2(0.5f, 1));
+    plate->setPosition(Vec2(list.width / 2, list.height));
+    _recordListNode->addChild(plate, 1);
+    Sprite* title = MenuParts::languageSprite("HistoryRecordLayer/title");
+    title->setPosition(
+        Vec2(plate->getContentSize().width / 2,
+             plate->getContentSize().height / 2 + phoneValue(MenuParts::isChinese() ? 24 : 21)));
+    plate->addChild(title, 1);
+
+    for (int i = 0; i < kMaxRows; ++i) {
+        auto* record =
+            i < _records->count() ? static_cast<QVGameData*>(_records->getObjectAtIndex(i)) : nullptr;
+        RecordCellNode* row = RecordCellNode::create(
+            record, i, this, menu_selector(HistoryRecordLayer::recordButtonAction), false);
+        row->setAnchorPoint(Vec2(0.5f, 0.5f));
+        row->setPosition(Vec2(list.width / 2, list.height - phoneValue(233 + 140 * i)));
+        _recordListNode->addChild(row, 1);
+    }
+    for (bool mirrored : {false, true}) {
+        Sprite* line = MenuParts::frameSprite("HistoryRecordLayer/cellLine.png");
+        line->setAnchorPoint(Vec2(0.5f, 1));
+        line->setPosition(
+            Vec2(mirrored ? list.width - phoneValue(40) : phoneValue(40), list.height - phoneValue(162)));
+        if (mirrored) line->setRotationSkewY(180);
+        _recordListNode->addChild(line, 0);
+    }
+}
+
+void HistoryRecordLayer::addBottomPanel() {
+    const Size window = Director::getInstance()->getWinSize();
+    setPanelBackground(bundleSprite("Game/AlertLayerBG.pvr.ccz"));
+    _panelBackground->setScale(MenuParts::phoneArtScale());
+    _panelBackground->setCascadeOpacityEnabled(true);
+    _panelBackground->setAnchorPoint(Vec2(0.5f, 1));
+    _panelBackground->setPosition(Vec2(window.width / 2, MenuParts::classValue(180, 216)));
+    addChild(_panelBackground, 2);
+
+    Sprite* tips = MenuParts::languageSprite("HistoryRecordLayer/tips");
+    tips->setAnchorPoint(Vec2(0.4f, 0.5f));
+    tips->setPosition(Vec2(window.width / 2, phoneValue(81)));
+    addChild(tips, 4);
+}
+
+void HistoryRecordLayer::addBackButton() {
+    Sprite* pressed = MenuParts::frameSprite("CommonResource/backHome.png");
+    pressed->setColor(kPressedTint);
+    QVMenuItemSprite* back =
+        QVMenuItemSprite::create(MenuParts::frameSprite("CommonResource/backHome.png"), pressed, this,
+                                 menu_selector(HistoryRecordLayer::onBack), false);
+    back->setAnchorPoint(Vec2(0.5f, 0.5f));
+    back->setPosition(Vec2(phoneValue(69), MenuParts::classValue(75, 90)));
+    _menu->addChild(back, 1);
+}
+
+void HistoryRecordLayer::layoutGoldButton() {
+    Node* pressed = goldContent();
+    pressed->setScale(0.93f);
+    setGoldButton(QVMenuItemSprite::create(goldContent(), pressed, this,
+                                           menu_selector(HistoryRecordLayer::onGold), false));
+    const Size window = Director::getInstance()->getWinSize();
+    _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _goldButton->setPosition(Vec2(window.width - phoneValue(120),
+                                  window.height - MenuParts::classValue(94, 120) - bannerHeight()));
+    _menu->addChild(_goldButton, 4);
+
+    setGoldLabel(QVLabelSpriteFrame::create(std::to_string(user()->getGold()).c_str(),
+                                            "CommonResource/number/goldNum",
+                                            "MainMenu/CommonResource.pvr.ccz"));
+    const Size button = _goldButton->getContentSize();
+    _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _goldLabel->setPosition(Vec2(button.width / 2 + phoneValue(10), button.height / 2 + phoneValue(3)));
+    _goldButton->addChild(_goldLabel, 1);
+}
+
+void HistoryRecordLayer::showHistoryGuide() {
+    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
+    GuideLayer* guide = GuideLayer::create(2);
+    if (!guide) return;
+    guide->showHistoryRecords(_records);
+    guide->setDelegate(this);
+    guide->show(this);
+}
+
+void HistoryRecordLayer::refreshGold(Ref* sender) {
+    _goldLabel->setString(std::to_string(user()->getGold()));
+}
+
+void HistoryRecordLayer::relayoutForBanner() {
+    const float y =
+        Director::getInstance()->getWinSize().height - MenuParts::classValue(94, 120) - bannerHeight();
+    _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+}
+
+void HistoryRecordLayer::bannerAdWillShow() {
+    relayoutForBanner();
+}
+
+void HistoryRecordLayer::bannerAdWillDismiss() {
+    relayoutForBanner();
+}
+
+void HistoryRecordLayer::onEnter() {
+    QVAdLayer::onEnter();
+    NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * 0.79f);
+    auto* center = __NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold), kDidGetMagicFish, nullptr);
+    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold), kDidPurchaseProduct,
+                        nullptr);
+    runAction(Sequence::create(DelayTime::create(kReadyDelay), CallFunc::create([this] { _isReady = true; }),
+                               nullptr));
+}
+
+void HistoryRecordLayer::onEnterTransitionDidFinish() {
+    QVAdLayer::onEnterTransitionDidFinish();
+}
+
+void HistoryRecordLayer::onExit() {
+    QVAdLayer::onExit();
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+void HistoryRecordLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event) {
+    if (!_isReady || keyCode != EventKeyboard::KeyCode::KEY_BACK || _isLeaving) return;
+    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
+        store->dismiss();
+        return;
+    }
+    if (auto* tips = dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) {
+        tips->dismiss(true);
+        return;
+    }
+    backToMainMenu();
+}
+
+QVGameData* HistoryRecordLayer::recordOf(Ref* sender) const {
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item || !_records || item->getTag() < 0 || item->getTag() >= _records->count()) return nullptr;
+    return static_cast<QVGameData*>(_records->getObjectAtIndex(item->getTag()));
+}
+
+void HistoryRecordLayer::recordButtonAction(Ref* sender) {
+    QVGameData* record = recordOf(sender);
+    if (!record) return;
+    if (!record->isGameOver()) {
+        user()->setCurrentGame(record);
+        playRecord();
+        return;
+    }
+    const int cost = record->getGameOverReward();
+    if (user()->getGold() < cost) {
+        openStore();
+        return;
+    }
+    showChallengeTips(static_cast<Node*>(sender)->getTag(), record->getStage(), cost);
+}
+
+void HistoryRecordLayer::showChallengeTips(int recordIndex, int stage, int cost) {
+    if (dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) return;
+    ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
+    if (!tips) return;
+    tips->setAnchorPoint(Vec2::ZERO);
+    tips->setPosition(Vec2::ZERO);
+    tips->setDelegate(this);
+    addChild(tips, kChallengeTipsZOrder, kChallengeTipsTag);
+}
+
+void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
+    QVGameData* record = recordOf(sender);
+    if (!record || !record->isGameOver()) return;
+    user()->saveCurrentGameToHistory();
+    int cost = record->getGameOverReward();
+    if (user()->getDidGuideHistoryRecord()) {
+        EventLog::logGoldSpend(kGoldSpendChallenge, cost);
+    } else {
+        user()->setDidGuideHistoryRecord(true);
+        cost = 0;
+    }
+    record->setPlayOnNum(0);
+    user()->addGold(-cost);
+    refreshGold();
+    startChallenge(record);
+}
+
+void HistoryRecordLayer::guideLayerHistoryRecordAction() {
+    if (!_records || _records->count() == 0) return;
+    auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
+    if (first->isGameOver()) {
+        if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) guide->dismiss();
+        showChallengeTips(0, first->getStage(), first->getGameOverReward());
+        return;
+    }
+    user()->setDidGuideHistoryRecord(true);
+    user()->setCurrentGame(first);
+    playRecord();
+}
+
+void HistoryRecordLayer::startChallenge(QVGameData* record) {
+    refreshGold();
+    record->setReplayOfRawScore(record->getScore());
+    record->replayStage(user() ? user()->getDdaTier() : 1);
+    user()->setCurrentGame(record);
+    user()->setDidPlayOnGame(false);
+    user()->closeOtherHistoryGames();
+    playRecord();
+}
+
+void HistoryRecordLayer::playRecord() {
+    if (_isLeaving) return;
+    _isLeaving = true;
+    QVGameData* current = user()->getCurrentGame();
+    if (current && user()->getLevelForMysteryBox() < current->getStage()) {
+        user()->setLevelForMysteryBox(current->getStage());
+        user()->setNeedCheckMysteryBox(true);
+    }
+    unloadResources();
+    Director::getInstance()->replaceScene(TransitionFade::create(kSceneFadeSeconds, GameLayer::scene()));
+}
+
+void HistoryRecordLayer::backToMainMenu() {
+    if (_isLeaving) return;
+    _isLeaving = true;
+    unloadResources();
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(kSceneFadeSeconds, MainMenuLayer::scene(false)));
+}
+
+void HistoryRecordLayer::onBack(Ref* sender) {
+    playClick();
+    backToMainMenu();
+}
+
+void HistoryRecordLayer::onGold(Ref* sender) {
+    playClick();
+    openStore();
+}
+
+void HistoryRecordLayer::openStore() {
+    if (StoreAlertLayer::findOn(this)) return;
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MyRecords"))) store->show(this);
+}
+
+void HistoryRecordLayer::setMenu(Menu* menu) {
+    MenuParts::retainInto(_menu, menu);
+}
+
+void HistoryRecordLayer::setGoldButton(QVMenuItemSprite* button) {
+    MenuParts::retainInto(_goldButton, button);
+}
+
+void HistoryRecordLayer::setPanelBackground(Sprite* background) {
+    MenuParts::retainInto(_panelBackground, background);
+}
+
+void HistoryRecordLayer::setGoldLabel(QVLabelSpriteFrame* label) {
+    MenuParts::retainInto(_goldLabel, label);
+}
+
+void HistoryRecordLayer::setRecords(__Array* records) {
+    MenuParts::retainInto(_records, records);
+}

@@ -1,0 +1,253 @@
+#include "dialogs/guide/GuideLayer.h"
+#include "dialogs/language/LanguageLayer.h"
+#include "dialogs/mystery/MysteryBoxLayer.h"
+#include "dialogs/rate/RateUsLayer.h"
+#include "game/animation/GameAnimationHelper.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVAppInfo.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "screens/bars/GoldBarSprite.h"
+#include "screens/mainmenu/MainMenuLayer.h"
+#include "screens/mainmenu/MainMenuLayout.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguageFitSprite.h"
+
+USING_NS_CC;
+using MainMenuLayout::art;
+
+namespace {
+
+constexpr int kMenuMusic = 1;
+constexpr float kMenuMusicVolume = 0.7f;
+constexpr float kMenuMusicVolumeAfterBox = 0.5f;
+constexpr float kBannerInsetShare = 0.79f;
+// The platform whose players rate inside the game instead of on the store page.
+constexpr int kInGameRatePlatform = 21;
+constexpr int kRateUsZ = 300;
+constexpr int kLanguageZ = 5;
+constexpr int kNewUserZ = 6;
+constexpr int kGoldCoins = 14;
+constexpr float kGoldCoinInterval = 0.02f;
+constexpr int kGoldFlyZ = 7;
+constexpr int kMysteryBoxArmature = 1;
+
+QVAppInfo* appInfo() {
+    return DataSource::getInstance()->getAppInfo();
+}
+
+void showMenuBanner() {
+    NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerInsetShare);
+}
+
+bool rateOnStorePage() {
+    QVAppInfo* info = appInfo();
+    return (info && info->isRated()) || NativeBridge::getPlatformCode() != kInGameRatePlatform;
+}
+
+} // namespace
+
+bool MainMenuLayer::needsHistoryRecordGuide() {
+    QVGameUser* player = MainMenuLayout::user();
+    return player && !player->getDidGuideHistoryRecord() && player->getHistoryRecordArray() &&
+           player->getHistoryRecordArray()->count() > 0;
+}
+
+void MainMenuLayer::onEnter() {
+    QVAdLayer::onEnter();
+    showMenuBanner();
+    GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolume);
+    __NotificationCenter* center = __NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
+                        "kNotificationDidGetMagicFish", nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
+                        "kNotificationDidPurchaseProduct", nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onRatedUs),
+                        RateUsLayer::kNotificationDidRateUs, nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onLanguageLayerDidDismiss),
+                        LanguageLayer::kDidDismissNotification, nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onVideoAdsDidDismiss),
+                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onCheckMysteryBox),
+                        MysteryBoxLayer::kNotificationCheckMysteryBox, nullptr);
+}
+
+void MainMenuLayer::onExit() {
+    QVAdLayer::onExit();
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+void MainMenuLayer::onEnterTransitionDidFinish() {
+    QVAdLayer::onEnterTransitionDidFinish();
+    playEnterAnimation();
+    QVGameUser* player = MainMenuLayout::user();
+    if (player && !NativeBridge::isEuropeanUnionRegion()) player->setDidPrivacyPolicyAccept(true);
+    if (player && !player->getDidRewardsGoldOfNewUser()) {
+        _showInterstitialOnEnter = false;
+        _guidesEnabled = false;
+        showNewUserLayer();
+    } else if (player && (needsHistoryRecordGuide() || !player->getDidGuideRoulette() ||
+                          (!player->getDidGuideMysteryBox() && !player->getDidGainMysteryBox()))) {
+        _showInterstitialOnEnter = false;
+    }
+    if (_showInterstitialOnEnter) NativeBridge::showInterstitialAd();
+    if (QVAppInfo* info = appInfo()) info->setFirstLaunch(false);
+    if (!NativeBridge::isVideoAdAvailable()) NativeBridge::prepareVideoAd();
+}
+
+void MainMenuLayer::onEnterAnimationFinished() {
+    QVGameUser* player = MainMenuLayout::user();
+    if (_guidesEnabled && player) {
+        if (needsHistoryRecordGuide())
+            showGuide(GuideLayer::kGuideHistoryRecord);
+        else if (!player->getDidGuideRoulette())
+            showGuide(GuideLayer::kGuideLuckySpin);
+        else if (!player->getDidGuideMysteryBox() && !player->getDidGainMysteryBox())
+            showGuide(GuideLayer::kGuideMysteryBox);
+    }
+    _menu->setEnabled(true);
+    _isEntering = false;
+}
+
+void MainMenuLayer::showGuide(int guideType) {
+    if (getChildByTag(kTagNewUser) || getChildByTag(kTagGuide)) return;
+    if (guideType == GuideLayer::kGuideMysteryBox) {
+        if (_mysteryBoxOpenItem) _mysteryBoxOpenItem->setVisible(false);
+        if (_mysteryBoxLockItem) _mysteryBoxLockItem->setVisible(false);
+    }
+    GuideLayer* guide = GuideLayer::create(guideType);
+    if (!guide) return;
+    guide->setDelegate(this);
+    guide->show(this);
+}
+
+void MainMenuLayer::showNewUserLayer() {
+    if (getChildByTag(kTagNewUser)) return;
+    NewUserLayer* gift = NewUserLayer::create();
+    if (!gift) return;
+    gift->setTag(kTagNewUser);
+    gift->setDelegate(this);
+    gift->show(this, kNewUserZ);
+}
+
+void MainMenuLayer::showRateUsLayer() {
+    RateUsLayer* rate = RateUsLayer::create(__String::create("MainMenu"));
+    if (!rate) return;
+    rate->setTag(kTagRateUs);
+    rate->show(this, kRateUsZ);
+}
+
+// Dialog answers.
+
+void MainMenuLayer::alertLayerClickedButton(QVAlertLayer* alert, int buttonTag) {
+    const bool yes = buttonTag == QVAlertLayerDelegate::kButtonYes;
+    if (alert->getTag() == kTagNewGameQuestion) {
+        if (!yes) return;
+        _isLeaving = true;
+        QVGameUser* player = MainMenuLayout::user();
+        if (player && player->getCurrentGame()) player->saveCurrentGameToHistory();
+        runAction(
+            Sequence::create(DelayTime::create(0), CallFunc::create([this] { startNewGame(); }), nullptr));
+    } else if (alert->getTag() == kTagRateUs) {
+        if (!yes) {
+            if (_showInterstitialOnEnter) NativeBridge::showInterstitialAd();
+        } else if (rateOnStorePage()) {
+            appInfo()->setRated(true);
+            NativeBridge::openRateUrl();
+        } else {
+            showRateUsLayer();
+        }
+    }
+}
+
+void MainMenuLayer::settingLayerRateUsAction() {
+    if (!rateOnStorePage()) return showRateUsLayer();
+    NativeBridge::openRateUrl();
+    if (QVAppInfo* info = appInfo()) info->setRated(true);
+}
+
+void MainMenuLayer::settingLayerLanguageAction() {
+    if (getChildByTag(kTagLanguage)) return;
+    LanguageLayer* language = LanguageLayer::create();
+    if (!language) return;
+    language->setTag(kTagLanguage);
+    language->show(this, kLanguageZ);
+}
+
+void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
+    const Vec2 coinInMenu(_goldItem->getPositionX() - _goldItem->getContentSize().width / 2 + art(37),
+                          _goldItem->getPositionY());
+    const Vec2 target = _menu->convertToWorldSpace(coinInMenu);
+    const Vec2 start(worldPoint.x, worldPoint.y - art(50));
+    float duration = 0;
+    for (int coin = 0; coin < kGoldCoins; ++coin)
+        duration = GoldBarSprite::showGoldFlyAction(coin * kGoldCoinInterval, this, start, target, kGoldFlyZ);
+    runAction(Sequence::create(DelayTime::create(duration + 0.2f),
+                               CallFunc::create([this] { onGoldFlyFinished(); }), nullptr));
+}
+
+void MainMenuLayer::onGoldFlyFinished() {
+    refreshGold();
+    if (auto* gift = dynamic_cast<NewUserLayer*>(getChildByTag(kTagNewUser))) gift->dismiss(true);
+}
+
+void MainMenuLayer::guideLayerHistoryRecordAction() {
+    gotoHistoryRecords();
+}
+
+void MainMenuLayer::guideLayerLuckySpinAction() {
+    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) guide->dismiss();
+    openLuckySpin();
+}
+
+void MainMenuLayer::guideLayerMysteryBoxAction() {
+    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) {
+        guide->dismiss();
+        GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
+    }
+    openMysteryBox();
+}
+
+// Notifications.
+
+void MainMenuLayer::onGoldChanged(Ref*) {
+    refreshGold();
+}
+
+void MainMenuLayer::onRatedUs(Ref*) {
+    const Vec2 position = _storeItem->getPosition();
+    _storeItem->removeFromParent();
+    addStoreItem();
+    _storeItem->setPosition(position);
+    _storeItem->setOpacity(255);
+}
+
+void MainMenuLayer::onLanguageLayerDidDismiss(Ref*) {
+    if (_highScoreTitle && _highScoreLabel) {
+        _highScoreLabel->setPositionX(_highScoreTitle->getPositionX() +
+                                      _highScoreTitle->getContentSize().width + art(4));
+    }
+    if (!_mysteryBoxLockItem) return;
+    const bool visible = _mysteryBoxLockItem->isVisible();
+    _mysteryBoxLockItem->removeFromParent();
+    _mysteryBoxLockItem = nullptr;
+    if (QVGameUser* player = MainMenuLayout::user()) {
+        _mysteryBoxLockItem = createMysteryBoxLockItem(player->getLevelForMysteryBox());
+        _mysteryBoxLockItem->setOpacity(255);
+        _mysteryBoxLockItem->setVisible(visible);
+    }
+}
+
+void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {
+    _luckySpinRedPointChecked = false;
+}
+
+// The box's gold is in the record since it was opened; the label shows it once the box closes.
+void MainMenuLayer::onCheckMysteryBox(Ref*) {
+    GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolumeAfterBox);
+    refreshGold();
+    checkMysteryBox(true);
+    showMenuBanner();
+}

@@ -1,0 +1,376 @@
+#include "screens/play/GameLayer.h"
+
+#include <string>
+
+#include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolsLayer.h"
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/pause/PauseLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "game/board/StarLayer.h"
+#include "game/layout/PhoneValue.h"
+#include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "quoveras/json/QVNumber.h"
+#include "quoveras/resolution/QVResNumber.h"
+#include "quoveras/resources/QVResourcesManager.h"
+#include "screens/bars/BottomLayer.h"
+#include "screens/bars/TopInfoLayer.h"
+#include "screens/mainmenu/MainMenuLayer.h"
+#include "screens/picker/MagicStarLayer.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/localization/QVLanguage.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kGameSheet = "Game/GameLayer/Game.plist";
+constexpr const char* kGameTexture = "Game/GameLayer/Game.pvr.ccz";
+constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
+constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
+constexpr const char* kPriceNumberSheet = "MainMenu/Store/PriceNumber.plist";
+constexpr const char* kBackgroundImage = "Game/GameBG.webp";
+
+constexpr float kBackgroundScale = 1.6f;
+constexpr float kBoardX = 2.0f;
+constexpr float kBoardYInArt = 139.0f;
+constexpr float kBoardYInArtWithHomeBar = 182.0f;
+constexpr float kPurgeInterval = 3.0f;
+constexpr float kGuideAfterUnlockDelay = 0.4f;
+constexpr float kBannerTopInsetShare = 0.79f;
+constexpr float kTopBarSlideTime = 0.8f;
+constexpr float kTopBarLeaveTime = 0.7f;
+constexpr float kLeaveExplodeTime = 2.0f;
+constexpr float kLeaveSlideTime = 0.8f;
+constexpr float kMusicVolume = 0.2f;
+constexpr int kInterstitialFromLevel = 3;
+
+// The language text sheet's name without its extension.
+std::string gameTextSheetBase() {
+    return std::string("Game/GameLayer/GameText_") +
+           quoveras::languageSheetSuffix(quoveras::getCurrentLanguageCode());
+}
+
+// The board sits higher on the tall phone with a home bar.
+float boardY() {
+    auto* value = quoveras::QVResNumber::create();
+    for (int deviceClass : {6, 7, 8})
+        value->setFloat(kBoardYInArt, deviceClass);
+    if (NativeBridge::getPlatformCode() == 1) value->setFloat(kBoardYInArtWithHomeBar, 8);
+    return value->getFloat();
+}
+
+} // namespace
+
+Scene* GameLayer::scene() {
+    Scene* scene = Scene::create();
+    if (GameLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+GameLayer* GameLayer::create() {
+    auto* layer = new (std::nothrow) GameLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+GameLayer::~GameLayer() {
+    CC_SAFE_RELEASE(_game);
+}
+
+QVGameUser* GameLayer::user() {
+    return DataSource::getInstance()->getGameUser();
+}
+
+int GameLayer::getDifficultyTier() {
+    QVGameUser* player = user();
+    return player ? player->getDdaTier() : 0;
+}
+
+bool GameLayer::init() {
+    if (!QVAdLayer::init()) return false;
+    loadResources();
+    _musicStarted = false;
+
+    QVGameUser* player = user();
+    _game = player ? player->getCurrentGame() : nullptr;
+    if (!_game) return false;
+    _game->retain();
+    zeroStageStatistics();
+    player->setCurLevel(_game->getStage());
+
+    addBackground();
+    addBars();
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    setKeyboardEnabled(true);
+    schedule([](float) { quoveras::QVResourcesManager::getInstance()->removeUnusedTextures(); },
+             kPurgeInterval, "purgeTextures");
+    return true;
+}
+
+void GameLayer::loadResources() {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kGameSheet);
+    frames->addSpriteFramesWithFile(kCommonSheet);
+    frames->addSpriteFramesWithFile(gameTextSheetBase() + ".plist");
+    frames->addSpriteFramesWithFile(kScoreNumberSheet);
+    frames->addSpriteFramesWithFile(kPriceNumberSheet);
+}
+
+void GameLayer::unloadResources() {
+    if (_resourcesUnloaded) return;
+    _resourcesUnloaded = true;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    const std::string textSheet = gameTextSheetBase();
+    frames->removeSpriteFramesFromFile(textSheet + ".plist");
+    textures->removeTextureForKey(textSheet + ".pvr.ccz");
+    frames->removeSpriteFramesFromFile(kGameSheet);
+    textures->removeTextureForKey(kGameTexture);
+    textures->removeTextureForKey(kBackgroundImage);
+}
+
+Vec2 GameLayer::boardPosition() {
+    return Vec2(kBoardX, boardY());
+}
+
+void GameLayer::addBackground() {
+    Sprite* background = Sprite::create(kBackgroundImage);
+    if (!background) return;
+    background->setScale(kBackgroundScale);
+    background->setAnchorPoint(Vec2::ZERO);
+    background->setPosition(Vec2::ZERO);
+    addChild(background, kZBackground);
+}
+
+void GameLayer::addBars() {
+    const Size window = Director::getInstance()->getWinSize();
+    _topInfoLayer = TopInfoLayer::create(_game);
+    if (_topInfoLayer) {
+        _topInfoLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _topInfoLayer->setPosition(
+            Vec2(window.width / 2, window.height + _topInfoLayer->getContentSize().height));
+        _topInfoLayer->setDelegate(this);
+        addChild(_topInfoLayer, kZTopInfo);
+    }
+    addBoard(boardPosition());
+    _bottomLayer = BottomLayer::create(_game);
+    if (_bottomLayer) {
+        _bottomLayer->setDelegate(this);
+        _bottomLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _bottomLayer->setPosition(Vec2(window.width / 2, _bottomLayer->getContentSize().height / 2));
+        addChild(_bottomLayer, kZBottom);
+    }
+}
+
+void GameLayer::addBoard(const Vec2& position) {
+    _starLayer = StarLayer::create(_game);
+    if (!_starLayer) return;
+    _starLayer->setAnchorPoint(Vec2::ZERO);
+    _starLayer->setPosition(position);
+    _starLayer->setDelegate(this);
+    _starLayer->beginAction();
+    addChild(_starLayer, kZBoard);
+}
+
+void GameLayer::removeBoard() {
+    if (!_starLayer) return;
+    _starLayer->setDelegate(nullptr);
+    _starLayer->removeFromParentAndCleanup(true);
+    _starLayer = nullptr;
+}
+
+void GameLayer::zeroStageStatistics() {
+    _maxGroupSize = 0;
+    _smallGroupCount = 0;
+    _bigGroupCount = 0;
+    _shortfall = 0;
+    _nearMiss = false;
+}
+
+Action* GameLayer::runAfter(float delay, const std::function<void()>& call) {
+    return runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(call), nullptr));
+}
+
+void GameLayer::onEnter() {
+    QVAdLayer::onEnter();
+    NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
+    auto* center = __NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), "kNotificationDidGetMagicFish",
+                        nullptr);
+    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), "kNotificationDidPurchaseProduct",
+                        nullptr);
+    center->addObserver(this, callfuncO_selector(GameLayer::onPropUnlocked), "NotificationPropIsUnlcok",
+                        nullptr);
+    center->addObserver(this, callfuncO_selector(GameLayer::onCheckMysteryBox), "NotificationCheckMysteryBox",
+                        nullptr);
+    if (_musicStarted) return;
+    _musicStarted = true;
+    GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, kMusicVolume);
+    layoutTopInfoLayer();
+    if (_bottomLayer) _bottomLayer->slideIn();
+    if (_starLayer) _starLayer->beginAction();
+    showStageStart();
+}
+
+void GameLayer::onEnterTransitionDidFinish() {
+    QVAdLayer::onEnterTransitionDidFinish();
+    if (!NativeBridge::isInterstitialAvailableLevelSuccess())
+        NativeBridge::prepareInterstitialAdLevelSuccess();
+    if (!NativeBridge::isVideoAdAvailable()) NativeBridge::prepareVideoAd();
+}
+
+void GameLayer::onExit() {
+    QVAdLayer::onExit();
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+bool GameLayer::onTouchBegan(Touch* touch, Event*) {
+    if (_starLayer) _starLayer->onTouchCell(_starLayer->convertToNodeSpace(touch->getLocation()));
+    return true;
+}
+
+void GameLayer::onGoldChanged(Ref*) {
+    if (_topInfoLayer) _topInfoLayer->refreshGold();
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->updateGoldLabel();
+}
+
+void GameLayer::onPropUnlocked(Ref* sender) {
+    auto* prop = dynamic_cast<quoveras::QVNumber*>(sender);
+    if (!prop) return;
+    const int propType = prop->getIntValue();
+    const int guideTypes[] = {GuideToolsLayer::kGuideMagicFish, GuideToolsLayer::kGuideShuffle,
+                              GuideToolsLayer::kGuideRockets, GuideToolsLayer::kGuideBombs};
+    if (propType < 1 || propType > 4) return;
+    if (_bottomLayer) _bottomLayer->rebuildPropButton(propType);
+    const int guideType = guideTypes[propType - 1];
+    runAfter(kGuideAfterUnlockDelay, [this, guideType] { openGuideTools(guideType); });
+}
+
+void GameLayer::onCheckMysteryBox(Ref*) {
+    if (_topInfoLayer) _topInfoLayer->refreshGold();
+    if (_bottomLayer) {
+        for (int propType : {4, 3, 2, 1})
+            _bottomLayer->refreshPropCount(propType, false);
+    }
+    if (!NativeBridge::isBannerDisplayed())
+        NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
+}
+
+void GameLayer::layoutTopInfoLayer() {
+    if (_isLeaving || !_topInfoLayer) return;
+    const Size window = Director::getInstance()->getWinSize();
+    const float banner = NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
+    const float y =
+        window.height - _topInfoLayer->getContentSize().height / 2 - banner - NativeBridge::getTopInset();
+    _topInfoLayer->stopAllActions();
+    _topInfoLayer->runAction(
+        EaseExponentialOut::create(MoveTo::create(kTopBarSlideTime, Vec2(window.width / 2, y))));
+}
+
+void GameLayer::bannerAdWillShow() {
+    layoutTopInfoLayer();
+    layoutDialogsForBanner();
+}
+
+void GameLayer::bannerAdWillDismiss() {
+    layoutTopInfoLayer();
+    layoutDialogsForBanner();
+}
+
+void GameLayer::layoutDialogsForBanner() {
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) buy->adjustForBanner();
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->adjustForBanner();
+    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) gift->adjustForBanner();
+    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
+    if (_bottomLayer) _bottomLayer->adjustForBanner();
+}
+
+void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
+    if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _unlockPending || _isLeaving) return;
+    for (int tag : {kTagGuideTools, kTagGuide, kTagPropUnlock, kTagMysteryBox, kTagGameSuccess, kTagRateUs}) {
+        if (getChildByTag(tag)) return;
+    }
+    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
+        store->dismiss();
+        return;
+    }
+    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) {
+        // A play-on earned by a video is on its way.
+        if (alert->isVideoPlayOnGranted() || alert->isShowing() || alert->isDismissing()) return;
+        alertLayerGameOverAction();
+        alert->dismiss(true);
+        return;
+    }
+    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) {
+        buy->dismiss(true);
+        return;
+    }
+    if (getChildByTag(kTagPickGiftBox)) return;
+    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) {
+        if (!gift->isBusy() && !gift->isProgressAnimating()) gift->dismiss(true);
+        return;
+    }
+    if (_magicStarLayer) return;
+    if (auto* lock = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock))) {
+        lock->dismiss(true);
+        return;
+    }
+    if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) {
+        pause->dismiss();
+        return;
+    }
+    if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;
+    bottomPauseAction();
+}
+
+void GameLayer::leaveToMenu() {
+    if (_isLeaving || (_starLayer && _starLayer->isBusy())) return;
+    QVGameUser* player = user();
+    if (_magicStarLayer) _magicStarLayer->disableColors();
+    if (player && _game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
+    _isLeaving = true;
+    hideGiftBox();
+    hideMysteryBox();
+    if (_starLayer) {
+        _starLayer->clearSelection();
+        _starLayer->beginAction();
+        _starLayer->removeAllStars();
+    }
+    runAfter(kLeaveExplodeTime, [this] { slideOutHud(); });
+}
+
+void GameLayer::slideOutHud() {
+    _isLeaving = true;
+    if (_topInfoLayer) {
+        const Size window = Director::getInstance()->getWinSize();
+        _topInfoLayer->stopScoreCounting();
+        _topInfoLayer->runAction(EaseExponentialIn::create(
+            MoveTo::create(kTopBarLeaveTime,
+                           Vec2(window.width / 2, window.height + _topInfoLayer->getContentSize().height))));
+    }
+    if (_bottomLayer) _bottomLayer->slideOut();
+    QVGameUser* player = user();
+    if (player && player->getHighLevel() >= kInterstitialFromLevel &&
+        !NativeBridge::showInterstitialAdLevelSuccess())
+        NativeBridge::showInterstitialAd();
+    runAfter(kLeaveSlideTime, [this] { backToMainMenu(); });
+}
+
+void GameLayer::backToMainMenu() {
+    unloadResources();
+    Director::getInstance()->replaceScene(MainMenuLayer::scene(false));
+}

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <string>
+
+#include "game/model/QVGameData.h"
+#include "game/records/QVGameUser.h"
+#include "screens/bars/TopInfoLayer.h"
+#include "screens/play/GameLayer.h"
+#include "services/analytics/EventLog.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kLastCountedPlayOn = 11;
+constexpr float kNoTopBarBonusTime = 1.0f;
+
+} // namespace
+
+// A play-on answers a lost stage once: a second answer to the same dialog finds the stage
+// already playing again and charges nothing.
+void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
+    QVGameUser* player = user();
+    if (!_game || !player || !_game->isGameOver()) return;
+    const int price = _game->getPlayOnPrice();
+    if (player->getGold() < price && player->getDidPlayOnGame()) {
+        buyToolsLayerGetGoldAction();
+        return;
+    }
+    if (player->getDidPlayOnGame()) {
+        _game->addPlayOnNum(1);
+        const int counted = std::min(_game->getPlayOnNum(), kLastCountedPlayOn);
+        EventLog::logEvent(("PlayOn" + std::to_string(counted)).c_str());
+        EventLog::logEventLabel("PlayOn", "Gold_Success");
+    }
+    _game->setPlayingOn(true);
+    replayStageWithNewBoard(price, true);
+    player->setDidPlayOnGame(true);
+    dismissGameOverAlert();
+    if (_topInfoLayer) _topInfoLayer->refreshGold();
+    addPlayOnBonus(from);
+    _game->setPlayingOn(false);
+}
+
+void GameLayer::addPlayOnBonus(const Vec2& from) {
+    const int bonus = _game->getPlayOnBonusScore();
+    // A later replay of this stage starts from the score with the bonus.
+    _game->addScore(bonus);
+    _game->saveStageBeginScore();
+    float settle = kNoTopBarBonusTime;
+    if (_topInfoLayer) {
+        _topInfoLayer->refreshHighScore();
+        _topInfoLayer->showPlayOnBonus(bonus, from);
+        settle = _topInfoLayer->countInPlayOnBonus(bonus);
+    }
+    runAfter(settle, [this] {
+        if (_topInfoLayer) {
+            _topInfoLayer->removeBonusText();
+            _topInfoLayer->removePlayOnBonus();
+        }
+        showStageStart();
+    });
+}
+
+void GameLayer::alertLayerPlayOnWithVideoAction() {
+    dismissGameOverAlert();
+    replayStageWithNewBoard(0, false);
+}

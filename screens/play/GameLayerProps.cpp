@@ -1,0 +1,266 @@
+#include <string>
+
+#include "cocostudio/CocoStudio.h"
+#include "dialogs/guide/GuideToolsLayer.h"
+#include "game/animation/GameAnimationHelper.h"
+#include "game/board/StarLayer.h"
+#include "game/model/QVGameData.h"
+#include "game/records/QVGameUser.h"
+#include "game/sound/GameSound.h"
+#include "screens/bars/BottomLayer.h"
+#include "screens/picker/MagicStarLayer.h"
+#include "screens/play/GameLayer.h"
+#include "services/analytics/EventLog.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr GLubyte kPropMaskOpacity = 180;
+constexpr float kPropMaskInTime = 0.3f;
+constexpr float kPropMaskOutTime = 0.2f;
+constexpr int kEffectPanelOpened = 2;
+constexpr int kEffectRockets = 13;
+constexpr int kEffectBombs = 14;
+constexpr int kArmatureBombs = 2;
+constexpr int kArmatureRockets = 3;
+constexpr float kRocketsY = -20.0f;
+constexpr float kRocketsLifetime = 3.0f;
+constexpr float kBombFuse = 0.1f;
+constexpr float kBombBlast = 0.3f;
+constexpr float kBombAfterBlast = 1.6f;
+constexpr float kGuideColourStepDelay = 0.35f;
+constexpr int kGuideCatColumn = 5;
+constexpr int kGuideCatRow = 3;
+constexpr int kGuideColour = 1;
+
+void logPropUse(const char* event, int stage) {
+    EventLog::logEventLabel(event, ("Level_" + std::to_string(stage)).c_str());
+}
+
+} // namespace
+
+void GameLayer::bottomDidEnterPropMode() {
+    if (_propModeMask) return;
+    const Size window = Director::getInstance()->getWinSize();
+    _propModeMask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
+    _propModeMask->setAnchorPoint(Vec2::ZERO);
+    _propModeMask->setPosition(Vec2::ZERO);
+    addChild(_propModeMask, kZBackground);
+    _propModeMask->runAction(FadeTo::create(kPropMaskInTime, kPropMaskOpacity));
+}
+
+void GameLayer::bottomDidExitPropMode() {
+    if (!_propModeMask) return;
+    _propModeMask->runAction(
+        Sequence::create(FadeTo::create(kPropMaskOutTime, 0), RemoveSelf::create(), nullptr));
+    _propModeMask = nullptr;
+}
+
+void GameLayer::bottomBuyPropAction(int propType) {
+    showBuyTools(propType);
+}
+
+StarData* GameLayer::starAtTouch(const Vec2& location) const {
+    if (!_starLayer || !_game) return nullptr;
+    const Vec2 onBoard = _starLayer->convertToNodeSpace(location) / QVGameData::getCellSize();
+    if (onBoard.x < 0 || onBoard.y < 0) return nullptr;
+    return _game->getStarAt(static_cast<int>(onBoard.x), static_cast<int>(onBoard.y));
+}
+
+Vec2 GameLayer::cellCenterInWorld(int column, int row) const {
+    return _starLayer->convertToWorldSpace(_starLayer->getCellCenter(column, row));
+}
+
+void GameLayer::bottomSelectedMagicFishTouche(const Vec2& location) {
+    if (!_starLayer) return;
+    _starLayer->clearSelection();
+    StarData* star = starAtTouch(location);
+    if (!star) return;
+    if (_bottomLayer) _bottomLayer->showReplaceCatHint();
+    showMagicStarLayer(star, cellCenterInWorld(star->getPosX(), star->getPosY()));
+    GameSound::getInstance()->playEffect(kEffectPanelOpened);
+}
+
+void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
+    if (_magicStarLayer) {
+        _magicStarLayer->setDelegate(nullptr);
+        _magicStarLayer->removeFromParentAndCleanup(true);
+        _magicStarLayer = nullptr;
+    }
+    _magicStarLayer = MagicStarLayer::create(star, point);
+    if (!_magicStarLayer) return;
+    _magicStarLayer->setDelegate(this);
+    _magicStarLayer->showInNode(this);
+    if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
+}
+
+void GameLayer::magicStarLayerDidSelectColor(const Vec2& cell, int color) {
+    if (_isLeaving || !_game || !_game->getStarAt(static_cast<int>(cell.x), static_cast<int>(cell.y))) return;
+    if (QVGameUser* player = user()) player->addPropCount(1, -1);
+    if (_starLayer) {
+        _starLayer->undimAllStars();
+        _starLayer->changeStarColor(cell, color, false);
+    }
+    if (_magicStarLayer) _magicStarLayer->dismiss();
+    if (_bottomLayer) _bottomLayer->exitPropModeForProp(1, false);
+    logPropUse("UseMagicFish", _game->getStage());
+}
+
+void GameLayer::magicStarLayerDidDismiss() {
+    _magicStarLayer = nullptr;
+}
+
+void GameLayer::magicStarLayerBuyAction() {
+    showBuyTools(1);
+}
+
+void GameLayer::bottomCancelMagicFishAction() {
+    if (_isLeaving) return;
+    if (_magicStarLayer) _magicStarLayer->dismiss();
+    if (_starLayer) _starLayer->undimAllStars();
+}
+
+void GameLayer::bottomSelectedShuffleTouche(const Vec2& location) {
+    if (!starAtTouch(location)) return;
+    _starLayer->beginAction();
+    if (_bottomLayer && !_bottomLayer->isGuideMode()) {
+        logPropUse("UseShuffle", _game->getStage());
+        if (QVGameUser* player = user()) player->addPropCount(2, -1);
+    }
+    if (_bottomLayer) _bottomLayer->exitPropModeForProp(2, false);
+    _starLayer->shuffleStars();
+}
+
+void GameLayer::playArmatureOnce(int armatureId, const char* animation, const Vec2& position, float lifetime,
+                                 FiniteTimeAction* alongside) {
+    GameAnimationHelper::getInstance()->loadArmature(armatureId);
+    cocostudio::Armature* armature = GameAnimationHelper::createArmature(armatureId);
+    if (armature) {
+        armature->setAnchorPoint(Vec2(0.5f, 0.5f));
+        armature->setPosition(position);
+        addChild(armature, kZPopup);
+        armature->getAnimation()->play(animation, -1, 0);
+    }
+    Vector<FiniteTimeAction*> steps;
+    steps.pushBack(
+        CallFunc::create([armatureId] { GameAnimationHelper::getInstance()->unloadArmature(armatureId); }));
+    if (alongside) steps.pushBack(alongside);
+    steps.pushBack(DelayTime::create(lifetime));
+    if (armature) {
+        armature->retain();
+        steps.pushBack(CallFunc::create([armature] {
+            armature->removeFromParentAndCleanup(true);
+            armature->release();
+        }));
+    }
+    runAction(Sequence::create(steps));
+}
+
+void GameLayer::bottomSelectedRocketsTouche(const Vec2& location) {
+    StarData* star = starAtTouch(location);
+    if (!star) return;
+    const int column = star->getPosX();
+    _starLayer->beginAction();
+    if (_bottomLayer && !_bottomLayer->isGuideMode()) {
+        logPropUse("UseRockets", _game->getStage());
+        if (QVGameUser* player = user()) player->addPropCount(3, -1);
+    }
+    if (_bottomLayer) _bottomLayer->exitPropModeForProp(3, false);
+    // The column's x on the board stands unchanged as the layer's x.
+    playArmatureOnce(kArmatureRockets, "Rockets", Vec2(_starLayer->getCellCenter(column, 0).x, kRocketsY),
+                     kRocketsLifetime, nullptr);
+    GameSound::getInstance()->playEffect(kEffectRockets);
+    _starLayer->clearColumn(column);
+}
+
+void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
+    StarData* star = starAtTouch(location);
+    if (!star) return;
+    const int column = star->getPosX();
+    const int row = star->getPosY();
+    _starLayer->beginAction();
+    if (_bottomLayer && !_bottomLayer->isGuideMode()) {
+        logPropUse("UseBomb", _game->getStage());
+        if (QVGameUser* player = user()) player->addPropCount(4, -1);
+    }
+    if (_bottomLayer) _bottomLayer->exitPropModeForProp(4, false);
+    StarLayer* board = _starLayer;
+    auto* blast =
+        Sequence::create(DelayTime::create(kBombFuse),
+                         CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectBombs); }),
+                         DelayTime::create(kBombBlast), CallFunc::create([this, board, column, row] {
+                             if (_starLayer == board) board->bombAround(column, row);
+                         }),
+                         nullptr);
+    playArmatureOnce(kArmatureBombs, "Bombs", cellCenterInWorld(column, row), kBombAfterBlast, blast);
+}
+
+void GameLayer::bottomLayerDidRemove() {
+    _bottomLayer = nullptr;
+}
+
+void GameLayer::openGuideTools(int guideType) {
+    if (getChildByTag(kTagGuideTools)) return;
+    GuideToolsLayer* guide = GuideToolsLayer::create(guideType);
+    if (!guide) return;
+    guide->setAnchorPoint(Vec2::ZERO);
+    guide->setPosition(Vec2::ZERO);
+    guide->setDelegate(this);
+    addChild(guide, kZGuideTools, kTagGuideTools);
+    if (guideType != GuideToolsLayer::kGuideMagicFishColour) return;
+    if (_magicStarLayer) _magicStarLayer->highlightFirstColor();
+    if (_bottomLayer) _bottomLayer->showReplaceCatHint();
+}
+
+void GameLayer::dismissGuideTools() {
+    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->dismiss();
+}
+
+void GameLayer::guideToolsShowMagicFishAction() {
+    dismissGuideTools();
+    if (StarData* star = _game && _starLayer ? _game->getStarAt(kGuideCatColumn, kGuideCatRow) : nullptr) {
+        showMagicStarLayer(star, cellCenterInWorld(kGuideCatColumn, kGuideCatRow));
+        if (_magicStarLayer) _magicStarLayer->setGuideMode(true);
+    }
+    if (_bottomLayer) _bottomLayer->selectPropInGuide(1);
+    runAfter(kGuideColourStepDelay, [this] { openGuideTools(GuideToolsLayer::kGuideMagicFishColour); });
+}
+
+void GameLayer::guideToolsFinishMagicFishAction() {
+    dismissGuideTools();
+    if (QVGameUser* player = user()) player->setMagicFishGuideDone(true);
+    if (_magicStarLayer) _magicStarLayer->dismiss();
+    if (_bottomLayer) _bottomLayer->exitPropModeForProp(1, false);
+    if (!_starLayer) return;
+    _starLayer->beginAction();
+    _starLayer->undimAllStars();
+    _starLayer->changeStarColor(Vec2(kGuideCatColumn, kGuideCatRow), kGuideColour, true);
+}
+
+void GameLayer::guideToolsSelectPropAction(int guideType) {
+    dismissGuideTools();
+    const bool propLesson =
+        guideType >= GuideToolsLayer::kGuideShuffle && guideType <= GuideToolsLayer::kGuideBombs;
+    if (_bottomLayer) _bottomLayer->selectPropInGuide(propLesson ? guideType - 1 : 0);
+}
+
+void GameLayer::topInfoGoldAction() {
+    GameSound::getInstance()->playEffect(kEffectPanelOpened);
+    buyToolsLayerGetGoldAction();
+}
+
+void GameLayer::topInfoGiftBoxAction() {
+    showPickGiftBox();
+    hideGiftBox();
+}
+
+void GameLayer::topInfoMysteryBoxAction() {
+    stopActionByTag(kActionMysteryBoxHide);
+    showMysteryBox();
+}
+
+void GameLayer::topInfoMysteryBoxLockAction() {
+    stopActionByTag(kActionMysteryBoxHide);
+    showMysteryBoxLock();
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "desktop/FrameStats.h"
+#include "desktop/LaunchOptions.h"
+
+namespace {
+
+LaunchOptionsResult parse(std::vector<std::string> arguments, const char* environmentUrl = nullptr) {
+    return parseLaunchOptions(arguments, environmentUrl);
+}
+
+} // namespace
+
+TEST(LaunchOptions, DefaultsWithoutArguments) {
+    LaunchOptionsResult result = parse({});
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.seed.has_value());
+    EXPECT_EQ(result.options.frameWidth, 540);
+    EXPECT_EQ(result.options.frameHeight, 960);
+    EXPECT_EQ(result.options.frames, 0);
+    EXPECT_EQ(result.options.ads, "fill");
+    EXPECT_EQ(result.options.consentRegion, "other");
+    EXPECT_EQ(result.options.tracking, "");
+}
+
+TEST(LaunchOptions, EveryOptionInBothSpellings) {
+    LaunchOptionsResult result = parse({"--headless",
+                                        "--seed",
+                                        "42",
+                                        "--data-dir=/tmp/k",
+                                        "--frames",
+                                        "600",
+                                        "--seconds=2.5",
+                                        "--script",
+                                        "play.txt",
+                                        "--screenshot",
+                                        "1.5:a.png",
+                                        "--screenshot=3:dir/b:c.png",
+                                        "--frame-size",
+                                        "768x1280",
+                                        "--language=zh_TW.UTF-8",
+                                        "--config-url",
+                                        "http://127.0.0.1:8080/config",
+                                        "--stats",
+                                        "--ads=empty",
+                                        "--ad-delay",
+                                        "1.5",
+                                        "--consent-region",
+                                        "eea",
+                                        "--tracking",
+                                        "allow"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const LaunchOptions& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/k");
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.scriptFile, "play.txt");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_DOUBLE_EQ(o.screenshots[0].seconds, 1.5);
+    EXPECT_EQ(o.screenshots[1].path, "dir/b:c.png");
+    EXPECT_EQ(o.frameWidth, 768);
+    EXPECT_EQ(o.frameHeight, 1280);
+    EXPECT_EQ(o.language, "zh_TW.UTF-8");
+    EXPECT_EQ(o.configUrl, "http://127.0.0.1:8080/config");
+    EXPECT_TRUE(o.stats);
+    EXPECT_EQ(o.ads, "empty");
+    EXPECT_DOUBLE_EQ(o.adDelay, 1.5);
+    EXPECT_EQ(o.consentRegion, "eea");
+    EXPECT_EQ(o.tracking, "allow");
+}
+
+TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"stray"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--seconds", "-1"},
+        {"--seconds", "nan"},
+        {"--seed", "-3"},
+        {"--seed", "4294967296"},
+        {"--frame-size", "540"},
+        {"--frame-size", "0x960"},
+        {"--frame-size", "540x99999"},
+        {"--screenshot", "a.png"},
+        {"--screenshot", "2:"},
+        {"--language", "english please"},
+        {"--language", "$(rm)"},
+        {"--config-url", "file:///etc/passwd"},
+        {"--config-url", "http://a b"},
+        {"--data-dir="},
+        {"--headless=yes"},
+        {"--ads", "sometimes"},
+        {"--ad-delay", "-0.5"},
+        {"--consent-region", "EU"},
+        {"--tracking", "yes"},
+    };
+    for (const auto& arguments : bad) {
+        LaunchOptionsResult result = parse(arguments);
+        EXPECT_FALSE(result.ok()) << arguments[0];
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+TEST(LaunchOptions, TheConfigUrlMayComeFromTheEnvironment) {
+    EXPECT_EQ(parse({}, "https://config.example/k").options.configUrl, "https://config.example/k");
+    EXPECT_EQ(parse({"--config-url", "http://127.0.0.1/x"}, "https://config.example/k").options.configUrl,
+              "http://127.0.0.1/x");
+    EXPECT_FALSE(parse({}, "not a url").ok());
+    EXPECT_TRUE(parse({}, "").ok());
+}
+
+TEST(FrameStats, SummarisesPercentiles) {
+    std::vector<float> times;
+    for (int i = 1; i <= 100; ++i)
+        times.push_back(static_cast<float>(i));
+    EXPECT_EQ(formatFrameStats(100, 7, 1.5, times),
+              "frames 100, drawn 7, game time 1.500 s, frame ms: mean 50.500, "
+              "p50 50.000, p90 90.000, p95 95.000, p99 99.000, max 100.000");
+    EXPECT_EQ(formatFrameStats(3, 1, 0.05, {}), "frames 3, drawn 1, game time 0.050 s");
+}

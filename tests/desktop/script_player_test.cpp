@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "desktop/ScriptPlayer.h"
+#include "engine/engine_fixture.h"
+
+USING_NS_CC;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+TEST(ScriptParsing, ReadsEveryActionInTimeOrderSkippingCommentsAndBlankLines) {
+    ScriptParseResult script = parseScript("# a comment\n"
+                                           "2.5 tap 10 20   # pop\n"
+                                           "\n"
+                                           "1 down 1.5 2\n"
+                                           "1 move 3 4\r\n"
+                                           "1 up 3 4\n"
+                                           "3 key back\n"
+                                           "3 keydown menu\n"
+                                           "3 keyup menu\n"
+                                           "\t4 event minimize\n"
+                                           "4 event close\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    std::vector<Kind> kinds;
+    for (const ScriptEvent& event : script.events)
+        kinds.push_back(event.kind);
+    EXPECT_THAT(kinds,
+                ElementsAre(Kind::TOUCH_DOWN, Kind::TOUCH_MOVE, Kind::TOUCH_UP, Kind::TAP, Kind::KEY_PRESS,
+                            Kind::KEY_DOWN, Kind::KEY_UP, Kind::WINDOW, Kind::WINDOW));
+    EXPECT_FLOAT_EQ(script.events[0].x, 1.5f);
+    EXPECT_DOUBLE_EQ(script.events[3].seconds, 2.5);
+    EXPECT_EQ(script.events[4].key, EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(script.events[7].windowEvent, Application::WindowEvent::MINIMIZED);
+    EXPECT_EQ(script.events[8].windowEvent, Application::WindowEvent::CLOSE_REQUESTED);
+}
+
+TEST(ScriptParsing, NamesTheFirstBadLine) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"1 tap 1 2\n2 tap 1\n", "line 2: 'tap' takes the x and y"},
+        {"x tap 1 2\n", "line 1: bad time 'x'"},
+        {"-1 tap 1 2\n", "line 1: bad time '-1'"},
+        {"1 tap 1 2 3\n", "line 1: 'tap'"},
+        {"1 tap 1 nan\n", "line 1: 'tap'"},
+        {"1 jump\n", "line 1: unknown action 'jump'"},
+        {"1\n", "line 1: expected a time and an action"},
+        {"1 key space\n", "line 1: 'key' takes a key name"},
+        {"\n\n1 event quit\n", "line 3: 'event' takes one of"},
+    };
+    for (const Case& c : cases) {
+        ScriptParseResult script = parseScript(c.text);
+        EXPECT_THAT(script.error, HasSubstr(c.problem)) << c.text;
+        EXPECT_TRUE(script.events.empty());
+    }
+}
+
+TEST(ScriptParsing, AMissingFileIsAnError) {
+    ScriptParseResult script = loadScript("/nonexistent/kelvor-script.txt");
+    EXPECT_THAT(script.error, HasSubstr("cannot read the script /nonexistent/kelvor-script.txt"));
+}
+
+class ScriptDelivery : public EngineTest {};
+
+TEST_F(ScriptDelivery, DeliversTouchesAndKeysDueByTheGivenTime) {
+    Scene* scene = runScene();
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](Touch* touch, Event*) {
+        log.push_back("began " + std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
+                      std::to_string(static_cast<int>(touch->getLocation().y)));
+        return true;
+    };
+    touches->onTouchMoved = [this](Touch*, Event*) { log.push_back("moved"); };
+    touches->onTouchEnded = [this](Touch*, Event*) { log.push_back("ended"); };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](EventKeyboard::KeyCode, Event*) { log.push_back("key down"); };
+    keys->onKeyReleased = [this](EventKeyboard::KeyCode, Event*) { log.push_back("key up"); };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+
+    ScriptPlayer player(
+        parseScript("1 tap 100 700\n2 down 5 790\n2 move 6 790\n3 up 6 790\n3 key back\n").events);
+    player.deliverUntil(0.5, view, nullptr);
+    EXPECT_TRUE(log.empty());
+    player.deliverUntil(1.0, view, nullptr);
+    EXPECT_THAT(log, ElementsAre("began 100,100", "ended"));
+    player.deliverUntil(2.9, view, nullptr);
+    EXPECT_FALSE(player.isFinished());
+    player.deliverUntil(10.0, view, nullptr);
+    EXPECT_THAT(log,
+                ElementsAre("began 100,100", "ended", "began 5,10", "moved", "ended", "key down", "key up"));
+    EXPECT_TRUE(player.isFinished());
+}
+
+TEST_F(ScriptDelivery, LifeCycleEventsGoToTheApplication) {
+    class RecordingApplication : public Application {
+    public:
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { events.push_back("background"); }
+        void applicationWillEnterForeground() override { events.push_back("foreground"); }
+        std::vector<std::string> events;
+    } application;
+    ScriptPlayer player(parseScript("0 event minimize\n0 event restore\n").events);
+    player.deliverUntil(0.0, view, &application);
+    EXPECT_THAT(application.events, ElementsAre("background", "foreground"));
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SimpleAudioEngine.h"
+#include "cocos2d.h"
+#include "dialogs/history_screen_fixture.h"
+#include "dialogs/settings/SettingLayer.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+
+USING_NS_CC;
+
+namespace {
+
+class SettingsLog : public SettingLayerDelegate {
+public:
+    void settingLayerRateUsAction() override { calls.push_back("rate"); }
+    void settingLayerLanguageAction() override { calls.push_back("language"); }
+    std::vector<std::string> calls;
+};
+
+class SettingLayerTest : public HistoryScreensTest {
+protected:
+    SettingLayer* open() {
+        SettingLayer* layer = SettingLayer::create();
+        layer->setDelegate(&log);
+        layer->show(scene, 4, true);
+        runFor(0.5f);
+        return layer;
+    }
+    bool isOpen() const { return scene->getChildByTag(SettingLayer::kTag) != nullptr; }
+
+    // The menu items in the order they were added: close, three switches, three wide buttons, links.
+    static std::vector<MenuItem*> items(SettingLayer* layer) {
+        std::vector<MenuItem*> all;
+        for (Node* child : layer->getMenu()->getChildren())
+            all.push_back(static_cast<MenuItem*>(child));
+        return all;
+    }
+    static std::string frameOf(MenuItem* link) {
+        auto* image =
+            static_cast<Sprite*>(static_cast<MenuItemSprite*>(link)->getNormalImage()->getChildren().at(0));
+        for (const char* name :
+             {"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_En.png",
+              "SettingLayer/privacy_Zh.png", "SettingLayer/privacy_En.png",
+              "SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_En.png"})
+            if (image->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+                return name;
+        return "?";
+    }
+    static LabelTTF* versionLabel(SettingLayer* layer) {
+        for (Node* child : layer->getPanel()->getChildren())
+            if (auto* label = dynamic_cast<LabelTTF*>(child)) return label;
+        return nullptr;
+    }
+
+    HistoryServicesPlatform platform;
+    SettingsLog log;
+};
+
+} // namespace
+
+TEST_F(SettingLayerTest, SlidesInFromTheLeftAndOutWhenTouchedBesideThePanel) {
+    SettingLayer* layer = SettingLayer::create();
+    layer->show(scene, 4, true);
+    step(2);
+    EXPECT_LT(layer->getPanel()->getPositionX(), layer->getPanelSize().width / 2 - 2);
+    runFor(0.45f);
+    EXPECT_EQ(layer->getMask()->getOpacity(), 153);
+    EXPECT_NEAR(layer->getPanel()->getBoundingBox().getMinX(), -1.25f, 0.01f);
+    EXPECT_EQ(layer->getTag(), SettingLayer::kTag);
+    EXPECT_FALSE(layer->getIsShowing());
+    screenshot("setting_layer");
+
+    tap(layer->getPanel()->getBoundingBox().origin + Vec2(100, 400));
+    runFor(0.6f);
+    EXPECT_TRUE(isOpen());
+    tap(Vec2(470, 400));
+    EXPECT_TRUE(layer->getIsDismissing());
+    runFor(0.6f);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("SettingLayer/greenBtn.png"), nullptr);
+}
+
+TEST_F(SettingLayerTest, SwitchesShowAndStoreTheSettings) {
+    settings()->setEffectSoundOn(true);
+    settings()->setOneClicked(true);
+    SettingLayer* layer = open();
+    EXPECT_EQ(layer->getEffectToggle()->getSelectedIndex(), 0u);
+    EXPECT_EQ(layer->getMusicToggle()->getSelectedIndex(), 1u);
+    EXPECT_EQ(layer->getOneClickToggle()->getSelectedIndex(), 0u);
+    EXPECT_TRUE(layer->getOneClickedAtOpen());
+
+    tap(layer->getEffectToggle());
+    EXPECT_FALSE(settings()->isEffectSoundOn());
+    tap(layer->getEffectToggle());
+    EXPECT_TRUE(settings()->isEffectSoundOn());
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"muted", "unmuted"}));
+
+    tap(layer->getOneClickToggle());
+    EXPECT_FALSE(settings()->isOneClicked());
+    EXPECT_EQ(layer->getOneClickToggle()->getSelectedIndex(), 1u);
+
+    tap(layer->getMusicToggle());
+    EXPECT_TRUE(settings()->isBackgroundSoundOn());
+    tap(layer->getMusicToggle());
+    EXPECT_FALSE(settings()->isBackgroundSoundOn());
+    EXPECT_FALSE(CocosDenshion::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+}
+
+TEST_F(SettingLayerTest, ButtonsReachTheListenerAndThePlatform) {
+    SettingLayer* layer = open();
+    std::vector<MenuItem*> all = items(layer);
+    ASSERT_EQ(all.size(), 9u);
+    for (int i = 4; i < 9; ++i)
+        tap(all[i]);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"language", "rate"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"support", "terms", "privacy"}));
+    tap(all[0]);
+    runFor(0.6f);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_F(SettingLayerTest, LinksFollowTheLanguageAndThePrivacyOptionsMoveTheVersion) {
+    struct Case {
+        int language;
+        bool privacyOptions;
+        const char* terms;
+    };
+    for (const Case& c : {Case{quoveras::kLanguageZht, false, "SettingLayer/termsOfServices_Zh.png"},
+                          Case{quoveras::kLanguageRu, true, "SettingLayer/termsOfServices_En.png"}}) {
+        quoveras::setCurrentLanguageCode(c.language);
+        platform.privacyOptionsRequired = c.privacyOptions;
+        SettingLayer* layer = SettingLayer::create();
+        layer->show(scene, 4, false);
+        std::vector<MenuItem*> all = items(layer);
+        ASSERT_EQ(all.size(), c.privacyOptions ? 10u : 9u);
+        EXPECT_EQ(frameOf(all[7]), c.terms);
+        LabelTTF* version = versionLabel(layer);
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->getString(), "Ver:3.1.4");
+        const float middle = layer->getPanelSize().width / 2;
+        if (c.privacyOptions) {
+            EXPECT_EQ(frameOf(all[9]), "SettingLayer/privacySettings_En.png");
+            tap(all[9]);
+            EXPECT_EQ(platform.calls.back(), "privacy options");
+            EXPECT_GT(version->getPositionX(), middle);
+        } else {
+            EXPECT_LT(version->getPositionX(), middle);
+        }
+        layer->dismiss(false);
+        EXPECT_FALSE(isOpen());
+    }
+}

@@ -1,0 +1,217 @@
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "screens/play/play_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+TEST_F(PlayTest, TheGoldButtonOpensOneStoreAndTheBackKeyClosesIt) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoGoldAction();
+    layer->topInfoGoldAction();
+    int stores = 0;
+    for (Node* child : layer->getChildren())
+        stores += dynamic_cast<StoreAlertLayer*>(child) ? 1 : 0;
+    EXPECT_EQ(stores, 1);
+    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getLocalZOrder(), 1000);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+}
+
+TEST_F(PlayTest, TheFirstPlayOnIsFreeTheNextCostsGoldOrOpensTheStore) {
+    struct Case {
+        const char* what;
+        bool didPlayOn;
+        int gold;
+        bool replayed;
+        bool store;
+    };
+    const Case cases[] = {
+        {"first, no gold", false, 0, true, false},
+        {"later, enough gold", true, 100, true, false},
+        {"later, too little gold", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = QVGameData::create();
+        game->setScore(300);
+        player()->setCurrentGame(game);
+        player()->addGold(c.gold - player()->getGold());
+        player()->setDidPlayOnGame(c.didPlayOn);
+        open({"1212121212"});
+        untilReady();
+        layer->starLayerNoMoreMoves();
+        ASSERT_TRUE(game->isGameOver());
+        const int price = game->getPlayOnPrice();
+        const int bonus = game->getPlayOnBonusScore();
+        layer->alertLayerPlayOnWithGoldAction(Vec2(240, 400));
+        EXPECT_EQ(!game->isGameOver(), c.replayed);
+        EXPECT_EQ(StoreAlertLayer::findOn(layer) != nullptr, c.store);
+        if (!c.replayed) continue;
+        EXPECT_EQ(player()->getGold(), c.didPlayOn ? c.gold - price : c.gold);
+        EXPECT_EQ(game->getPlayOnNum(), c.didPlayOn ? 1 : 0);
+        EXPECT_TRUE(player()->getDidPlayOnGame());
+        EXPECT_FALSE(game->isPlayingOn());
+        EXPECT_EQ(game->getScore(), bonus) << "the stage starts again with the bonus";
+        EXPECT_EQ(game->getStageBeginScore(), bonus);
+        EXPECT_TRUE(labelTexts().empty()) << "the banner waits for the bonus";
+        runFor(4.0);
+        EXPECT_EQ(labelTexts().size(), 2u);
+    }
+}
+
+TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
+    game->setScore(300);
+    player()->addGold(50 - player()->getGold());
+    player()->setDidPlayOnGame(true);
+    open({"1212121212"});
+    untilReady();
+    layer->starLayerNoMoreMoves();
+    layer->alertLayerPlayOnWithVideoAction();
+    EXPECT_FALSE(game->isGameOver());
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(player()->getGold(), 50);
+    EXPECT_TRUE(player()->getDidPlayOnGame());
+    runFor(0.5);
+    EXPECT_EQ(labelTexts().size(), 2u);
+}
+
+TEST_F(PlayTest, AGiftBoxIsPickedThenOpenedAndTheBackKeyClosesIt) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoGiftBoxAction();
+    layer->topInfoGiftBoxAction();
+    ASSERT_NE(dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagPickGiftBox)), nullptr);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox)->getLocalZOrder(), 8);
+    runFor(1.0);
+    layer->pickGiftBoxLayerDidPickBox(1, 30);
+    auto* gift = dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getLocalZOrder(), 9);
+    runFor(3.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    pressBack();
+    runFor(2.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagOpenGiftBox), nullptr);
+}
+
+TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoMysteryBoxAction();
+    layer->topInfoMysteryBoxAction();
+    ASSERT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    layer->topInfoMysteryBoxLockAction();
+    auto* lock = dynamic_cast<MysteryBoxLockLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBoxLock));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->getLocalZOrder(), 13);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagMysteryBoxLock), nullptr)
+        << "the open box takes the back key";
+}
+
+TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "lost");
+        game = QVGameData::create();
+        game->setScore(cleared ? 1000 : 0);
+        player()->setCurrentGame(game);
+        open({"1212121212"});
+        untilReady();
+        layer->starLayerNoMoreMoves();
+        layer->starLayerDidFinishRemainingBonus(0);
+        runFor(2.0);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagGameSuccess), nullptr);
+        runFor(0.4);
+        Node* dialog = layer->getChildByTag(cleared ? GameLayer::kTagGameSuccess : GameLayer::kTagAlert);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getLocalZOrder(), cleared ? 10 : 300);
+        EXPECT_EQ(layer->getChildByTag(cleared ? GameLayer::kTagAlert : GameLayer::kTagGameSuccess), nullptr);
+    }
+}
+
+TEST_F(PlayTest, TheBackKeyOnTheGameOverAlertEndsTheGame) {
+    game->setScore(10);
+    open({"1212121212"});
+    untilReady();
+    layer->starLayerNoMoreMoves();
+    layer->starLayerDidFinishRemainingBonus(0);
+    runFor(4.0);
+    ASSERT_NE(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+    pressBack();
+    EXPECT_TRUE(player()->getHistoryRecordArray()->containsObject(game));
+    runFor(1.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+}
+
+TEST_F(PlayTest, PauseOpensOnceAndItsHomeButtonLeaves) {
+    open(kOneBigGroup);
+    untilReady();
+    pressBack();
+    layer->bottomPauseAction();
+    Node* pause = layer->getChildByTag(GameLayer::kTagPause);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getLocalZOrder(), 30);
+    int pauses = 0;
+    for (Node* child : layer->getChildren())
+        pauses += child->getTag() == GameLayer::kTagPause ? 1 : 0;
+    EXPECT_EQ(pauses, 1);
+    runFor(1.0);
+    layer->pauseLayerHomeAction();
+    runFor(0.4);
+    EXPECT_TRUE(layer->isLeaving());
+    runFor(3.0);
+    EXPECT_TRUE(mainMenuShowing());
+}
+
+TEST_F(PlayTest, APropWithoutCountOpensTheBuyDialogOnce) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->bottomBuyPropAction(3);
+    layer->magicStarLayerBuyAction();
+    Node* buy = layer->getChildByTag(GameLayer::kTagBuyTools);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getLocalZOrder(), 10);
+    int dialogs = 0;
+    for (Node* child : layer->getChildren())
+        dialogs += child->getTag() == GameLayer::kTagBuyTools ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    runFor(1.0);
+    layer->buyToolsLayerGetGoldAction();
+    ASSERT_NE(StoreAlertLayer::findOn(layer), nullptr);
+    runFor(1.0);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    pressBack();
+    runFor(1.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagBuyTools), nullptr);
+}
+
+TEST_F(PlayTest, TheFirstStageWithGiftBoxesGuidesToThemThenOpensThePick) {
+    while (game->getStage() < 3)
+        game->nextStage(1);
+    player()->scheduleNextDailyReset();
+    open(kOneBigGroup);
+    untilReady();
+    runFor(0.2);
+    ASSERT_NE(layer->getChildByTag(GameLayer::kTagGuide), nullptr);
+    EXPECT_TRUE(player()->getDidGuideGiftBox());
+    EXPECT_TRUE(game->getDidShowGiftBox());
+    layer->guideLayerGiftBoxAction();
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+}
+
+} // namespace

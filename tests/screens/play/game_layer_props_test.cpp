@@ -1,0 +1,120 @@
+#include "game/board/StarSprite.h"
+#include "screens/bars/TopInfoLayer.h"
+#include "screens/picker/MagicStarLayer.h"
+#include "screens/play/play_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+class PlayPropsTest : public PlayTest {
+protected:
+    Vec2 cellInWorld(int column, int row) const {
+        StarLayer* board = layer->getStarLayer();
+        return board->convertToWorldSpace(board->getCellCenter(column, row));
+    }
+};
+
+TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
+    struct Case {
+        int prop;
+        int column;
+        int row;
+        int removed;
+    };
+    for (const Case& c : {Case{3, 5, 5, 10}, Case{4, 0, 0, 4}, Case{4, 5, 5, 9}}) {
+        SCOPED_TRACE(c.prop);
+        game = QVGameData::create();
+        player()->setCurrentGame(game);
+        player()->addPropCount(c.prop, 2 - player()->getPropCount(c.prop));
+        open(kOneBigGroup);
+        untilReady();
+        const Vec2 touch = cellInWorld(c.column, c.row);
+        if (c.prop == 3)
+            layer->bottomSelectedRocketsTouche(touch);
+        else
+            layer->bottomSelectedBombsTouche(touch);
+        EXPECT_TRUE(layer->getStarLayer()->isBusy());
+        runFor(4.0);
+        EXPECT_EQ(player()->getPropCount(c.prop), 1);
+        EXPECT_EQ(game->getScore(), 5 * c.removed);
+        EXPECT_EQ(game->getStars()->count(), 100u - c.removed);
+        EXPECT_EQ(layer->getMaxGroupSize(), 0) << "prop removals are no groups";
+    }
+}
+
+TEST_F(PlayPropsTest, APropTouchOnAnEmptyCellDoesNothing) {
+    player()->addPropCount(3, 2 - player()->getPropCount(3));
+    open({"12"});
+    untilReady();
+    layer->bottomSelectedRocketsTouche(cellInWorld(5, 5));
+    layer->bottomSelectedBombsTouche(cellInWorld(5, 5));
+    layer->bottomSelectedShuffleTouche(cellInWorld(5, 5));
+    EXPECT_FALSE(layer->getStarLayer()->isBusy());
+    EXPECT_EQ(player()->getPropCount(3), 2);
+}
+
+TEST_F(PlayPropsTest, TheMagicFishRecoloursTheChosenCatForOneFish) {
+    player()->addPropCount(1, 3 - player()->getPropCount(1));
+    open(kOneBigGroup);
+    untilReady();
+    layer->bottomSelectedMagicFishTouche(cellInWorld(0, 0));
+    ASSERT_NE(layer->getMagicStarLayer(), nullptr);
+    runFor(0.5);
+    EXPECT_EQ(game->getStarAt(0, 0)->getStarValue(), 1);
+    layer->magicStarLayerDidSelectColor(Vec2(0, 0), 4);
+    runFor(2.0);
+    EXPECT_EQ(game->getStarAt(0, 0)->getStarValue(), 4);
+    EXPECT_EQ(player()->getPropCount(1), 2);
+    EXPECT_EQ(layer->getMagicStarLayer(), nullptr) << "the picker went away";
+    EXPECT_FALSE(layer->getStarLayer()->isBusy());
+}
+
+TEST_F(PlayPropsTest, TheMagicFishTutorialRecoloursItsCatForFree) {
+    player()->addPropCount(1, 1 - player()->getPropCount(1));
+    open(kOneBigGroup);
+    untilReady();
+    layer->guideToolsShowMagicFishAction();
+    ASSERT_NE(layer->getMagicStarLayer(), nullptr);
+    EXPECT_TRUE(layer->getMagicStarLayer()->isGuideMode());
+    runFor(0.5);
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagGuideTools), nullptr) << "the second step";
+    layer->guideToolsFinishMagicFishAction();
+    runFor(3.0);
+    EXPECT_EQ(game->getStarAt(5, 3)->getStarValue(), 1);
+    EXPECT_EQ(player()->getPropCount(1), 1);
+    EXPECT_TRUE(player()->isMagicFishGuideDone());
+}
+
+TEST_F(PlayPropsTest, PropModeDimsTheScreenOnlyWhileItLasts) {
+    open(kOneBigGroup);
+    layer->bottomDidEnterPropMode();
+    LayerColor* mask = layer->getPropModeMask();
+    ASSERT_NE(mask, nullptr);
+    mask->retain();
+    layer->bottomDidEnterPropMode();
+    EXPECT_EQ(layer->getPropModeMask(), mask);
+    runFor(0.4);
+    EXPECT_EQ(mask->getOpacity(), 180);
+    layer->bottomDidExitPropMode();
+    EXPECT_EQ(layer->getPropModeMask(), nullptr);
+    runFor(0.3);
+    EXPECT_EQ(mask->getParent(), nullptr);
+    mask->release();
+}
+
+TEST_F(PlayPropsTest, TheBarsShowTheSelectionAndTakeTheirPlacesOnEntering) {
+    open(kOneBigGroup);
+    TopInfoLayer* top = layer->getTopInfoLayer();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(layer->getBottomLayer(), nullptr);
+    untilReady();
+    const Size window = director->getWinSize();
+    EXPECT_NEAR(top->getPositionY(), window.height - top->getContentSize().height / 2, 0.5);
+    tapCell(4, 2);
+    step();
+    ASSERT_NE(top->getSelectionText(), nullptr);
+    EXPECT_NE(top->getSelectionText()->getString().find("605"), std::string::npos);
+}
+
+} // namespace

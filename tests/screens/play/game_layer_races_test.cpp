@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "dialogs/alert/AlertLayer.h"
+#include "dialogs/gifts/GiftBoxSprite.h"
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/widgets/ScoreLabel.h"
+#include "game/model/StarData.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "screens/bars/TopInfoLayer.h"
+#include "screens/play/play_fixture.h"
+#include "services/bridge/NativeBridge.h"
+#include "services/bridge_fakes.h"
+
+USING_NS_CC;
+
+namespace {
+
+// The play screen's dialogs under touches at the racing moments, video events and a close: every
+// reward and every charge happens once, and nothing the player reached is lost.
+class PlayRacesTest : public PlayTest {
+protected:
+    // One pair to pop at the bottom left; what is left has no move and earns no bonus.
+    static inline const std::vector<std::string> kOnePairThenLost = {"4545454545", "1123232323"};
+
+    void SetUp() override {
+        PlayTest::SetUp();
+        cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("MainMenu/CommonResource.plist");
+    }
+
+    // Pops the pair with two real taps and plays on to the first frame of the game-over dialog.
+    AlertLayer* loseTheStage() {
+        open(kOnePairThenLost);
+        untilReady();
+        tapCell(0, 0);
+        tapCell(0, 0);
+        for (int i = 0; i < 10 * 60 && !alert(); ++i)
+            step();
+        EXPECT_TRUE(game->isGameOver());
+        return alert();
+    }
+    AlertLayer* alert() const {
+        return dynamic_cast<AlertLayer*>(layer->getChildByTag(GameLayer::kTagAlert));
+    }
+    OpenGiftBoxLayer* giftBox() const {
+        return dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox));
+    }
+    static void watchToTheEnd() {
+        NativeBridge::onVideoAdDidShow(0);
+        NativeBridge::onVideoAdCompleted(0);
+        NativeBridge::onVideoAdDidDismiss(0);
+    }
+    static int goldShownOn(const TopInfoLayer* bar) { return std::stoi(bar->getGoldLabel()->getString()); }
+
+    RecordingPlatform platform;
+};
+
+TEST_F(PlayRacesTest, APlayOnTappedDuringTheEntranceWaitsAndTheDialogChargesOnce) {
+    player()->addGold(100);
+    player()->setDidPlayOnGame(true);
+    platform.answer = false;
+    AlertLayer* dialog = loseTheStage();
+    ASSERT_NE(dialog, nullptr);
+    runFor(0.1);
+    tap(dialog->getPlayOnButton());
+    runFor(0.1);
+    tap(dialog->getPlayOnButton());
+    EXPECT_EQ(player()->getGold(), 100) << "nothing is charged during the entrance";
+    EXPECT_TRUE(game->isGameOver());
+
+    runFor(0.25);
+    ASSERT_FALSE(dialog->isShowing());
+    const Vec2 playOn = centreOf(dialog->getPlayOnButton());
+    tap(dialog->getPlayOnButton());
+    EXPECT_TRUE(dialog->isDismissing());
+    step();
+    tapAt(playOn);
+    runFor(1.0);
+    tapAt(playOn);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(player()->getGold(), 80);
+    EXPECT_EQ(game->getPlayOnNum(), 1);
+    EXPECT_EQ(game->getScore(), game->getPlayOnBonusScore()) << "the bonus is counted once";
+    EXPECT_FALSE(game->isGameOver());
+}
+
+TEST_F(PlayRacesTest, AStoreVideoOverTheGameOverDialogPaysTheStoreOnly) {
+    player()->setDidPlayOnGame(true);
+    AlertLayer* dialog = loseTheStage();
+    ASSERT_NE(dialog, nullptr);
+    runFor(0.5);
+    ASSERT_NE(dialog->getVideoButton(), nullptr) << "a video play-on is offered";
+    tap(dialog->getPlayOnButton());
+    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    ASSERT_NE(store, nullptr) << "too little gold opens the store";
+    runFor(0.6);
+
+    tap(store->getVideoButton());
+    watchToTheEnd();
+    runFor(2.0);
+    EXPECT_EQ(player()->getGold(), 3);
+    EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
+    EXPECT_TRUE(game->isGameOver()) << "the dialog's play-on was not granted";
+    EXPECT_FALSE(game->getDidUseVideoPlayOn());
+    ASSERT_EQ(alert(), dialog);
+    EXPECT_FALSE(dialog->isVideoPlayOnGranted());
+
+    // The dialog's own video plays on, and pays the store nothing.
+    pressBack();
+    runFor(0.5);
+    ASSERT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    tap(dialog->getVideoButton());
+    watchToTheEnd();
+    runFor(1.0);
+    EXPECT_FALSE(game->isGameOver());
+    EXPECT_TRUE(game->getDidUseVideoPlayOn());
+    EXPECT_EQ(player()->getGold(), 3);
+    EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
+}
+
+TEST_F(PlayRacesTest, AGiftBoxPickedDuringTheFadeInWaitsAndTheOfferPaysOnce) {
+    open(kOneBigGroup);
+    untilReady();
+    layer->topInfoGiftBoxAction();
+    auto* pick = dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagPickGiftBox));
+    ASSERT_NE(pick, nullptr);
+    auto box = [pick](int i) { return static_cast<GiftBoxSprite*>(pick->getBoxes()->getObjectAtIndex(i)); };
+    const Vec2 left = centreOf(box(0));
+    const Vec2 right = centreOf(box(2));
+    runFor(0.1);
+    tapAt(left);
+    EXPECT_EQ(giftBox(), nullptr) << "the boxes wait for the fade-in";
+
+    runFor(0.25);
+    tapAt(right);
+    OpenGiftBoxLayer* gift = giftBox();
+    ASSERT_NE(gift, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    tap(gift->getClaimButton());
+    const int paid = player()->getGold();
+    EXPECT_THAT(paid, ::testing::AnyOf(2, 3, 4));
+    runFor(3.5);
+    EXPECT_EQ(giftBox(), nullptr);
+    tapAt(left);
+    tapAt(right);
+    runFor(1.0);
+    EXPECT_EQ(giftBox(), nullptr);
+    EXPECT_EQ(player()->getGold(), paid);
+    EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+}
+
+TEST_F(PlayRacesTest, GoldClaimedWhileTheBoxOpensKeepsTheDialogUntilTheCoinsHaveLanded) {
+    player()->addGold(10);
+    open(kOneBigGroup);
+    untilReady();
+    layer->showOpenGiftBox(1, 4);
+    OpenGiftBoxLayer* gift = giftBox();
+    ASSERT_NE(gift, nullptr);
+    runFor(0.5);
+    ASSERT_TRUE(gift->isBusy()) << "the box is still opening";
+    tap(gift->getClaimButton());
+    EXPECT_EQ(player()->getGold(), 14);
+    runFor(0.3);
+    pressBack();
+    runFor(0.6);
+    ASSERT_EQ(giftBox(), gift) << "the back key waits for the coins";
+    EXPECT_EQ(goldShownOn(layer->getTopInfoLayer()), 10);
+    runFor(1.5);
+    EXPECT_EQ(gift->getGoldLabel()->getString(), "14");
+    EXPECT_EQ(goldShownOn(layer->getTopInfoLayer()), 14);
+    runFor(0.6);
+    EXPECT_EQ(giftBox(), nullptr);
+    EXPECT_EQ(player()->getGold(), 14);
+    EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+}
+
+TEST_F(PlayRacesTest, AfterThePlayOnBonusTheScoreCountsOnFromTheScore) {
+    game->setScore(500);
+    game->saveStageBeginScore();
+    platform.answer = false;
+    AlertLayer* dialog = loseTheStage();
+    ASSERT_NE(dialog, nullptr);
+    runFor(0.5);
+    tap(dialog->getPlayOnButton());
+    const int withBonus = game->getScore();
+    EXPECT_EQ(withBonus, 500 + game->getPlayOnBonusScore());
+    ScoreLabel* score = layer->getTopInfoLayer()->getScoreLabel();
+    untilReady();
+    EXPECT_EQ(score->getString(), std::to_string(withBonus));
+    EXPECT_EQ(score->getShownValue(), withBonus);
+
+    // Any group of the new board, popped with two real taps.
+    int column = -1, row = -1;
+    for (int c = 0; c + 1 < 10 && column < 0; ++c)
+        for (int r = 0; r < 10 && column < 0; ++r) {
+            StarData* here = game->getStarAt(c, r);
+            StarData* right = game->getStarAt(c + 1, r);
+            if (here && right && here->getStarValue() == right->getStarValue()) column = c, row = r;
+        }
+    ASSERT_GE(column, 0);
+    tapCell(column, row);
+    tapCell(column, row);
+    int lowest = INT_MAX;
+    for (int i = 0; i < 3 * 60; ++i) {
+        step();
+        lowest = std::min(lowest, std::stoi(score->getString()));
+    }
+    EXPECT_GE(lowest, withBonus) << "the score never drops back to the stage's beginning";
+}
+
+TEST_F(PlayRacesTest, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestart) {
+    game->setScore(480);
+    game->saveStageBeginScore();
+    ASSERT_NE(loseTheStage(), nullptr);
+    runFor(1.0);
+    // Closing the window saves as going to the background does, the dialog still open.
+    DataSource::saveShared();
+    for (int restart = 0; restart < 2; ++restart) {
+        DataSource::destroyInstance();
+        __Array* history = player()->getHistoryRecordArray();
+        ASSERT_EQ(history->count(), 1u) << "restart " << restart;
+        auto* kept = static_cast<QVGameData*>(history->getObjectAtIndex(0));
+        EXPECT_EQ(kept->getScore(), 500);
+        EXPECT_TRUE(kept->isGameOver());
+        EXPECT_EQ(player()->getCurrentGame(), kept);
+        DataSource::saveShared();
+    }
+}
+
+} // namespace
