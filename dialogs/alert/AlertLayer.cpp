@@ -6,6 +6,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResValues.h"
@@ -483,7 +484,7 @@ void AlertLayer::unloadResources() {
 
 void AlertLayer::onCloseAction(Ref*) {
     if (!_delegate) return;
-    GameSound::getInstance()->playEffect(0);
+    GameSound::getInstance()->playEffect(kSoundButton);
     // The screen may take the dialog off itself while it ends the game.
     retain();
     _delegate->alertLayerGameOverAction();
@@ -494,7 +495,7 @@ void AlertLayer::onCloseAction(Ref*) {
 void AlertLayer::onPlayOnAction(Ref*) {
     if (!_delegate) return;
     EventLog::logEventLabel(kEvent, "Gold_Press");
-    GameSound::getInstance()->playEffect(0);
+    GameSound::getInstance()->playEffect(kSoundButton);
     _delegate->alertLayerPlayOnWithGoldAction(_menu->convertToWorldSpace(_playOnButton->getPosition()));
 }
 

@@ -10,6 +10,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -25,7 +26,6 @@ constexpr const char* kPurchaseNotification = "kNotificationDidPurchaseProduct";
 constexpr const char* kOwnSheet = "Game/BuyToolsLayer.plist";
 constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
-constexpr int kClickSound = 0;
 constexpr int kOfferCount = 3;
 
 struct PropLook {
@@ -235,7 +235,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
     if (index < 0 || index >= static_cast<int>(_cells->count())) return;
     auto* cell = dynamic_cast<BuyToolCellNode*>(_cells->getObjectAtIndex(index));
     if (!cell) return;
-    playEffect(kClickSound);
+    playEffect(kSoundButton);
     QVGameUser* user = player();
     if (!user) return;
     if (user->getGold() < cell->getPrice()) {
@@ -250,12 +250,12 @@ void BuyToolsLayer::buyAction(Ref* sender) {
 }
 
 void BuyToolsLayer::closeAction(Ref*) {
-    playEffect(kClickSound);
+    playEffect(kSoundButton);
     dismiss(true);
 }
 
 void BuyToolsLayer::goldAction(Ref*) {
-    playEffect(kClickSound);
+    playEffect(kSoundButton);
     if (_delegate) _delegate->buyToolsLayerGetGoldAction();
 }
 

@@ -7,6 +7,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -237,12 +238,12 @@ void ChallengeTipsLayer::removeSelf() {
 
 void ChallengeTipsLayer::closeButtonAction(Ref* sender) {
     if (_isShowing || _isDismissing) return;
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     dismiss(true);
 }
 
 void ChallengeTipsLayer::acceptButtonAction(Ref* sender) {
     if (_isShowing || _isDismissing) return;
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->challengeTipsLayerDidAccept(sender);
 }

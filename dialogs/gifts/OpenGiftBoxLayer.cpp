@@ -8,6 +8,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -24,9 +25,6 @@ namespace {
 
 const char* const kSheet = "Game/VideoGiftLayer.plist";
 const char* const kArmatureFile = "Game/Particle/OpenGiftBox/OpenGiftBox.ExportJson";
-constexpr int kClickEffect = 0;
-constexpr int kCoinEffect = 8;
-constexpr int kOpenEffect = 10;
 constexpr int kGoldGainVideoGift = 11;
 constexpr int kGoldGainGiftBox = 12;
 constexpr float kRewardShownAfter = 0.66f;
@@ -271,7 +269,7 @@ void OpenGiftBoxLayer::onEnterTransitionDidFinish() {
 
 void OpenGiftBoxLayer::showReward() {
     _rewardNode->runAction(FadeTo::create(0.2f, 255));
-    GameSound::getInstance()->playEffect(kOpenEffect);
+    GameSound::getInstance()->playEffect(kSoundOpenGiftBox);
     // Gold claimed while the box was opening is already flying: the dialog stays busy until it
     // closes itself.
     if (_rewarded) return;
@@ -364,7 +362,7 @@ void OpenGiftBoxLayer::greyButtons() {
 }
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     if (_videoClaim.show()) {
         _videoState = kVideoShowing;
         EventLog::logEventLabel("GiftBox", "Press_Watch");
@@ -376,7 +374,7 @@ void OpenGiftBoxLayer::watchAction(Ref*) {
 }
 
 void OpenGiftBoxLayer::claimAction(Ref*) {
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     _videoState = kGoldClaimed;
     if (_rewarded) return;
     _rewarded = true;
@@ -518,7 +516,7 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
             DelayTime::create(0.07f * static_cast<float>(k)),
             Spawn::create(FadeTo::create(0.3f, 255), ScaleTo::create(0.3f, 0.5f), nullptr),
             Spawn::create(BezierTo::create(0.8f, path), ScaleTo::create(0.8f, 1.0f), nullptr),
-            CallFunc::create([] { GameSound::getInstance()->playEffect(kCoinEffect); }),
+            CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
             DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
     }
     runAction(Sequence::create(DelayTime::create(0.56f + 1.0f), CallFunc::create([this] {

@@ -6,6 +6,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "services/analytics/EventLog.h"
 
 USING_NS_CC;
@@ -14,7 +15,6 @@ namespace {
 
 constexpr float kFadeInSeconds = 0.3f;
 constexpr float kFadeOutSeconds = 0.2f;
-constexpr int kClickEffect = 0;
 
 } // namespace
 
@@ -109,7 +109,7 @@ void PickGiftBoxLayer::removeSelf() {
 void PickGiftBoxLayer::pickAction(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item || _isShowing || _picked) return;
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     const int tapped = item->getTag();
     GiftBoxSprite* drawn = boxAt(drawBox());
     if (!drawn) return;

@@ -13,6 +13,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
@@ -22,7 +23,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kClickSound = 0;
 constexpr int kMysteryBoxArmature = 1;
 constexpr float kHandPulse = 0.5f;
 constexpr float kRippleTime = 1.0f;
@@ -427,17 +427,17 @@ void GuideLayer::historyRecordAction(Ref*) {
 }
 
 void GuideLayer::luckySpinAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->guideLayerLuckySpinAction();
 }
 
 void GuideLayer::giftBoxAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->guideLayerGiftBoxAction();
 }
 
 void GuideLayer::mysteryBoxAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (QVGameUser* user = DataSource::getInstance()->getGameUser()) user->setDidGuideMysteryBox(true);
     if (_delegate) _delegate->guideLayerMysteryBoxAction();
 }

@@ -7,12 +7,12 @@
 #include "game/model/QVGameData.h"
 #include "game/model/StarData.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 
 USING_NS_CC;
 
 namespace {
 
-constexpr int kClickSound = 0;
 constexpr int kStarButtonTag = 1;
 constexpr float kArrowPulse = 0.5f;
 
@@ -240,16 +240,16 @@ void GuideToolsLayer::dismiss() {
 }
 
 void GuideToolsLayer::magicFishAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->guideToolsShowMagicFishAction();
 }
 
 void GuideToolsLayer::starAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->guideToolsFinishMagicFishAction();
 }
 
 void GuideToolsLayer::propAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->guideToolsSelectPropAction(_guideType);
 }

@@ -5,6 +5,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/localization/QVLanguage.h"
@@ -109,7 +110,7 @@ void LanguageLayer::addRows() {
 }
 
 void LanguageLayer::onClose(Ref* sender) {
-    playEffect(0);
+    playEffect(kSoundButton);
     close();
 }
 
@@ -123,7 +124,7 @@ void LanguageLayer::close() {
 void LanguageLayer::onSelectLanguage(Ref* sender) {
     auto* cell = dynamic_cast<LanguageCell*>(sender);
     if (!cell || !getMenu()) return;
-    playEffect(0);
+    playEffect(kSoundButton);
     QVAppSetting* settings = DataSource::getInstance()->getAppSetting();
     const int current = getCurrentLanguageCode();
     if (cell->getLanguageCode() == current) {

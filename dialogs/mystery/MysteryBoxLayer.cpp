@@ -11,6 +11,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
@@ -22,9 +23,6 @@ const char* const MysteryBoxLayer::kNotificationCheckMysteryBox = "NotificationC
 namespace {
 
 constexpr int kMysteryBoxArmature = 1;
-constexpr int kClickEffect = 0;
-constexpr int kBoxDownEffect = 16;
-constexpr int kRewardEffect = 17;
 constexpr int kGoldGainMysteryBox = 13;
 constexpr float kCircleLightScale = 3.0f;
 constexpr float kOpenedDelay = 2.17f;
@@ -219,7 +217,7 @@ void MysteryBoxLayer::dropBox() {
     _boxShadow->runAction(Sequence::create(
         DelayTime::create(0.3f),
         Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.2f, rest), nullptr), nullptr));
-    GameSound::getInstance()->playEffect(kBoxDownEffect);
+    GameSound::getInstance()->playEffect(kSoundMysteryBoxDown);
     runAfter(0.6f, [this] { afterDrop(); });
 }
 
@@ -270,7 +268,7 @@ void MysteryBoxLayer::revealProduct(int index) {
     const float top = _panelSize.height - phoneValue(80);
     product->runAction(Sequence::create(
         DelayTime::create(0.13f + 0.84f * static_cast<float>(index)),
-        CallFunc::create([] { GameSound::getInstance()->playEffect(kRewardEffect); }),
+        CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundMysteryBoxRewards); }),
         Spawn::create(ScaleTo::create(0.2f, 1.2f), MoveTo::create(0.2f, Vec2(_panelSize.width / 2, top)),
                       nullptr),
         CallFunc::create([product] { product->reveal(); }),
@@ -313,7 +311,7 @@ void MysteryBoxLayer::slideInDetailBar() {
 }
 
 void MysteryBoxLayer::claimButtonAction(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     _menu->setEnabled(false);
     EventLog::logEventLabel("LevelGiftBox", "Press_Claim");
     flyRewardsToDetails();

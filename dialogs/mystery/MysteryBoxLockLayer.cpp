@@ -6,6 +6,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -18,7 +19,6 @@ namespace {
 const char* const kSheet = "MainMenu/MysteryBoxLockLayer.plist";
 constexpr int kMysteryBoxArmature = 1;
 constexpr int kRotateStarArmature = 6;
-constexpr int kClickEffect = 0;
 
 // Where the level falls into the gap of the sentence, by language.
 Vec2 levelPosition(int language) {
@@ -155,7 +155,7 @@ void MysteryBoxLockLayer::addLevelTarget(int level) {
 }
 
 void MysteryBoxLockLayer::closeAction(Ref*) {
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     dismiss(true);
 }
 

@@ -5,6 +5,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/analytics/EventLog.h"
@@ -113,7 +114,7 @@ void NewUserLayer::creditGift() {
 }
 
 void NewUserLayer::onClaim(Ref*) {
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) {
         const Size size = getContentSizeValue();
         _delegate->newUserLayerDidClaimGold(

@@ -4,6 +4,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/resolution/QVResNumber.h"
 #include "services/bridge/NativeBridge.h"
@@ -41,7 +42,7 @@ QVAppSetting* settings() {
 }
 
 void playClick() {
-    GameSound::getInstance()->playEffect(0);
+    GameSound::getInstance()->playEffect(kSoundButton);
 }
 
 // The round plate of a switch with its icon; the one-tap icons sit a little off centre.

@@ -7,6 +7,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/localization/QVLanguage.h"
@@ -22,7 +23,6 @@ const char* const kSheet = "MainMenu/RateUsLayer/RateUsLayer.plist";
 const char* const kStepBackgrounds[] = {"MainMenu/RateStepOneBg.pvr.ccz", "MainMenu/RateStepTwoBg.pvr.ccz",
                                         "MainMenu/RateStepThreeBg.pvr.ccz",
                                         "MainMenu/RateStepFourBg.pvr.ccz"};
-constexpr int kClickEffect = 0;
 const Color4B kWhitePad(250, 250, 250, 255);
 const Color4B kStarPressedPad(250, 250, 250, 250);
 const Color4B kPressedPad(128, 128, 128, 128);
@@ -220,7 +220,7 @@ Sprite* RateUsLayer::addContentImage(const char* frame, const Vec2& anchor, cons
 void RateUsLayer::starAction(Ref* sender) {
     auto* star = dynamic_cast<MenuItem*>(sender);
     if (!star) return;
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     const int stars = star->getTag();
     const Size size = getContentSizeValue();
     if (_step == kRateUsNoStar) {
@@ -399,7 +399,7 @@ void RateUsLayer::buildThanksStep() {
 void RateUsLayer::feedbackItemAction(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item || item->getTag() < 1 || item->getTag() > kFeedbackItemCount) return;
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     const int tag = item->getTag();
     int& checked = _feedbackChecks[tag - 1];
     checked = checked ? 0 : 1;
@@ -411,7 +411,7 @@ void RateUsLayer::feedbackItemAction(Ref* sender) {
 }
 
 void RateUsLayer::rateOnStore() {
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     NativeBridge::openRateUrl();
     DataSource::getInstance()->getAppInfo()->setRatedFiveStar(true);
     markRated();
@@ -424,7 +424,7 @@ void RateUsLayer::markRated() {
 }
 
 void RateUsLayer::closeButtonAction(Ref*) {
-    playEffect(kClickEffect);
+    playEffect(kSoundButton);
     dismiss(false);
 }
 

@@ -9,6 +9,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
@@ -30,7 +31,7 @@ QVAppSetting* settings() {
 }
 
 void playClick() {
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
 }
 
 // The switches and buttons stand half a step left of the panel's middle line.

@@ -11,6 +11,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -35,8 +36,6 @@ constexpr const char* kServerTimeLoadedNotification = "kNotificationQVDateKitDid
 constexpr const char* kServerTimeFailedNotification = "kNotificationQVDateKitLoadServerTimeFailed";
 
 constexpr int kMagicFish = 1;
-constexpr int kClickEffect = 0;
-constexpr int kSpinBonusEffect = 9;
 constexpr int kSpinGoldSource = 9;
 constexpr float kMoveSeconds = 0.45f;
 constexpr GLubyte kMaskOpacity = 127;
@@ -617,7 +616,7 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
                                            ScaleTo::create(0.8f, landingScale), nullptr),
                              RemoveSelf::create(), nullptr));
     }
-    GameSound::getInstance()->playEffect(kSpinBonusEffect);
+    GameSound::getInstance()->playEffect(kSoundSpinBonus);
     if (Sprite* glow = Sprite::createWithSpriteFrameName("CommonResource/circleLight.png")) {
         glow->setPosition(start);
         glow->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
@@ -656,12 +655,12 @@ void LuckySpinLayer::finishSpin() {
 }
 
 void LuckySpinLayer::onBackButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     dismiss(true);
 }
 
 void LuckySpinLayer::onSpinButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (!_videoClaim.show()) return;
     _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
@@ -673,7 +672,7 @@ void LuckySpinLayer::onSpinButton(Ref*) {
 }
 
 void LuckySpinLayer::onRetryButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     NativeBridge::prepareVideoAd();
     showLoadingCentre();
 }

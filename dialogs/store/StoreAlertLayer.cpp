@@ -8,6 +8,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -35,8 +36,6 @@ constexpr float kDismissSeconds = 0.3f;
 constexpr int kFlyingCoins = 10;
 constexpr float kCoinInterval = 0.08f;
 constexpr float kGoldFlySeconds = kCoinInterval * kFlyingCoins + 0.8f;
-constexpr int kClickEffect = 0;
-constexpr int kCoinEffect = 8;
 constexpr int kVideoGoldSource = 3;
 const Color3B kGreyButton(100, 100, 100);
 
@@ -380,12 +379,12 @@ void StoreAlertLayer::refreshGoldLabel() {
 }
 
 void StoreAlertLayer::onCloseButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     dismiss();
 }
 
 void StoreAlertLayer::onVideoButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickEffect);
+    GameSound::getInstance()->playEffect(kSoundButton);
     QVGameUser* user = player();
     if (user->getShopVideoAdsCount() >= user->getShopVideoAdsMaxCount()) {
         showVideoLimitTip();
@@ -473,7 +472,7 @@ void StoreAlertLayer::playGoldFly() {
                              Spawn::create(FadeTo::create(0.3f, 255), ScaleTo::create(0.3f, 0.5f), nullptr),
                              Spawn::create(BezierTo::create(1.2f, MenuWidgets::flightPath(start, target)),
                                            ScaleTo::create(1.2f, 1.0f), nullptr),
-                             CallFunc::create([] { GameSound::getInstance()->playEffect(kCoinEffect); }),
+                             CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
                              DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
     }
     runAction(Sequence::create(DelayTime::create(kGoldFlySeconds),

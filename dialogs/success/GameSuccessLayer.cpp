@@ -7,6 +7,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
@@ -22,8 +23,6 @@ constexpr const char* kBackground = "Game/GameSuccessLayerBG.webp";
 constexpr int kCupEffect = 2;
 constexpr int kFlowerEffect = 3;
 constexpr int kLightEffect = 4;
-constexpr int kCupSound = 19;
-constexpr int kCountSound = 18;
 constexpr float kNextIdleOrder = 15;
 // Scores of six digits and more are drawn smaller to fit the panel.
 constexpr int kLargestFullSizeScore = 99999;
@@ -197,7 +196,7 @@ void GameSuccessLayer::playCup() {
         cup->setAnimation(0, "active", false);
         addChild(cup, 2);
     }
-    GameSound::getInstance()->playEffect(kCupSound);
+    GameSound::getInstance()->playEffect(kSoundCupShow);
     runAction(Sequence::create(DelayTime::create(1.2f), CallFunc::create([this] { flyCrown(); }), nullptr));
 }
 
@@ -251,7 +250,7 @@ void GameSuccessLayer::playFlower() {
 void GameSuccessLayer::countUp() {
     _scoreLabel->setValue(_score, true);
     _scoreLabel->startCounting();
-    GameSound::getInstance()->playEffect(kCountSound);
+    GameSound::getInstance()->playEffect(kSoundGameSuccess);
 }
 
 void GameSuccessLayer::showNextButton() {
@@ -268,7 +267,7 @@ void GameSuccessLayer::didShow() {
 }
 
 void GameSuccessLayer::onNext(Ref*) {
-    GameSound::getInstance()->playEffect(0);
+    GameSound::getInstance()->playEffect(kSoundButton);
     disableMenu();
     _isDismissing = true;
     if (_delegate) _delegate->alertLayerGotoNextGameAction();

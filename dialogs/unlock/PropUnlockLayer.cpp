@@ -8,6 +8,7 @@
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/json/QVNumber.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -21,7 +22,6 @@ constexpr const char* kTexture = "Game/PropUnlockLayer.pvr.ccz";
 constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
 constexpr int kRotateStarArmature = 6;
-constexpr int kUnlockSound = 11;
 constexpr float kUnlockSoundDelay = 0.2f;
 constexpr int kPropStateUnlocked = 2;
 
@@ -77,7 +77,7 @@ bool PropUnlockLayer::initWithPropType(int propType) {
     }
     addPanelParts();
     runAction(Sequence::create(DelayTime::create(kUnlockSoundDelay),
-                               CallFunc::create([this] { playEffect(kUnlockSound); }), nullptr));
+                               CallFunc::create([this] { playEffect(kSoundPropUnlock); }), nullptr));
     return true;
 }
 
@@ -129,7 +129,7 @@ Node* PropUnlockLayer::createCollectImage() {
 
 void PropUnlockLayer::onCollect(Ref*) {
     if (isShowing() || isDismissing()) return;
-    playEffect(0);
+    playEffect(kSoundButton);
     __NotificationCenter::getInstance()->postNotification(kNotificationPropIsUnlocked,
                                                           quoveras::QVNumber::create(_propType));
     dismiss(true);

@@ -11,6 +11,7 @@
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kSelectedArmature = 4;
 constexpr int kIncreaseArmature = 5;
-constexpr int kIncreaseSound = 15;
 constexpr const char* kBadgeFrames = "BottomLayer/number/prop";
 constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 
@@ -184,7 +184,7 @@ void PropSprite::playIncreaseEffect() {
         addChild(sparkle, 3);
         sparkle->getAnimation()->play("PropIncrease", -1, 0);
     }
-    GameSound::getInstance()->playEffect(kIncreaseSound);
+    GameSound::getInstance()->playEffect(kSoundPropIncrease);
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([sparkle] {
                                    if (sparkle) sparkle->removeFromParent();
                                    GameAnimationHelper::getInstance()->unloadArmature(kIncreaseArmature);

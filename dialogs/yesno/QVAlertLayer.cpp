@@ -3,6 +3,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 
 USING_NS_CC;
@@ -134,7 +135,7 @@ void QVAlertLayer::onButton(Ref* sender) {
     if (_isShowing || _isDismissing) return;
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->alertLayerClickedButton(this, item->getTag());
     dismiss();
 }

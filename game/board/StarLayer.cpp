@@ -16,6 +16,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/json/QVNumber.h"
 
 USING_NS_CC;
@@ -35,8 +36,6 @@ constexpr float kExplosionLifetime = 3.0f;
 constexpr int kClearAllStride = 8;
 constexpr int kClearAllFewCats = 7;
 constexpr float kClearAllInterval = 0.02f;
-constexpr int kEffectFall = 1;
-constexpr int kEffectSelect = 2;
 
 bool isOneTapMode() {
     return DataSource::getInstance()->getAppSetting()->isOneClicked();
@@ -127,7 +126,7 @@ float StarLayer::playEnterAnimation() {
             rowLanding = rowDelay + fall->getDuration();
         }
         if (rowLanding < 0.0f) continue;
-        runAfter(rowLanding, CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectFall); }));
+        runAfter(rowLanding, CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundFall); }));
         lastLanding = rowLanding;
     }
     return lastLanding;
@@ -153,7 +152,7 @@ void StarLayer::onTouchCell(const Vec2& position) {
     selectGroupAt(column, row);
     if (_selection->count() == 0 || !_delegate) return;
 
-    GameSound::getInstance()->playEffect(kEffectSelect);
+    GameSound::getInstance()->playEffect(kSoundSelectStar);
     for (const auto& [key, sprite] : board::entriesOf(_selection))
         sprite->showSelected();
     _delegate->starLayerDidSelectStars(static_cast<int>(_selection->count()));

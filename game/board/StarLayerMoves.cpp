@@ -13,6 +13,7 @@
 #include "game/effects/CCReplaceParticle.h"
 #include "game/model/QVGameData.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/json/QVNumber.h"
 
 USING_NS_CC;
@@ -40,8 +41,6 @@ constexpr float kBombShrinkTime = 0.15f;
 constexpr float kBombTail = 0.2f;
 constexpr float kShuffleTime = 0.7f;
 constexpr float kShuffleBend = 0.25f;
-constexpr int kEffectReplace = 6;
-constexpr int kEffectShuffle = 12;
 
 CallFuncN* explodeAndForget(StarLayer* board) {
     return CallFuncN::create([board](Node* node) { board->explodeStar(static_cast<StarSprite*>(node)); });
@@ -190,7 +189,7 @@ void StarLayer::changeStarColor(const Vec2& cell, int color, bool guide) {
 void StarLayer::playRecolour(StarSprite* sprite, bool guide) {
     sprite->runAction(Sequence::create(
         ScaleTo::create(kRecolourScaleTime, 0.0f),
-        CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectReplace); }),
+        CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundReplace); }),
         CallFuncN::create([this](Node* node) {
             auto* recoloured = static_cast<StarSprite*>(node);
             recoloured->updateFrame();
@@ -292,7 +291,7 @@ void StarLayer::shuffleStars() {
         sprite->runAction(EaseSineOut::create(BezierTo::create(kShuffleTime, path)));
     }
     runAfter(kShuffleTime, CallFunc::create([this] { endAction(); }));
-    GameSound::getInstance()->playEffect(kEffectShuffle);
+    GameSound::getInstance()->playEffect(kSoundPropShuffle);
 }
 
 void StarLayer::dimOtherStars(int column, int row) {

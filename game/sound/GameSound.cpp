@@ -7,6 +7,7 @@
 #include "SimpleAudioEngine.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
+#include "game/sound/SoundEffects.h"
 #include "services/bridge/NativeBridgeIOS.h"
 
 USING_NS_CC;
@@ -14,7 +15,8 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 
-constexpr std::array<const char*, 20> kEffectFiles = {
+// By SoundEffect.
+constexpr std::array<const char*, kSoundEffectCount> kEffectFiles = {
     "Sound/EffectButton.mp3",       "Sound/EffectFall.mp3",     "Sound/EffectSelectStar.mp3",
     "Sound/EffectLevelCleared.mp3", "Sound/EffectGood.mp3",     "Sound/EffectGameOver.mp3",
     "Sound/EffectReplace.mp3",      "Sound/EffectError.mp3",    "Sound/coins.mp3",

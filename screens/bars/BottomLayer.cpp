@@ -12,6 +12,7 @@
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "screens/bars/BottomLayerDelegate.h"
 #include "services/localization/QVLanguage.h"
@@ -20,7 +21,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kClickSound = 0;
 constexpr const char* kSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr const char* kSheetTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 constexpr const char* kBackground = "Game/BottomLayer/BottomLayerBG.pvr.ccz";
@@ -135,7 +135,7 @@ void BottomLayer::buildPauseButton() {
 }
 
 void BottomLayer::onPauseButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->bottomPauseAction();
 }
 

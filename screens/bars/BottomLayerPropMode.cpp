@@ -8,6 +8,7 @@
 #include "game/model/QVGameData.h"
 #include "game/records/PropData.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "screens/bars/BottomLayer.h"
 #include "screens/bars/BottomLayerDelegate.h"
@@ -18,7 +19,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kClickSound = 0;
 constexpr int kStarArmature = 6;
 constexpr GLubyte kMaskOpacity = 180;
 constexpr const char* kHintBackground = "Game/BottomLayer/BottomLayerTopBG.pvr.ccz";
@@ -87,7 +87,7 @@ void BottomLayer::onPropButton(Ref* sender) {
     if (_enteringPropMode || _exitingPropMode) return;
     auto* button = dynamic_cast<PropSprite*>(sender);
     if (!button) return;
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (button->getPropCount() < 1) {
         if (_delegate) _delegate->bottomBuyPropAction(button->getPropID());
         return;
@@ -230,7 +230,7 @@ void BottomLayer::onPropCopy(Ref* sender) {
     if (_enteringPropMode || _exitingPropMode) return;
     auto* copy = dynamic_cast<PropSprite*>(sender);
     if (!copy) return;
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     copy->setEnabled(false);
     const int propType = copy->getPropID();
     if (PropSprite* button = getPropButton(propType)) button->setPropSelected(false);

@@ -3,6 +3,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "spine/spine-cocos2dx.h"
 
 USING_NS_CC;
@@ -10,7 +11,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kCoinEffect = 1;
-constexpr int kCoinSound = 8;
 // How far around the start point a coin may appear.
 constexpr float kScatter = 32.0f;
 
@@ -38,7 +38,7 @@ float GoldBarSprite::showGoldFlyAction(float delay, Node* parent, Vec2 from, Vec
                                                EaseSineOut::create(ScaleTo::create(0.15f, 0.252f)), nullptr),
                                  DelayTime::create(2.5f * delay),
                                  EaseSineOut::create(MoveBy::create(0.27f, Vec2(0, -60))),
-                                 CallFunc::create([] { GameSound::getInstance()->playEffect(kCoinSound); }),
+                                 CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
                                  Spawn::create(EaseSineIn::create(MoveTo::create(0.45f, to)),
                                                EaseSineIn::create(ScaleTo::create(0.45f, 0.336f)), nullptr),
                                  RemoveSelf::create(), nullptr);

@@ -8,6 +8,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/bars/TopInfoLayerDelegate.h"
@@ -19,7 +20,6 @@ using namespace top_info_layout;
 
 namespace {
 
-constexpr int kClickSound = 0;
 // Stages between two mystery boxes.
 constexpr int kMysteryBoxStages = 5;
 
@@ -60,7 +60,7 @@ void TopInfoLayer::showGiftBox() {
 }
 
 void TopInfoLayer::onGiftBoxButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoGiftBoxAction();
     if (!_giftBoxButton) return;
     _giftBoxButton->stopAllActions();
@@ -123,13 +123,13 @@ void TopInfoLayer::removeMysteryBoxButtons() {
 }
 
 void TopInfoLayer::onMysteryBoxButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoMysteryBoxAction();
     removeMysteryBoxButtons();
 }
 
 void TopInfoLayer::onMysteryBoxLockButton(Ref*) {
-    GameSound::getInstance()->playEffect(kClickSound);
+    GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoMysteryBoxLockAction();
     removeMysteryBoxButtons();
 }

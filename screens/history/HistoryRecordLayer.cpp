@@ -11,6 +11,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
@@ -37,7 +38,7 @@ QVGameUser* user() {
 }
 
 void playClick() {
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
 }
 
 Sprite* bundleSprite(const char* file) {

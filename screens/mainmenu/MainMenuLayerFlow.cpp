@@ -11,6 +11,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -37,7 +38,7 @@ constexpr float kEnterFadeDelay = 1.0f;
 constexpr float kEnterFadeTime = 1.0f;
 
 void playButtonSound() {
-    GameSound::getInstance()->playEffect(0, false);
+    GameSound::getInstance()->playEffect(kSoundButton, false);
 }
 
 __String* menuSource() {

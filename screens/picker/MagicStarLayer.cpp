@@ -11,6 +11,7 @@
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "screens/picker/MagicStarLayerDelegate.h"
 
@@ -18,8 +19,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kSelectSound = 2;
-constexpr int kErrorSound = 7;
 // Rows from this one up get the panel below the cat.
 constexpr int kFirstTopRow = 7;
 const Color3B kDimmed(120, 120, 120);
@@ -199,7 +198,7 @@ void MagicStarLayer::onColorSelected(Ref* sender) {
         showForbidden(item);
         return;
     }
-    GameSound::getInstance()->playEffect(kSelectSound);
+    GameSound::getInstance()->playEffect(kSoundSelectStar);
     _menu->setEnabled(false);
     markSelected(item);
     if (_delegate)
@@ -214,7 +213,7 @@ void MagicStarLayer::showForbidden(Node* item) {
     _panel->addChild(forbid, 4);
     forbid->runAction(Sequence::create(ScaleTo::create(0.05f, 1.0f), DelayTime::create(0.1f),
                                        FadeOut::create(0.1f), RemoveSelf::create(), nullptr));
-    GameSound::getInstance()->playEffect(kErrorSound);
+    GameSound::getInstance()->playEffect(kSoundError);
 }
 
 void MagicStarLayer::markSelected(Node* item) {

@@ -7,6 +7,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "screens/play/GameLayer.h"
 
@@ -39,7 +40,6 @@ constexpr float kPraiseBlinkTime = 0.5f;
 constexpr int kPraiseBlinks = 5;
 constexpr float kPraiseStay = 1.0f;
 constexpr float kPraiseFadeTime = 0.7f;
-constexpr int kEffectPraise = 4;
 
 // The praise image for a group popped by touch; null below the first praise.
 const char* praiseImage(int count) {
@@ -110,7 +110,7 @@ void GameLayer::showScorePopup(int points, Node* lastStar) {
 void GameLayer::showPraise(int count) {
     const char* image = praiseImage(count);
     if (!image) return;
-    GameSound::getInstance()->playEffect(kEffectPraise);
+    GameSound::getInstance()->playEffect(kSoundGood);
     Sprite* praise = Sprite::createWithSpriteFrameName(image);
     if (!praise) return;
     const Size window = Director::getInstance()->getWinSize();

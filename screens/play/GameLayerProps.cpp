@@ -7,6 +7,7 @@
 #include "game/model/QVGameData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "screens/bars/BottomLayer.h"
 #include "screens/picker/MagicStarLayer.h"
 #include "screens/play/GameLayer.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr GLubyte kPropMaskOpacity = 180;
 constexpr float kPropMaskInTime = 0.3f;
 constexpr float kPropMaskOutTime = 0.2f;
-constexpr int kEffectPanelOpened = 2;
-constexpr int kEffectRockets = 13;
-constexpr int kEffectBombs = 14;
 constexpr int kArmatureBombs = 2;
 constexpr int kArmatureRockets = 3;
 constexpr float kRocketsY = -20.0f;
@@ -79,7 +77,7 @@ void GameLayer::bottomSelectedMagicFishTouche(const Vec2& location) {
     if (!star) return;
     if (_bottomLayer) _bottomLayer->showReplaceCatHint();
     showMagicStarLayer(star, cellCenterInWorld(star->getPosX(), star->getPosY()));
-    GameSound::getInstance()->playEffect(kEffectPanelOpened);
+    GameSound::getInstance()->playEffect(kSoundSelectStar);
 }
 
 void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
@@ -170,7 +168,7 @@ void GameLayer::bottomSelectedRocketsTouche(const Vec2& location) {
     // The column's x on the board stands unchanged as the layer's x.
     playArmatureOnce(kArmatureRockets, "Rockets", Vec2(_starLayer->getCellCenter(column, 0).x, kRocketsY),
                      kRocketsLifetime, nullptr);
-    GameSound::getInstance()->playEffect(kEffectRockets);
+    GameSound::getInstance()->playEffect(kSoundPropRockets);
     _starLayer->clearColumn(column);
 }
 
@@ -188,7 +186,7 @@ void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
     StarLayer* board = _starLayer;
     auto* blast =
         Sequence::create(DelayTime::create(kBombFuse),
-                         CallFunc::create([] { GameSound::getInstance()->playEffect(kEffectBombs); }),
+                         CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundPropBombs); }),
                          DelayTime::create(kBombBlast), CallFunc::create([this, board, column, row] {
                              if (_starLayer == board) board->bombAround(column, row);
                          }),
@@ -246,7 +244,7 @@ void GameLayer::guideToolsSelectPropAction(int guideType) {
 }
 
 void GameLayer::topInfoGoldAction() {
-    GameSound::getInstance()->playEffect(kEffectPanelOpened);
+    GameSound::getInstance()->playEffect(kSoundSelectStar);
     buyToolsLayerGetGoldAction();
 }
 

@@ -8,6 +8,7 @@
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "screens/play/GameLayer.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
@@ -39,8 +40,6 @@ constexpr float kGameOverFadeTime = 0.7f;
 constexpr float kGiftBoxOfferDelay = 15.0f;
 constexpr float kGiftBoxOfferShown = 7.0f;
 constexpr float kMysteryBoxShown = 7.0f;
-constexpr int kEffectStageCleared = 3;
-constexpr int kEffectGameOver = 5;
 constexpr int kGiftBoxFromStage = 3;
 constexpr int kGiftBoxesPerDay = 25;
 constexpr int kMysteryBoxFromStage = 5;
@@ -140,7 +139,7 @@ void GameLayer::showStageOpeningNotice(bool rateUsDue) {
 void GameLayer::reachTargetIfCleared() {
     if (_game->isStageCleared() || _game->getScore() < _game->getCurrentTargetScore()) return;
     _game->setStageCleared(true);
-    GameSound::getInstance()->playEffect(kEffectStageCleared);
+    GameSound::getInstance()->playEffect(kSoundLevelCleared);
     showStageClearBadge();
 }
 
@@ -262,7 +261,7 @@ void GameLayer::alertLayerGameOverAction() {
 void GameLayer::showGameOver() {
     saveGameToHistory();
     EventLog::logStageEnd(_game->getStage(), false);
-    GameSound::getInstance()->playEffect(kEffectGameOver);
+    GameSound::getInstance()->playEffect(kSoundGameOver);
     Sprite* image = Sprite::createWithSpriteFrameName("GameText/GameOver.png");
     if (!image) {
         onGameOverShown(nullptr);
