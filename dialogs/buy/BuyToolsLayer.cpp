@@ -5,6 +5,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -22,7 +23,6 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kPurchaseNotification = "kNotificationDidPurchaseProduct";
 constexpr const char* kOwnSheet = "Game/BuyToolsLayer.plist";
 constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
@@ -207,7 +207,7 @@ void BuyToolsLayer::buildOffers() {
 void BuyToolsLayer::onEnter() {
     CCLayerAlertBase::onEnter();
     __NotificationCenter::getInstance()->addObserver(this, callfuncO_selector(BuyToolsLayer::refreshGold),
-                                                     kPurchaseNotification, nullptr);
+                                                     kNotificationDidPurchaseProduct, nullptr);
 }
 
 void BuyToolsLayer::onExit() {
@@ -245,7 +245,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
     user->addGold(-cell->getPrice());
     user->addPropCount(_propType, cell->getCount());
     EventLog::logGoldSpend(spendPurpose(_propType), cell->getPrice());
-    __NotificationCenter::getInstance()->postNotification(kPurchaseNotification);
+    __NotificationCenter::getInstance()->postNotification(kNotificationDidPurchaseProduct);
     if (_delegate) _delegate->buyToolsLayerDidBuyProp(_propType);
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
@@ -18,8 +19,6 @@
 
 USING_NS_CC;
 using namespace quoveras;
-
-const char* const OpenGiftBoxLayer::kNotificationDidGetMagicFish = "kNotificationDidGetMagicFish";
 
 namespace {
 

@@ -19,7 +19,6 @@ public:
     static constexpr int kBoxTag = 100;
     static constexpr int kRowLength = 5;
     static constexpr int kBigBoxPrize = 20;
-    static const char* const kNotificationDidGetMagicFish;
 
     enum VideoState { kVideoIdle = 0, kVideoShowing = 1, kVideoCompleted = 2, kGoldClaimed = 3 };
 

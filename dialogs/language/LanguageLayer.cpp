@@ -1,6 +1,7 @@
 #include "dialogs/language/LanguageLayer.h"
 
 #include "dialogs/language/LanguageCell.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -117,7 +118,7 @@ void LanguageLayer::onClose(Ref* sender) {
 void LanguageLayer::close() {
     if (isShowing() || isDismissing()) return;
     if (getCurrentLanguageCode() != _languageAtOpen)
-        __NotificationCenter::getInstance()->postNotification(kDidDismissNotification);
+        __NotificationCenter::getInstance()->postNotification(kNotificationLanguageLayerDidDismiss);
     dismiss(true);
 }
 

@@ -9,7 +9,6 @@ class LanguageLayer : public CCLayerAlertBase {
 public:
     static constexpr int kTag = 209;
     static constexpr int kRowCount = 7;
-    static constexpr const char* kDidDismissNotification = "NotificationLanguageLayerDidDismiss";
 
     static LanguageLayer* create();
     // The row showing a language code; German, which has no row, and unknown codes give row 0.

@@ -6,6 +6,7 @@
 #include "dialogs/mystery/MySteryBoxProduct.h"
 #include "dialogs/mystery/MysteryBoxReward.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
@@ -17,8 +18,6 @@
 #include "services/bridge/NativeBridge.h"
 
 USING_NS_CC;
-
-const char* const MysteryBoxLayer::kNotificationCheckMysteryBox = "NotificationCheckMysteryBox";
 
 namespace {
 

@@ -17,7 +17,6 @@ class MysteryBoxLayer : public cocos2d::Layer {
 public:
     static constexpr int kTag = 210;
     static constexpr int kRewardCount = 3;
-    static const char* const kNotificationCheckMysteryBox;
 
     struct Reward {
         int type;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/base/DialogArt.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
@@ -14,8 +15,6 @@
 
 USING_NS_CC;
 using namespace quoveras;
-
-const char* const RateUsLayer::kNotificationDidRateUs = "NotificationDidRateUs";
 
 namespace {
 

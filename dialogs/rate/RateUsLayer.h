@@ -23,7 +23,6 @@ enum RateUsStep {
 class RateUsLayer : public CCLayerAlertBase {
 public:
     static constexpr int kFeedbackItemCount = 6;
-    static const char* const kNotificationDidRateUs;
 
     static RateUsLayer* create(cocos2d::__String* source);
     ~RateUsLayer() override;

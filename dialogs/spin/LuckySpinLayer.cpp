@@ -5,6 +5,7 @@
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
 #include "dialogs/widgets/MenuWidgets.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
@@ -31,9 +32,6 @@ constexpr const char* kSheet = "MainMenu/LuckySpinLayer.plist";
 constexpr const char* kSheetTexture = "MainMenu/LuckySpinLayer.pvr.ccz";
 constexpr const char* kWheelImage = "MainMenu/LuckySpinBG.pvr.ccz";
 constexpr const char* kGreyWheelImage = "MainMenu/LuckySpinGrayBG.pvr.ccz";
-constexpr const char* kGoldChangedNotification = "kNotificationDidGetMagicFish";
-constexpr const char* kServerTimeLoadedNotification = "kNotificationQVDateKitDidLoadServerTime";
-constexpr const char* kServerTimeFailedNotification = "kNotificationQVDateKitLoadServerTimeFailed";
 
 constexpr int kMagicFish = 1;
 constexpr int kSpinGoldSource = 9;
@@ -651,7 +649,7 @@ void LuckySpinLayer::finishSpin() {
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kGoldChangedNotification);
+    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
 }
 
 void LuckySpinLayer::onBackButton(Ref*) {
@@ -767,9 +765,9 @@ void LuckySpinLayer::onEnter() {
     NativeBridge::dismissBannerAd();
     auto* center = __NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeLoaded),
-                        kServerTimeLoadedNotification, nullptr);
+                        kNotificationServerTimeLoaded, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeFailed),
-                        kServerTimeFailedNotification, nullptr);
+                        kNotificationServerTimeFailed, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsCompleted),
                         NativeBridge::kNotificationVideoAdsCompleted, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidShow),

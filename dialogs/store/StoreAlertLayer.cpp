@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dialogs/widgets/MenuWidgets.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -28,7 +29,6 @@ constexpr const char* kStoreTexture = "MainMenu/Store/Store.pvr.ccz";
 constexpr const char* kGoldDigits = "CommonResource/number/goldNum";
 constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
 constexpr const char* kCountdownDigits = "Store/Number/T";
-constexpr const char* kGoldChangedNotification = "kNotificationDidGetMagicFish";
 
 constexpr GLubyte kMaskOpacity = 210;
 constexpr float kShowSeconds = 0.5f;
@@ -485,7 +485,7 @@ void StoreAlertLayer::onGoldFlyFinished() {
     refreshGoldLabel();
     refreshVideoButton();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kGoldChangedNotification);
+    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
 }
 
 void StoreAlertLayer::show(Node* parent) {
@@ -534,8 +534,8 @@ void StoreAlertLayer::adjustForBanner() {
 void StoreAlertLayer::onEnter() {
     Layer::onEnter();
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onGoldChanged), kGoldChangedNotification,
-                        nullptr);
+    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onGoldChanged),
+                        kNotificationDidGetMagicFish, nullptr);
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsCompleted),
                         NativeBridge::kNotificationVideoAdsCompleted, nullptr);
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidShow),

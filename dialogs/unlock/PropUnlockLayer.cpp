@@ -3,6 +3,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/base/DialogArt.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"

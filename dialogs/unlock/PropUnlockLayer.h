@@ -10,8 +10,6 @@ class QVMenuItemSprite;
 // the prop's button and starts its tutorial.
 class PropUnlockLayer : public CCLayerAlertBase {
 public:
-    static constexpr const char* kNotificationPropIsUnlocked = "NotificationPropIsUnlcok";
-
     // Null when it cannot be built.
     static PropUnlockLayer* create(int propType);
 

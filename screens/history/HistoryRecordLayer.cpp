@@ -5,6 +5,7 @@
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/widgets/RecordCellNode.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -26,8 +27,6 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kDidGetMagicFish = "kNotificationDidGetMagicFish";
-constexpr const char* kDidPurchaseProduct = "kNotificationDidPurchaseProduct";
 constexpr float kReadyDelay = 1.0f;
 constexpr float kSceneFadeSeconds = 0.5f;
 constexpr int kGoldSpendChallenge = 8;
@@ -287,9 +286,10 @@ void HistoryRecordLayer::onEnter() {
     QVAdLayer::onEnter();
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * 0.79f);
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold), kDidGetMagicFish, nullptr);
-    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold), kDidPurchaseProduct,
-                        nullptr);
+    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold),
+                        kNotificationDidGetMagicFish, nullptr);
+    center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold),
+                        kNotificationDidPurchaseProduct, nullptr);
     runAction(Sequence::create(DelayTime::create(kReadyDelay), CallFunc::create([this] { _isReady = true; }),
                                nullptr));
 }

@@ -3,6 +3,7 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/rate/RateUsLayer.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/events/GameNotifications.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
@@ -60,18 +61,17 @@ void MainMenuLayer::onEnter() {
     showMenuBanner();
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolume);
     __NotificationCenter* center = __NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged), kNotificationDidGetMagicFish,
+                        nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
-                        "kNotificationDidGetMagicFish", nullptr);
-    center->addObserver(this, callfuncO_selector(MainMenuLayer::onGoldChanged),
-                        "kNotificationDidPurchaseProduct", nullptr);
-    center->addObserver(this, callfuncO_selector(MainMenuLayer::onRatedUs),
-                        RateUsLayer::kNotificationDidRateUs, nullptr);
+                        kNotificationDidPurchaseProduct, nullptr);
+    center->addObserver(this, callfuncO_selector(MainMenuLayer::onRatedUs), kNotificationDidRateUs, nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onLanguageLayerDidDismiss),
-                        LanguageLayer::kDidDismissNotification, nullptr);
+                        kNotificationLanguageLayerDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onVideoAdsDidDismiss),
                         NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(MainMenuLayer::onCheckMysteryBox),
-                        MysteryBoxLayer::kNotificationCheckMysteryBox, nullptr);
+                        kNotificationCheckMysteryBox, nullptr);
 }
 
 void MainMenuLayer::onExit() {

@@ -9,6 +9,7 @@
 #include "dialogs/pause/PauseLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "game/board/StarLayer.h"
+#include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
@@ -208,13 +209,13 @@ void GameLayer::onEnter() {
     QVAdLayer::onEnter();
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), "kNotificationDidGetMagicFish",
+    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidGetMagicFish,
                         nullptr);
-    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), "kNotificationDidPurchaseProduct",
+    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidPurchaseProduct,
                         nullptr);
-    center->addObserver(this, callfuncO_selector(GameLayer::onPropUnlocked), "NotificationPropIsUnlcok",
+    center->addObserver(this, callfuncO_selector(GameLayer::onPropUnlocked), kNotificationPropIsUnlocked,
                         nullptr);
-    center->addObserver(this, callfuncO_selector(GameLayer::onCheckMysteryBox), "NotificationCheckMysteryBox",
+    center->addObserver(this, callfuncO_selector(GameLayer::onCheckMysteryBox), kNotificationCheckMysteryBox,
                         nullptr);
     if (_musicStarted) return;
     _musicStarted = true;

@@ -7,6 +7,7 @@
 #include "dialogs/mystery/MySteryBoxProduct.h"
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxReward.h"
+#include "game/events/GameNotifications.h"
 #include "game/model/Random.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -62,7 +63,7 @@ TEST_F(MysteryBoxLayerTest, RewardsAreGoldAndTwoDifferentProps) {
 }
 
 TEST_F(MysteryBoxLayerTest, OpenGrantsAtOnceClaimFliesIntoTheCountersAndTheDialogClosesItself) {
-    NotificationLog notifications({MysteryBoxLayer::kNotificationCheckMysteryBox});
+    NotificationLog notifications({kNotificationCheckMysteryBox});
     user()->setDidGainMysteryBox(false);
     MysteryBoxLayer* layer = showBox();
     EXPECT_TRUE(user()->getDidGuideMysteryBox());

@@ -7,6 +7,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/VideoGiftBox.h"
+#include "game/events/GameNotifications.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -102,7 +103,7 @@ TEST_F(OpenGiftBoxLayerTest, TheFifthVideoPaysTheBigBoxAndStartsTheRowAgain) {
 }
 
 TEST_F(OpenGiftBoxLayerTest, ClaimingPaysTheBoxOnceAndTheDialogClosesItself) {
-    NotificationLog log({OpenGiftBoxLayer::kNotificationDidGetMagicFish});
+    NotificationLog log({kNotificationDidGetMagicFish});
     OpenGiftBoxLayer* layer = openBox(1, 4);
     tap(centreOf(layer->getClaimButton()));
     EXPECT_EQ(user()->getGold(), 4);

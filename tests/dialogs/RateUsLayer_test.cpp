@@ -2,6 +2,7 @@
 
 #include "dialogs/AlertDialogFixture.h"
 #include "dialogs/rate/RateUsLayer.h"
+#include "game/events/GameNotifications.h"
 #include "game/records/QVAppInfo.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "services/bridge_fakes.h"
@@ -40,7 +41,7 @@ protected:
     static QVAppInfo* appInfo() { return DataSource::getInstance()->getAppInfo(); }
 
     StorePlatform platform;
-    NotificationLog rated{RateUsLayer::kNotificationDidRateUs};
+    NotificationLog rated{kNotificationDidRateUs};
     RateUsLayer* dialog = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "dialogs/history_screen_fixture.h"
 #include "dialogs/language/LanguageCell.h"
 #include "dialogs/language/LanguageLayer.h"
+#include "game/events/GameNotifications.h"
 #include "services/bridge_fakes.h"
 #include "services/localization/QVLanguage.h"
 #include "services/localization/QVLanguageFitSprite.h"
@@ -41,7 +42,7 @@ protected:
     }
     bool isOpen() const { return scene->getChildByTag(LanguageLayer::kTag) != nullptr; }
 
-    NotificationLog notifications{LanguageLayer::kDidDismissNotification,
+    NotificationLog notifications{kNotificationLanguageLayerDidDismiss,
                                   QVLanguageFitSprite::kLanguageDidChangedNotification};
 };
 
@@ -72,7 +73,7 @@ TEST_F(LanguageLayerTest, ChoosingALanguageSwitchesAtOnceAndClosingTellsTheScree
     layer->close();
     runFor(0.6f);
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(notifications.received.back(), LanguageLayer::kDidDismissNotification);
+    EXPECT_EQ(notifications.received.back(), kNotificationLanguageLayerDidDismiss);
     EXPECT_EQ(notifications.received.size(), 2u);
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/store_spin_fixture.h"
 #include "dialogs/yesno/QVAlertLayer.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/events/GameNotifications.h"
 #include "game/model/QVGameData.h"
 #include "game/records/QVAppInfo.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -319,7 +320,7 @@ TEST_F(MainMenuLayerTest, AfterALanguageChangeTheDigitsStandRightOfTheNewTitle) 
     quoveras::setCurrentLanguageCode(quoveras::kLanguageRu);
     __NotificationCenter::getInstance()->postNotification(
         QVLanguageFitSprite::kLanguageDidChangedNotification);
-    __NotificationCenter::getInstance()->postNotification(LanguageLayer::kDidDismissNotification);
+    __NotificationCenter::getInstance()->postNotification(kNotificationLanguageLayerDidDismiss);
     QVLanguageFitSprite* title = menu->getHighScoreTitle();
     EXPECT_NEAR(menu->getHighScoreLabel()->getPositionX(),
                 title->getPositionX() + title->getContentSize().width + 4 / kArtScale, 0.01);
