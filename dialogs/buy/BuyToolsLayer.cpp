@@ -9,6 +9,7 @@
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/SoundEffects.h"
@@ -51,7 +52,7 @@ QVGameUser* player() {
 
 // What the gold was spent on, for the analytics hook.
 int spendPurpose(int propType) {
-    return lookOf(propType) ? propType + 3 : 0;
+    return lookOf(propType) ? propType + kGoldForPropBase : 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -24,8 +25,6 @@ namespace {
 
 const char* const kSheet = "Game/VideoGiftLayer.plist";
 const char* const kArmatureFile = "Game/Particle/OpenGiftBox/OpenGiftBox.ExportJson";
-constexpr int kGoldGainVideoGift = 11;
-constexpr int kGoldGainGiftBox = 12;
 constexpr float kRewardShownAfter = 0.66f;
 constexpr float kPercentPerSecond = 40.0f;
 constexpr int kCoinCount = 8;
@@ -382,7 +381,7 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     EventLog::logEventLabel("GiftBox", "Press_Claim");
     greyButtons();
     user()->addGold(_amount);
-    EventLog::logGoldGain(kGoldGainGiftBox, _amount);
+    EventLog::logGoldGain(kGoldFromGiftBox, _amount);
     flyCoins(buttonPosition(false));
 }
 
@@ -460,12 +459,12 @@ void OpenGiftBoxLayer::grantVideoReward() {
         showMessage(_amazingText);
         user()->setVideoCountOfGiftBox(0);
         user()->addGold(kBigBoxPrize);
-        EventLog::logGoldGain(kGoldGainGiftBox, kBigBoxPrize);
+        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
     } else {
         showMoreBoxMessage();
         const int reward = videoReward();
         user()->addGold(reward);
-        EventLog::logGoldGain(kGoldGainVideoGift, reward);
+        EventLog::logGoldGain(kGoldFromVideoGift, reward);
     }
     greyButtons();
     const Size size = getContentSizeValue();

@@ -10,6 +10,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -22,7 +23,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kMysteryBoxArmature = 1;
-constexpr int kGoldGainMysteryBox = 13;
 constexpr float kCircleLightScale = 3.0f;
 constexpr float kOpenedDelay = 2.17f;
 const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
@@ -253,7 +253,7 @@ void MysteryBoxLayer::grantAndRevealRewards() {
         auto* product = static_cast<MySteryBoxProduct*>(_products->getObjectAtIndex(i));
         if (product->getType() == kMysteryBoxRewardGold) {
             user->addGold(product->getAmount());
-            EventLog::logGoldGain(kGoldGainMysteryBox, product->getAmount());
+            EventLog::logGoldGain(kGoldFromMysteryBox, product->getAmount());
         } else if (const int propId = propIdForMysteryBoxReward(product->getType())) {
             user->addPropCount(propId, product->getAmount());
         }

@@ -3,6 +3,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kSheet = "MainMenu/newUserLayer.plist";
 constexpr const char* kSheetTexture = "MainMenu/newUserLayer.pvr.ccz";
-constexpr int kNewUserGoldSource = 1;
 constexpr int kIdleBounce = 1;
 constexpr float kIdleOrder = 20;
 
@@ -108,7 +108,7 @@ void NewUserLayer::addPictures() {
 void NewUserLayer::creditGift() {
     QVGameUser* user = DataSource::getInstance()->getGameUser();
     if (user->getDidRewardsGoldOfNewUser()) return;
-    EventLog::logGoldGain(kNewUserGoldSource, kGiftGold);
+    EventLog::logGoldGain(kGoldFromNewUserGift, kGiftGold);
     user->addGold(kGiftGold);
     user->setDidRewardsGoldOfNewUser(true);
 }

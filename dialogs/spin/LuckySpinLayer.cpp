@@ -10,6 +10,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -34,7 +35,6 @@ constexpr const char* kWheelImage = "MainMenu/LuckySpinBG.pvr.ccz";
 constexpr const char* kGreyWheelImage = "MainMenu/LuckySpinGrayBG.pvr.ccz";
 
 constexpr int kMagicFish = 1;
-constexpr int kSpinGoldSource = 9;
 constexpr float kMoveSeconds = 0.45f;
 constexpr GLubyte kMaskOpacity = 127;
 constexpr float kFinishDelay = 1.48f;
@@ -595,7 +595,7 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
         user->addPropCount(kMagicFish, count);
     } else {
         user->addGold(count);
-        EventLog::logGoldGain(kSpinGoldSource, count);
+        EventLog::logGoldGain(kGoldFromLuckySpin, count);
     }
     const Vec2 target = MenuWidgets::counterBarTarget(fish ? _fishBar : _goldBar);
     const Vec2 start(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(240));

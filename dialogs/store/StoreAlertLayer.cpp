@@ -7,6 +7,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -36,7 +37,6 @@ constexpr float kDismissSeconds = 0.3f;
 constexpr int kFlyingCoins = 10;
 constexpr float kCoinInterval = 0.08f;
 constexpr float kGoldFlySeconds = kCoinInterval * kFlyingCoins + 0.8f;
-constexpr int kVideoGoldSource = 3;
 const Color3B kGreyButton(100, 100, 100);
 
 // The store's words, one sheet per language; German and any unknown code read English.
@@ -438,7 +438,7 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
     user->addGold(kGoldPerVideo);
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();
-    EventLog::logGoldGain(kVideoGoldSource, kGoldPerVideo);
+    EventLog::logGoldGain(kGoldFromStoreVideo, kGoldPerVideo);
     playGoldFly();
     logShopEvent("VideoCompleted");
 }

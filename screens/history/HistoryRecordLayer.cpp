@@ -10,6 +10,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr float kReadyDelay = 1.0f;
 constexpr float kSceneFadeSeconds = 0.5f;
-constexpr int kGoldSpendChallenge = 8;
 const Color3B kPressedTint(128, 128, 128);
 
 QVGameUser* user() {
@@ -355,7 +355,7 @@ void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
     user()->saveCurrentGameToHistory();
     int cost = record->getGameOverReward();
     if (user()->getDidGuideHistoryRecord()) {
-        EventLog::logGoldSpend(kGoldSpendChallenge, cost);
+        EventLog::logGoldSpend(kGoldForChallenge, cost);
     } else {
         user()->setDidGuideHistoryRecord(true);
         cost = 0;

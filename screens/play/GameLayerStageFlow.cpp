@@ -5,6 +5,7 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/GoldSources.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
@@ -45,7 +46,6 @@ constexpr int kGiftBoxesPerDay = 25;
 constexpr int kMysteryBoxFromStage = 5;
 constexpr int kMysteryBoxEvery = 5;
 constexpr int kInterstitialAfterClearFromLevel = 4;
-constexpr int kGoldSpendPlayOn = 10;
 
 const char* text(const char* key) {
     return quoveras::QVLocalizedString::getInstance()->getString(key, kGameTextTable)->getCString();
@@ -241,7 +241,7 @@ void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
     QVGameUser* player = user();
     if (pay && player && player->getDidPlayOnGame()) {
         player->addGold(-goldPrice);
-        EventLog::logGoldSpend(kGoldSpendPlayOn, goldPrice);
+        EventLog::logGoldSpend(kGoldForPlayOn, goldPrice);
     }
     _game->replayStage(getDifficultyTier());
     const Vec2 position = _starLayer ? _starLayer->getPosition() : boardPosition();
