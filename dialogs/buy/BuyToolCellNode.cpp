@@ -4,6 +4,7 @@
 
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
+#include "game/props/PropTable.h"
 #include "game/records/PropData.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -18,21 +19,6 @@ namespace {
 constexpr const char* kRowFrame = "CommonResource/shopCellBarBg.png";
 constexpr float kBadgePulseStep = 0.3f;
 constexpr float kBadgePulseDelay = 0.2f;
-
-const char* iconFrame(int propID) {
-    switch (propID) {
-    case kPropMagicFish:
-        return "BottomLayer/magicFish.png";
-    case kPropShuffle:
-        return "BottomLayer/shuffle.png";
-    case kPropRocket:
-        return "BottomLayer/rocket.png";
-    case kPropBomb:
-        return "BottomLayer/bomb.png";
-    default:
-        return nullptr;
-    }
-}
 
 // Replaces a part that an earlier build made.
 template <typename T> void dropPart(T*& part) {
@@ -109,8 +95,8 @@ void BuyToolCellNode::buildIconAndCount() {
     dropPart(_icon);
     dropPart(_countLabel);
     const Size size = getContentSize();
-    if (const char* frame = iconFrame(_propID)) {
-        _icon = frameSprite(frame);
+    if (const PropLook* look = propLookOf(_propID)) {
+        _icon = frameSprite(look->iconFrame);
         _icon->setPosition(Vec2(phoneValue(75), size.height / 2 - phoneValue(7)));
         addChild(_icon, 2);
     }

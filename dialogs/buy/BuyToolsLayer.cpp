@@ -8,6 +8,7 @@
 #include "game/events/GameNotifications.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
+#include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/PropData.h"
@@ -29,30 +30,13 @@ constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
 constexpr int kOfferCount = 3;
 
-struct PropLook {
-    const char* title;
-    const char* text;
-    const char* picture;
-};
-
-const PropLook* lookOf(int propType) {
-    static const PropLook looks[] = {
-        {"BuyToolsLayer/magicFish", "BuyToolsLayer/magicFishText", "BottomLayer/magicFishBig.png"},
-        {"BuyToolsLayer/shuffle", "BuyToolsLayer/shuffleText", "BottomLayer/shuffleBig.png"},
-        {"BuyToolsLayer/rockets", "BuyToolsLayer/rocketsText", "BottomLayer/rocketBig.png"},
-        {"BuyToolsLayer/bombs", "BuyToolsLayer/bombsText", "BottomLayer/bombBig.png"},
-    };
-    if (propType < kFirstPropId || propType > kLastPropId) return nullptr;
-    return &looks[propType - kFirstPropId];
-}
-
 QVGameUser* player() {
     return DataSource::getInstance()->getGameUser();
 }
 
 // What the gold was spent on, for the analytics hook.
 int spendPurpose(int propType) {
-    return lookOf(propType) ? propType + kGoldForPropBase : 0;
+    return propLookOf(propType) ? propType + kGoldForPropBase : 0;
 }
 
 } // namespace
@@ -112,9 +96,9 @@ void BuyToolsLayer::buildTitle() {
     Sprite* ribbon = frameSprite("CommonResource/titleBG.png");
     ribbon->setPosition(Vec2(size.width / 2, size.height - phoneValue(55)));
     getContent()->addChild(ribbon, 1);
-    const PropLook* look = lookOf(_propType);
+    const PropLook* look = propLookOf(_propType);
     if (!look) return;
-    Sprite* title = languageSprite(look->title);
+    Sprite* title = languageSprite(look->buyTitle);
     const Size band = ribbon->getContentSize();
     title->setPosition(Vec2(band.width / 2, band.height - phoneValue(66)));
     ribbon->addChild(title, 1);
@@ -178,18 +162,18 @@ void BuyToolsLayer::buildPicture() {
         stars->getAnimation()->play("RotateStar", -1, -1);
         getContent()->addChild(stars, 0);
     }
-    const PropLook* look = lookOf(_propType);
+    const PropLook* look = propLookOf(_propType);
     if (!look) return;
-    Sprite* picture = frameSprite(look->picture);
+    Sprite* picture = frameSprite(look->bigImage);
     picture->setPosition(centre);
     getContent()->addChild(picture, 2);
-    Sprite* text = languageSprite(look->text);
+    Sprite* text = languageSprite(look->buyText);
     text->setPosition(Vec2(size.width / 2, size.height - phoneValue(360)));
     getContent()->addChild(text, 1);
 }
 
 void BuyToolsLayer::buildOffers() {
-    if (!lookOf(_propType)) return;
+    if (!propLookOf(_propType)) return;
     QVGameUser* user = player();
     PropData* prop = user ? user->getPropData(_propType) : nullptr;
     if (!prop) return;

@@ -6,6 +6,8 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/model/StarData.h"
+#include "game/props/PropTable.h"
+#include "game/records/PropData.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 
@@ -16,23 +18,13 @@ namespace {
 constexpr int kStarButtonTag = 1;
 constexpr float kArrowPulse = 0.5f;
 
-struct GuideStep {
-    int propType;     // the prop button shown, 0 for none
-    float rightInset; // art pixels from the window's right edge to the button
-    const char* text; // words of the tip panel, null for none
-};
-
-// By guide type 1 to 5; the magic fish's second step shows a cat instead of a prop.
-const GuideStep kSteps[] = {
-    {1, 465, "GuideLayerText/tryThisProp.png"},  {0, 0, nullptr},
-    {2, 333, "GuideLayerText/guideShuffle.png"}, {3, 201, "GuideLayerText/guideRockets.png"},
-    {4, 69, "GuideLayerText/guideBombs.png"},
-};
-
-const GuideStep* stepOf(int guideType) {
+// The prop whose button a guide type shows, by guide type 1 to 5; the magic fish's second step
+// shows a cat instead.
+const PropLook* guidedProp(int guideType) {
+    static const int props[] = {kPropMagicFish, 0, kPropShuffle, kPropRocket, kPropBomb};
     if (guideType < GuideToolsLayer::kGuideMagicFish || guideType > GuideToolsLayer::kGuideBombs)
         return nullptr;
-    return &kSteps[guideType - 1];
+    return propLookOf(props[guideType - 1]);
 }
 
 // The bottom bar's buttons sit higher on class 8 with the platform code 1; the copies follow them.
@@ -96,14 +88,14 @@ bool GuideToolsLayer::initWithGuideType(int guideType) {
 }
 
 void GuideToolsLayer::buildButton() {
-    const GuideStep* step = stepOf(_guideType);
-    if (!step) return;
     if (_guideType == kGuideMagicFishColour) {
         buildStarButton();
         return;
     }
-    const float x = Director::getInstance()->getWinSize().width - phoneValue(step->rightInset);
-    buildPropButton(step->propType, x);
+    const PropLook* prop = guidedProp(_guideType);
+    if (!prop) return;
+    const float x = Director::getInstance()->getWinSize().width - phoneValue(prop->barInset);
+    buildPropButton(prop->propType, x);
 }
 
 void GuideToolsLayer::buildPropButton(int propType, float x) {
@@ -157,9 +149,8 @@ void GuideToolsLayer::buildTipPanel() {
     background->setPosition(Vec2::ZERO);
     _tipPanel->addChild(background, 0);
     const Size size = _tipPanel->getContentSize();
-    const GuideStep* step = stepOf(_guideType);
-    if (step && step->text) {
-        Sprite* text = frameSprite(step->text);
+    if (const PropLook* prop = guidedProp(_guideType)) {
+        Sprite* text = frameSprite(prop->guideText);
         text->setAnchorPoint(Vec2(0.5f, 0.5f));
         text->setPosition(Vec2(size.width - phoneValue(214), size.height - phoneValue(115)));
         _tipPanel->addChild(text, 1);
@@ -178,11 +169,10 @@ void GuideToolsLayer::buildArrow() {
     _arrow->retain();
     _arrow->setAnchorPoint(Vec2(0.5f, 1.0f));
     _arrow->setRotation(180);
-    const GuideStep* step = stepOf(_guideType);
     if (_guideType == kGuideMagicFishColour) {
         _arrow->setPosition(Vec2(phoneValue(126), raisedOr(603, 646)));
-    } else if (step) {
-        const float x = Director::getInstance()->getWinSize().width - phoneValue(step->rightInset);
+    } else if (const PropLook* prop = guidedProp(_guideType)) {
+        const float x = Director::getInstance()->getWinSize().width - phoneValue(prop->barInset);
         _arrow->setPosition(Vec2(x, raisedOr(121, 164)));
     }
     addChild(_arrow, 10);

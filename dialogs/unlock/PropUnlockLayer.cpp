@@ -5,6 +5,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
+#include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
@@ -25,22 +26,6 @@ constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
 constexpr int kRotateStarArmature = 6;
 constexpr float kUnlockSoundDelay = 0.2f;
 constexpr int kPropStateUnlocked = 2;
-
-struct PropLook {
-    const char* picture;
-    const char* explanation;
-};
-
-// By prop type 1 to 4; other types show neither.
-const PropLook* lookOf(int propType) {
-    static const PropLook looks[] = {
-        {"BottomLayer/magicFishBig.png", "PropUnlockLayer/magicFish"},
-        {"BottomLayer/shuffleBig.png", "PropUnlockLayer/shuffleText"},
-        {"BottomLayer/rocketBig.png", "PropUnlockLayer/rocketsText"},
-        {"BottomLayer/bombBig.png", "PropUnlockLayer/bombsText"},
-    };
-    return propType >= 1 && propType <= 4 ? &looks[propType - 1] : nullptr;
-}
 
 } // namespace
 
@@ -100,9 +85,9 @@ void PropUnlockLayer::addPanelParts() {
     plate->addChild(title, 1);
 
     const Vec2 pictureAt(w / 2, h - phoneValue(253));
-    if (const PropLook* look = lookOf(_propType)) {
-        place(frameSprite(look->picture), pictureAt, 3);
-        place(languageSprite(look->explanation), Vec2(w / 2, h - phoneValue(455)), 3);
+    if (const PropLook* look = propLookOf(_propType)) {
+        place(frameSprite(look->bigImage), pictureAt, 3);
+        place(languageSprite(look->unlockText), Vec2(w / 2, h - phoneValue(455)), 3);
     }
     if (cocostudio::Armature* burst = GameAnimationHelper::createArmature(kRotateStarArmature)) {
         burst->getAnimation()->play("RotateStar", -1, 1);

@@ -7,6 +7,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
+#include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
@@ -36,18 +37,8 @@ PropSprite* PropSprite::create(int propType, Ref* target, SEL_MenuHandler select
 }
 
 const char* PropSprite::getIconFrameName(int propType) {
-    switch (propType) {
-    case kPropMagicFish:
-        return "BottomLayer/magicFish.png";
-    case kPropShuffle:
-        return "BottomLayer/shuffle.png";
-    case kPropRocket:
-        return "BottomLayer/rocket.png";
-    case kPropBomb:
-        return "BottomLayer/bomb.png";
-    default:
-        return "";
-    }
+    const PropLook* look = propLookOf(propType);
+    return look ? look->iconFrame : "";
 }
 
 PropSprite::~PropSprite() {
@@ -86,7 +77,8 @@ Sprite* PropSprite::createIconSprite() const {
     Sprite* background = frameSprite("BottomLayer/propNormalBg.png");
     Sprite* icon = frameSprite(getIconFrameName(_propID));
     icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const float drop = _propID == kPropRocket ? phoneValue(1) : 0.0f;
+    const PropLook* look = propLookOf(_propID);
+    const float drop = look ? phoneValue(look->iconDrop) : 0.0f;
     const Size size = background->getContentSize();
     icon->setPosition(Vec2(size.width / 2, size.height / 2 - drop));
     background->addChild(icon, 0);

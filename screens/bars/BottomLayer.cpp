@@ -8,6 +8,7 @@
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
+#include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
@@ -24,16 +25,6 @@ namespace {
 constexpr const char* kSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr const char* kSheetTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 constexpr const char* kBackground = "Game/BottomLayer/BottomLayerBG.pvr.ccz";
-
-bool isPropType(int propType) {
-    return propType >= kFirstPropId && propType <= kLastPropId;
-}
-
-// Art pixels from the layer's right edge to each prop button's centre.
-float buttonInset(int propType) {
-    static const float insets[] = {465, 333, 201, 69};
-    return insets[propType - kFirstPropId];
-}
 
 std::string languageSheet(const char* extension) {
     return std::string("Game/BottomLayer/BottomText_") +
@@ -140,47 +131,27 @@ void BottomLayer::onPauseButton(Ref*) {
 }
 
 Vec2 BottomLayer::buttonPosition(int propType) const {
-    return Vec2(getContentSize().width - phoneValue(buttonInset(propType)), buttonY());
+    return Vec2(getContentSize().width - phoneValue(propLookOf(propType)->barInset), buttonY());
 }
 
 PropSprite*& BottomLayer::buttonSlot(int propType) {
-    switch (propType) {
-    case kPropMagicFish:
-        return _magicFishButton;
-    case kPropShuffle:
-        return _shuffleButton;
-    case kPropRocket:
-        return _rocketsButton;
-    default:
-        return _bombsButton;
-    }
+    return _propButtons[propIndex(propType)];
 }
 
 PropSprite*& BottomLayer::copySlot(int propType) {
-    switch (propType) {
-    case kPropMagicFish:
-        return _magicFishCopy;
-    case kPropShuffle:
-        return _shuffleCopy;
-    case kPropRocket:
-        return _rocketsCopy;
-    default:
-        return _bombsCopy;
-    }
+    return _propCopies[propIndex(propType)];
 }
 
 PropSprite* BottomLayer::getPropButton(int propType) const {
-    if (!isPropType(propType)) return nullptr;
-    return const_cast<BottomLayer*>(this)->buttonSlot(propType);
+    return propLookOf(propType) ? _propButtons[propIndex(propType)] : nullptr;
 }
 
 PropSprite* BottomLayer::getPropCopy(int propType) const {
-    if (!isPropType(propType)) return nullptr;
-    return const_cast<BottomLayer*>(this)->copySlot(propType);
+    return propLookOf(propType) ? _propCopies[propIndex(propType)] : nullptr;
 }
 
 void BottomLayer::rebuildPropButton(int propType) {
-    if (!isPropType(propType)) return;
+    if (!propLookOf(propType)) return;
     PropSprite*& slot = buttonSlot(propType);
     if (slot) slot->removeFromParent();
     slot = PropSprite::create(propType, this, CC_MENU_SELECTOR(BottomLayer::onPropButton));

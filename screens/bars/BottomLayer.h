@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "cocos2d.h"
+#include "game/props/PropTable.h"
 
 class BottomLayerDelegate;
 class PropSprite;
@@ -96,14 +98,9 @@ private:
     cocos2d::Node* _hintBar = nullptr;
     cocos2d::Menu* _menu = nullptr;
     cocos2d::Menu* _propMenu = nullptr;
-    PropSprite* _magicFishButton = nullptr;
-    PropSprite* _magicFishCopy = nullptr;
-    PropSprite* _shuffleButton = nullptr;
-    PropSprite* _shuffleCopy = nullptr;
-    PropSprite* _rocketsButton = nullptr;
-    PropSprite* _rocketsCopy = nullptr;
-    PropSprite* _bombsButton = nullptr;
-    PropSprite* _bombsCopy = nullptr;
+    // Each prop's bar button and its copy above the mask in prop mode, by prop index.
+    std::array<PropSprite*, kPropCount> _propButtons{};
+    std::array<PropSprite*, kPropCount> _propCopies{};
     cocos2d::Sprite* _guideHand = nullptr;
     BottomLayerDelegate* _delegate = nullptr;
     bool _buttonsDisabled = false;

@@ -6,6 +6,7 @@
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
+#include "game/props/PropTable.h"
 #include "game/records/PropData.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -23,36 +24,6 @@ constexpr int kStarArmature = 6;
 constexpr GLubyte kMaskOpacity = 180;
 constexpr const char* kHintBackground = "Game/BottomLayer/BottomLayerTopBG.pvr.ccz";
 constexpr const char* kReplaceCatHint = "BottomText/replaceCat.png";
-
-const char* bigImageOf(int propType) {
-    switch (propType) {
-    case kPropMagicFish:
-        return "BottomLayer/magicFishBig.png";
-    case kPropShuffle:
-        return "BottomLayer/shuffleBig.png";
-    case kPropRocket:
-        return "BottomLayer/rocketBig.png";
-    case kPropBomb:
-        return "BottomLayer/bombBig.png";
-    default:
-        return nullptr;
-    }
-}
-
-const char* hintTextOf(int propType) {
-    switch (propType) {
-    case kPropMagicFish:
-        return "BottomText/selectedCat.png";
-    case kPropShuffle:
-        return "BottomText/shuffleText.png";
-    case kPropRocket:
-        return "BottomText/rocketsText.png";
-    case kPropBomb:
-        return "BottomText/bombsText.png";
-    default:
-        return nullptr;
-    }
-}
 
 // The hint text's x from the hint bar's right edge; longer languages need more room.
 float hintTextInset(int propType) {
@@ -157,16 +128,17 @@ void BottomLayer::showPropHintBar(int propType) {
     addChild(_hintBar, 5);
 
     const Vec2 imagePoint(phoneValue(134), size.height - phoneValue(120));
-    if (const char* image = bigImageOf(propType)) {
-        Sprite* big = frameSprite(image);
+    const PropLook* look = propLookOf(propType);
+    if (look) {
+        Sprite* big = frameSprite(look->bigImage);
         big->setScale(0.9f);
         big->setAnchorPoint(Vec2(0.5f, 0.5f));
         big->setPosition(imagePoint);
         _hintBar->addChild(big, 3);
     }
     addRotatingStar(size.width, size.height);
-    if (const char* text = hintTextOf(propType)) {
-        Sprite* hint = frameSprite(text);
+    if (look) {
+        Sprite* hint = frameSprite(look->hintText);
         hint->setAnchorPoint(Vec2(0.5f, 0.5f));
         hint->setPosition(Vec2(size.width - hintTextInset(propType), size.height - phoneValue(106)));
         _hintBar->addChild(hint, 3, kHintTextTag);
