@@ -1,6 +1,7 @@
 #include "dialogs/alert/AlertLayer.h"
 
 #include "dialogs/base/DialogArt.h"
+#include "dialogs/widgets/GoldDisplay.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kSheet = "Game/AlertLayer.plist";
 constexpr const char* kTexture = "Game/AlertLayer.pvr.ccz";
 constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
 constexpr const char* kEvent = "PlayOn";
 constexpr float kEntrance = 0.4f;
 constexpr float kExitFade = 0.25f;
@@ -254,22 +254,8 @@ Node* AlertLayer::createGoldBar() {
     setGoldBar(nullptr);
     setGoldLabel(nullptr);
 
-    Sprite* plate = frameSprite("CommonResource/goldBG.png");
-    Node* bar = Node::create();
-    bar->setContentSize(plate->getContentSize());
-    bar->setAnchorPoint(Vec2(0.5f, 0.5f));
-    bar->setCascadeOpacityEnabled(true);
-    const Size size = bar->getContentSize();
-    plate->setPosition(pointOf(bar, 0.5f, 0.5f));
-    bar->addChild(plate, 0);
-    Sprite* coin = frameSprite("CommonResource/gold.png");
-    coin->setPosition(Vec2(0, size.height / 2 + phoneValue(3)));
-    bar->addChild(coin, 1);
-    auto* label = QVLabelSpriteFrame::create(std::to_string(player()->getGold()).c_str(),
-                                             "CommonResource/number/goldNum", kCommonTexture);
-    label->setPosition(Vec2(size.width / 2 + phoneValue(5), size.height / 2 + phoneValue(3)));
-    bar->addChild(label, 1);
-
+    QVLabelSpriteFrame* label = nullptr;
+    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(3), &label);
     setGoldBar(bar);
     setGoldLabel(label);
     bar->setPosition(goldBarPosition());

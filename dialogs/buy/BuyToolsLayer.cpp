@@ -4,6 +4,7 @@
 
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/buy/BuyToolCellNode.h"
+#include "dialogs/widgets/GoldDisplay.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/BarLayout.h"
@@ -113,42 +114,18 @@ void BuyToolsLayer::buildCloseButton() {
     getMenu()->addChild(close, 1);
 }
 
-Node* BuyToolsLayer::buildGoldNode() const {
-    Sprite* bar = frameSprite("CommonResource/goldBG.png");
-    Sprite* coin = frameSprite("CommonResource/gold.png");
-    Sprite* plus = frameSprite("CommonResource/goldAdd.png");
-    const Size barSize = bar->getContentSize();
-    const Size coinSize = coin->getContentSize();
-    auto* node = Node::create();
-    node->setCascadeOpacityEnabled(true);
-    node->setContentSize(Size(barSize.width + coinSize.width, coinSize.height));
-    const float middle = coinSize.height / 2;
-    for (Sprite* part : {bar, coin, plus})
-        part->setCascadeOpacityEnabled(true);
-    bar->setPosition(Vec2(coinSize.width / 2 + barSize.width / 2, middle));
-    node->addChild(bar, 1);
-    coin->setAnchorPoint(Vec2(0.0f, 0.5f));
-    coin->setPosition(Vec2(0, middle + phoneValue(4)));
-    node->addChild(coin, 1);
-    plus->setPosition(Vec2(coinSize.width - phoneValue(14), phoneValue(24)));
-    node->addChild(plus, 2);
-    return node;
-}
-
 float BuyToolsLayer::goldButtonY(float artHeightOn7, float artHeightOn8) const {
     const float banner = NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
     return getContentSizeValue().height + phonePair(artHeightOn7, artHeightOn8) - banner;
 }
 
 void BuyToolsLayer::buildGoldButton() {
-    _goldButton =
-        MenuItemNormalSprite::create(buildGoldNode(), this, menu_selector(BuyToolsLayer::goldAction), -1);
+    _goldButton = MenuItemNormalSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(14)), this,
+                                               menu_selector(BuyToolsLayer::goldAction), -1);
     _goldButton->setPosition(Vec2(getContentSizeValue().width - phoneValue(60), goldButtonY(230, 240)));
     getMenu()->addChild(_goldButton, 1);
-    const Size size = _goldButton->getContentSize();
-    _goldLabel =
-        QVLabelSpriteFrame::create("0", "CommonResource/number/goldNum", "MainMenu/CommonResource.pvr.ccz");
-    _goldLabel->setPosition(Vec2(size.width / 2 + phoneValue(10), size.height / 2 + phoneValue(3)));
+    _goldLabel = GoldDisplay::createDigits(0);
+    _goldLabel->setPosition(GoldDisplay::goldButtonDigitsPosition(_goldButton));
     _goldButton->addChild(_goldLabel, 1);
     refreshGold();
 }

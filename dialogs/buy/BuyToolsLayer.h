@@ -61,7 +61,6 @@ private:
     void buildTitle();
     void buildCloseButton();
     void buildGoldButton();
-    cocos2d::Node* buildGoldNode() const;
     void buildPicture();
     void buildOffers();
     float goldButtonY(float artHeightOn7, float artHeightOn8) const;

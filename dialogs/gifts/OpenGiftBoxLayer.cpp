@@ -4,6 +4,7 @@
 #include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
+#include "dialogs/widgets/GoldDisplay.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -129,26 +130,8 @@ Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
 }
 
 void OpenGiftBoxLayer::buildGoldDisplay() {
-    Sprite* bar = frameSprite("CommonResource/goldBG.png");
-    const Size size = bar->getContentSize();
-    _goldNode = Node::create();
+    _goldNode = GoldDisplay::createGoldBar(user()->getGold(), phoneValue(4), &_goldLabel);
     _goldNode->retain();
-    _goldNode->setCascadeOpacityEnabled(true);
-    _goldNode->setContentSize(size);
-    _goldNode->setAnchorPoint(Vec2(0.5f, 0.5f));
-    bar->setPosition(size.width / 2, size.height / 2);
-    _goldNode->addChild(bar, 0);
-    Sprite* coin = frameSprite("CommonResource/gold.png");
-    coin->setPosition(0, size.height / 2 + phoneValue(4));
-    _goldNode->addChild(coin, 1);
-    _goldLabel =
-        QVLabelSpriteFrame::create(std::to_string(user()->getGold()).c_str(), "CommonResource/number/goldNum",
-                                   "MainMenu/CommonResource.pvr.ccz");
-    if (_goldLabel) {
-        _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        _goldLabel->setPosition(size.width / 2 + phoneValue(5), size.height / 2 + phoneValue(4));
-        _goldNode->addChild(_goldLabel, 1);
-    }
     _goldNode->setPosition(goldDisplayPosition(phoneValue(160, 180, 180)));
     getContent()->addChild(_goldNode, 1);
 }
@@ -498,8 +481,7 @@ void OpenGiftBoxLayer::showMoreBoxMessage() {
 }
 
 void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
-    const Vec2 target(_goldNode->getPositionX() - _goldNode->getContentSize().width / 2,
-                      _goldNode->getPositionY() + phoneValue(4));
+    const Vec2 target = GoldDisplay::counterBarTarget(_goldNode);
     ccBezierConfig path;
     path.endPosition = target;
     path.controlPoint_1 = Vec2(from.x + (target.x - from.x) / 4, target.y);

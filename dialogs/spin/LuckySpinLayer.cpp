@@ -4,6 +4,7 @@
 
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
+#include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/MenuWidgets.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
@@ -211,9 +212,7 @@ void LuckySpinLayer::createWheel() {
 void LuckySpinLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = MenuWidgets::createCounterBar("CommonResource/goldBG.png",
-                                              Sprite::createWithSpriteFrameName("CommonResource/gold.png"),
-                                              player()->getGold(), phoneValue(5), &label);
+    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(4), &label);
     retainInto(_goldBar, bar);
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
@@ -224,11 +223,12 @@ void LuckySpinLayer::createGoldBar() {
 
 void LuckySpinLayer::createFishBar() {
     if (_fishBar) _fishBar->removeFromParent();
-    Sprite* fish = Sprite::createWithSpriteFrameName(SpinItem::iconFrameName(0));
-    if (fish) fish->setScale(phoneValue(1.3f));
+    Sprite* fish = frameSprite(SpinItem::iconFrameName(0).c_str());
+    fish->setScale(phoneValue(1.3f));
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = MenuWidgets::createCounterBar("LuckySpinLayer/goldBG.png", fish,
-                                              player()->getPropCount(kMagicFish), phoneValue(8), &label);
+    Node* bar =
+        GoldDisplay::createCounterBar("LuckySpinLayer/goldBG.png", fish, player()->getPropCount(kMagicFish),
+                                      phoneValue(8), phoneValue(4), &label);
     retainInto(_fishBar, bar);
     retainInto(_fishLabel, label);
     if (!_fishBar) return;
@@ -597,7 +597,7 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
         user->addGold(count);
         EventLog::logGoldGain(kGoldFromLuckySpin, count);
     }
-    const Vec2 target = MenuWidgets::counterBarTarget(fish ? _fishBar : _goldBar);
+    const Vec2 target = GoldDisplay::counterBarTarget(fish ? _fishBar : _goldBar);
     const Vec2 start(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(240));
     const std::string image = fish ? SpinItem::iconFrameName(0) : SpinItem::iconFrameName(item->getIndex());
     if (Sprite* prize = Sprite::createWithSpriteFrameName(image)) {

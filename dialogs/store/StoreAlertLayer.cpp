@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/MenuWidgets.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr const char* kStoreSheet = "MainMenu/Store/Store.plist";
 constexpr const char* kStoreTexture = "MainMenu/Store/Store.pvr.ccz";
-constexpr const char* kGoldDigits = "CommonResource/number/goldNum";
-constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
 constexpr const char* kCountdownDigits = "Store/Number/T";
 
 constexpr GLubyte kMaskOpacity = 210;
@@ -169,9 +168,7 @@ void StoreAlertLayer::createPanel() {
 void StoreAlertLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = MenuWidgets::createCounterBar("CommonResource/goldBG.png",
-                                              Sprite::createWithSpriteFrameName("CommonResource/gold.png"),
-                                              player()->getGold(), phoneValue(5), &label);
+    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(4), &label);
     retainInto(_goldBar, bar);
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
@@ -458,7 +455,7 @@ void StoreAlertLayer::onVideoAdsDidCache(Ref*) {
 void StoreAlertLayer::playGoldFly() {
     _menu->setEnabled(false);
     _isLocked = true;
-    const Vec2 target = MenuWidgets::counterBarTarget(_goldBar);
+    const Vec2 target = GoldDisplay::counterBarTarget(_goldBar);
     const Vec2 start(phoneValue(80), _panel->getContentSize().height - phoneValue(816));
     for (int k = 0; k < kFlyingCoins; ++k) {
         Sprite* coin = Sprite::createWithSpriteFrameName("CommonResource/gold.png");

@@ -4,6 +4,7 @@
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/RecordCellNode.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
@@ -47,27 +48,6 @@ Sprite* bundleSprite(const char* file) {
 
 float bannerHeight() {
     return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
-}
-
-// The gold balance's look: the bar, the coin at its left end and the plus sign on the coin.
-Node* goldContent() {
-    Sprite* bar = MenuParts::frameSprite("CommonResource/goldBG.png");
-    Sprite* coin = MenuParts::frameSprite("CommonResource/gold.png");
-    Sprite* plus = MenuParts::frameSprite("CommonResource/goldAdd.png");
-    const Size barSize = bar->getContentSize();
-    const Size coinSize = coin->getContentSize();
-    auto* content = Node::create();
-    content->setCascadeOpacityEnabled(true);
-    content->setContentSize(Size(barSize.width + coinSize.width, coinSize.height));
-    const float middle = coinSize.height / 2;
-    bar->setPosition(Vec2(coinSize.width / 2 + barSize.width / 2, middle));
-    content->addChild(bar, 1);
-    coin->setAnchorPoint(Vec2(0, 0.5f));
-    coin->setPosition(Vec2(0, middle + phoneValue(4)));
-    content->addChild(coin, 1);
-    plus->setPosition(Vec2(coinSize.width - phoneValue(7), phoneValue(24)));
-    content->addChild(plus, 2);
-    return content;
 }
 
 } // namespace
@@ -235,9 +215,9 @@ void HistoryRecordLayer::addBackButton() {
 }
 
 void HistoryRecordLayer::layoutGoldButton() {
-    Node* pressed = goldContent();
+    Node* pressed = GoldDisplay::createGoldButtonLook(phoneValue(7));
     pressed->setScale(0.93f);
-    setGoldButton(QVMenuItemSprite::create(goldContent(), pressed, this,
+    setGoldButton(QVMenuItemSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(7)), pressed, this,
                                            menu_selector(HistoryRecordLayer::onGold), false));
     const Size window = Director::getInstance()->getWinSize();
     _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -245,12 +225,8 @@ void HistoryRecordLayer::layoutGoldButton() {
                                   window.height - MenuParts::classValue(94, 120) - bannerHeight()));
     _menu->addChild(_goldButton, 4);
 
-    setGoldLabel(QVLabelSpriteFrame::create(std::to_string(user()->getGold()).c_str(),
-                                            "CommonResource/number/goldNum",
-                                            "MainMenu/CommonResource.pvr.ccz"));
-    const Size button = _goldButton->getContentSize();
-    _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _goldLabel->setPosition(Vec2(button.width / 2 + phoneValue(10), button.height / 2 + phoneValue(3)));
+    setGoldLabel(GoldDisplay::createDigits(user()->getGold()));
+    _goldLabel->setPosition(GoldDisplay::goldButtonDigitsPosition(_goldButton));
     _goldButton->addChild(_goldLabel, 1);
 }
 
