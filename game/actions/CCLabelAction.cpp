@@ -1,18 +1,8 @@
 #include "game/actions/CCLabelAction.h"
 
-#include "services/localization/QVLocalizedString.h"
+#include "game/text/GameText.h"
 
 USING_NS_CC;
-
-namespace {
-
-constexpr const char* kGameTextTable = "Text/GameText.plist";
-
-std::string localized(const char* key) {
-    return quoveras::QVLocalizedString::getInstance()->getString(key, kGameTextTable)->getCString();
-}
-
-} // namespace
 
 CCLabelAction* CCLabelAction::create(int from, int to, bool plain, float duration) {
     auto* action = new (std::nothrow) CCLabelAction();
@@ -33,7 +23,7 @@ bool CCLabelAction::initWithNumbers(int from, int to, bool plain, float duration
 
 std::string CCLabelAction::textFor(int value) const {
     if (_bonusFormat && !_plain)
-        return localized("BonusScore1") + std::to_string(value) + localized("BonusScore2");
+        return gameText("BonusScore1") + std::to_string(value) + gameText("BonusScore2");
     return std::to_string(value);
 }
 

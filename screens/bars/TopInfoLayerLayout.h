@@ -23,6 +23,5 @@ float digitScale();
 
 // Every text of the play is drawn in this font.
 constexpr const char* kFontName = "FZCuYuan-M03S";
-constexpr const char* kTextTable = "Text/GameText.plist";
 
 } // namespace top_info_layout

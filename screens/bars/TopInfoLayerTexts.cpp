@@ -13,10 +13,10 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/sound/GameSound.h"
+#include "game/text/GameText.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/bars/TopInfoLayerLayout.h"
-#include "services/localization/QVLocalizedString.h"
 
 USING_NS_CC;
 using namespace top_info_layout;
@@ -26,22 +26,18 @@ namespace {
 // The last bonus shown while remaining cats explode; one bar exists at a time.
 int lastRemainingBonus = 0;
 
-std::string text(const char* key) {
-    return quoveras::QVLocalizedString::getInstance()->getString(key, kTextTable)->getCString();
-}
-
 std::string selectionPointsText(int count) {
-    return text("CatPoints1") + std::to_string(count) + text("CatPoints2") +
-           std::to_string(QVGameData::getScoreForStars(count)) + text("CatPoints3");
+    return gameText("CatPoints1") + std::to_string(count) + gameText("CatPoints2") +
+           std::to_string(QVGameData::getScoreForStars(count)) + gameText("CatPoints3");
 }
 
 std::string bonusText(int bonus) {
-    return text("BonusScore1") + std::to_string(bonus) + text("BonusScore2");
+    return gameText("BonusScore1") + std::to_string(bonus) + gameText("BonusScore2");
 }
 
 std::string remainText(int remaining) {
-    return text("RemainCats1") + std::to_string(remaining) +
-           text(remaining >= 2 ? "RemainCats2" : "RemainCats3");
+    return gameText("RemainCats1") + std::to_string(remaining) +
+           gameText(remaining >= 2 ? "RemainCats2" : "RemainCats3");
 }
 
 LabelTTF* playText(const std::string& string, float fontSize) {

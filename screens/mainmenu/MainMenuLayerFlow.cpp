@@ -12,6 +12,7 @@
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
+#include "game/text/GameText.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
@@ -21,7 +22,6 @@
 #include "screens/play/GameLayer.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/localization/QVLanguageFitSprite.h"
-#include "services/localization/QVLocalizedString.h"
 
 USING_NS_CC;
 using MainMenuLayout::art;
@@ -191,10 +191,7 @@ void MainMenuLayer::onNewGame(Ref*) {
         return;
     }
     if (getChildByTag(kTagNewGameQuestion)) return;
-    const char* question = quoveras::QVLocalizedString::getInstance()
-                               ->getString("StartNewGame", "Text/GameText.plist")
-                               ->getCString();
-    QVAlertLayer* alert = QVAlertLayer::create(question);
+    QVAlertLayer* alert = QVAlertLayer::create(gameText("StartNewGame").c_str());
     if (!alert) return;
     alert->setDelegate(this);
     alert->show(this, kTagNewGameQuestion);

@@ -10,16 +10,15 @@
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
+#include "game/text/GameText.h"
 #include "screens/play/GameLayer.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
-#include "services/localization/QVLocalizedString.h"
 
 USING_NS_CC;
 
 namespace {
 
-constexpr const char* kGameTextTable = "Text/GameText.plist";
 constexpr const char* kBannerFont = "FZCuYuan-M03S";
 constexpr float kStageFontInArt = 60.0f;
 constexpr float kTargetFontInArt = 40.0f;
@@ -47,13 +46,9 @@ constexpr int kMysteryBoxFromStage = 5;
 constexpr int kMysteryBoxEvery = 5;
 constexpr int kInterstitialAfterClearFromLevel = 4;
 
-const char* text(const char* key) {
-    return quoveras::QVLocalizedString::getInstance()->getString(key, kGameTextTable)->getCString();
-}
-
 // "%s %d %s" of two texts around a number.
 std::string bannerText(const char* before, int number, const char* after) {
-    return std::string(text(before)) + " " + std::to_string(number) + " " + text(after);
+    return gameText(before) + " " + std::to_string(number) + " " + gameText(after);
 }
 
 } // namespace

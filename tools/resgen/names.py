@@ -5,7 +5,8 @@ Scans string literals that end in a resource extension; a literal with printf co
 (one per line, '#' comments) may be missing: files the game probes for but does not need.
 
 Also finds the keys the sources ask of text tables: literal keys given to the localized-text
-lookup, directly or through small helpers that pass a parameter on to it.
+lookup, directly or through small helpers that pass a parameter on to it, in the same file or in the
+source of a header the file includes.
 """
 from __future__ import annotations
 
@@ -184,10 +185,10 @@ def text_keys(root: str, folders):
                 todo += [q for q in files if q.endswith("/" + inc)]
         return None
 
-    # per file, the helpers that pass a key on: name -> {(position of the key, table or position of the table)}
-    out = []
-    for path, text in files.items():
-        helpers = {LOOKUP: {(0, 1)}}
+    def helpers_of(path, text, known):
+        """The helpers of a file that pass a key on, grown from the ones it can call:
+        name -> {(position of the key, table or position of the table)}."""
+        helpers = {name: set(uses) for name, uses in known.items()}
         grew = True
         while grew:
             grew = False
@@ -205,6 +206,26 @@ def text_keys(root: str, folders):
                                 if use not in helpers.setdefault(name, set()):
                                     helpers[name].add(use)
                                     grew = True
+        return helpers
+
+    lookup = {LOOKUP: {(0, 1)}}
+    own = {path: helpers_of(path, text, lookup) for path, text in files.items()}
+
+    def included_helpers(path):
+        """The helpers with a table of their own from the sources of the headers a file includes."""
+        found = {}
+        for inc in INCLUDE.findall(files[path]):
+            for source in files:
+                if source.endswith("/" + os.path.splitext(inc)[0] + ".cpp") and source != path:
+                    for name, uses in own[source].items():
+                        fixed = {use for use in uses if isinstance(use[1], str)}
+                        if name != LOOKUP and fixed:
+                            found.setdefault(name, set()).update(fixed)
+        return found
+
+    out = []
+    for path, text in files.items():
+        helpers = helpers_of(path, text, {**lookup, **included_helpers(path)})
         for helper, uses in helpers.items():
             for key_at, table_at in uses:
                 for args, offset in _calls(text, helper):
