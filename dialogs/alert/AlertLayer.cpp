@@ -2,6 +2,7 @@
 
 #include "dialogs/base/DialogArt.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/actions/RunAfter.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
@@ -512,7 +513,7 @@ void AlertLayer::onVideoCompleted(Ref*) {
     if (_game) _game->setDidUseVideoPlayOn(true);
     EventLog::logEventLabel(kEvent, "Video_Completed");
     EventLog::logEvent("Video_PlayOnCompleted");
-    runAfter(kVideoStepDelay, [this] {
+    runAfter(this, kVideoStepDelay, [this] {
         if (_delegate) _delegate->alertLayerPlayOnWithVideoAction();
     });
 }
@@ -522,13 +523,9 @@ void AlertLayer::onVideoDidDismiss(Ref*) {
     if (!_videoClaim.finish() || _videoState != kVideoStarted || !_videoOffered) return;
     _menu->setEnabled(true);
     _videoState = kVideoIdle;
-    runAfter(kVideoStepDelay, [this] { refreshVideoButton(); });
+    runAfter(this, kVideoStepDelay, [this] { refreshVideoButton(); });
 }
 
 void AlertLayer::onVideoDidCache(Ref*) {
     if (!_isDismissing && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
-}
-
-void AlertLayer::runAfter(float seconds, const std::function<void()>& step) {
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(step), nullptr));
 }

@@ -84,7 +84,6 @@ private:
     void onVideoCompleted(cocos2d::Ref* sender);
     void onVideoDidDismiss(cocos2d::Ref* sender);
     void onVideoDidCache(cocos2d::Ref* sender);
-    void runAfter(float seconds, const std::function<void()>& step);
     void didShow();
     void removeSelf();
     void unloadResources();

@@ -5,6 +5,7 @@
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -382,8 +383,7 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
         user()->addOpenGiftBoxCount(1);
         user()->addVideoCountOfGiftBox(1);
         startProgress();
-        runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { grantVideoReward(); }),
-                                   nullptr));
+        runAfter(this, 0.3f, [this] { grantVideoReward(); });
     }
     EventLog::logEvent("VideoGiftBox");
     EventLog::logEventLabel("GiftBox", "Video_Completed");

@@ -3,6 +3,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftBoxSprite.h"
+#include "game/actions/RunAfter.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"
@@ -82,8 +83,7 @@ void PickGiftBoxLayer::show(Node* parent, int zOrder) {
     parent->addChild(this, zOrder);
     _mask->setOpacity(0);
     _mask->runAction(FadeTo::create(kFadeInSeconds, kMaskOpacity));
-    runAction(Sequence::create(DelayTime::create(kFadeInSeconds),
-                               CallFunc::create(CC_CALLBACK_0(PickGiftBoxLayer::didShow, this)), nullptr));
+    runAfter(this, kFadeInSeconds, CC_CALLBACK_0(PickGiftBoxLayer::didShow, this));
 }
 
 void PickGiftBoxLayer::didShow() {
@@ -95,8 +95,7 @@ void PickGiftBoxLayer::dismiss() {
     if (_isShowing || _isDismissing) return;
     _isDismissing = true;
     _mask->runAction(FadeTo::create(kFadeOutSeconds, 0));
-    runAction(Sequence::create(DelayTime::create(kFadeOutSeconds),
-                               CallFunc::create(CC_CALLBACK_0(PickGiftBoxLayer::removeSelf, this)), nullptr));
+    runAfter(this, kFadeOutSeconds, CC_CALLBACK_0(PickGiftBoxLayer::removeSelf, this));
 }
 
 void PickGiftBoxLayer::removeSelf() {

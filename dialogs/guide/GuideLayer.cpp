@@ -6,6 +6,7 @@
 #include "dialogs/guide/GuideLayerDelegate.h"
 #include "dialogs/guide/GuideSheets.h"
 #include "dialogs/widgets/RecordCellNode.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
@@ -337,8 +338,7 @@ void GuideLayer::show(Node* parent) {
     if (_isShowing || _isDismissing || !parent) return;
     enter(parent);
     _mask->runAction(FadeTo::create(kFadeTime, kMaskOpacity));
-    runAction(
-        Sequence::create(DelayTime::create(kFadeTime), CallFunc::create([this] { finishEntry(); }), nullptr));
+    runAfter(this, kFadeTime, [this] { finishEntry(); });
 }
 
 void GuideLayer::showImmediately(Node* parent) {

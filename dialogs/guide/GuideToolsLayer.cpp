@@ -2,6 +2,7 @@
 
 #include "dialogs/guide/GuideSheets.h"
 #include "dialogs/widgets/PropSprite.h"
+#include "game/actions/RunAfter.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -204,8 +205,7 @@ void GuideToolsLayer::onEnter() {
     _menu->setEnabled(false);
     _mask->setOpacity(0);
     _mask->runAction(FadeTo::create(kShowTime, static_cast<GLubyte>(_maskOpacity)));
-    runAction(
-        Sequence::create(DelayTime::create(kShowTime), CallFunc::create([this] { finishShow(); }), nullptr));
+    runAfter(this, kShowTime, [this] { finishShow(); });
 }
 
 void GuideToolsLayer::finishShow() {

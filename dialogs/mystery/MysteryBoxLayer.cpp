@@ -5,6 +5,7 @@
 #include "dialogs/mystery/DetailNode.h"
 #include "dialogs/mystery/MySteryBoxProduct.h"
 #include "dialogs/mystery/MysteryBoxReward.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
@@ -194,7 +195,7 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
         ScaleTo::create(0.1f, 1.1f * s, 0.9f * s), ScaleTo::create(0.1f, 1.03f * s, 0.97f * s),
         ScaleTo::create(0.1f, s), nullptr));
     _circleLight->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.3f, 255), nullptr));
-    runAfter(0.2f, [this] { didShow(); });
+    runAfter(this, 0.2f, [this] { didShow(); });
 }
 
 void MysteryBoxLayer::didShow() {
@@ -217,7 +218,7 @@ void MysteryBoxLayer::dropBox() {
         DelayTime::create(0.3f),
         Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.2f, rest), nullptr), nullptr));
     GameSound::getInstance()->playEffect(kSoundMysteryBoxDown);
-    runAfter(0.6f, [this] { afterDrop(); });
+    runAfter(this, 0.6f, [this] { afterDrop(); });
 }
 
 void MysteryBoxLayer::afterDrop() {
@@ -244,7 +245,7 @@ void MysteryBoxLayer::openBox() {
     _isOpened = true;
     _boxArmature->getAnimation()->play("Open", -1, 0);
     grantAndRevealRewards();
-    runAfter(kOpenedDelay, [this] { afterOpen(); });
+    runAfter(this, kOpenedDelay, [this] { afterOpen(); });
 }
 
 void MysteryBoxLayer::grantAndRevealRewards() {
@@ -321,13 +322,13 @@ void MysteryBoxLayer::flyRewardsToDetails() {
     for (int k = 0; k < kRewardCount; ++k) {
         if (!_detailBar->getChildByTag(k)) continue;
         const float flight = flyReward(k);
-        runAfter(flight, [this, k] {
+        runAfter(this, flight, [this, k] {
             if (auto* counter = dynamic_cast<DetailNode*>(_detailBar->getChildByTag(k)))
                 counter->refreshCount();
         });
         ++flown;
     }
-    runAfter(0.2f * static_cast<float>(flown) + 1.0f, [this] { hideProducts(); });
+    runAfter(this, 0.2f * static_cast<float>(flown) + 1.0f, [this] { hideProducts(); });
 }
 
 float MysteryBoxLayer::flyReward(int index) {
@@ -370,14 +371,14 @@ void MysteryBoxLayer::hideProducts() {
             DelayTime::create(0.1f * static_cast<float>(k)),
             Spawn::create(ScaleTo::create(0.15f, 0), FadeTo::create(0.15f, 0), nullptr), nullptr));
     }
-    runAfter(0.1f * static_cast<float>(count), [this] { hideDecorations(); });
+    runAfter(this, 0.1f * static_cast<float>(count), [this] { hideDecorations(); });
 }
 
 void MysteryBoxLayer::hideDecorations() {
     for (Node* node : std::initializer_list<Node*>{_boxArmature, _yellowLight, _boxShadow, _circleLight})
         node->runAction(Spawn::create(ScaleTo::create(0.15f, 0), FadeTo::create(0.15f, 0), nullptr));
     _detailBar->runAction(Spawn::create(FadeOut::create(0.15f), ScaleTo::create(0.15f, 0), nullptr));
-    runAfter(0.15f, [this] { dismiss(); });
+    runAfter(this, 0.15f, [this] { dismiss(); });
 }
 
 void MysteryBoxLayer::dismiss() {
@@ -388,7 +389,7 @@ void MysteryBoxLayer::dismiss() {
     if (_claimButton)
         _claimButton->runAction(Spawn::create(FadeOut::create(0.2f), ScaleTo::create(0.2f, 0), nullptr));
     _background->runAction(Sequence::create(DelayTime::create(0.4f), FadeTo::create(0.2f, 0), nullptr));
-    runAfter(0.4f, [this] { removeSelf(); });
+    runAfter(this, 0.4f, [this] { removeSelf(); });
 }
 
 void MysteryBoxLayer::removeSelf() {
@@ -399,8 +400,4 @@ void MysteryBoxLayer::removeSelf() {
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
     _isDismissing = false;
     removeFromParentAndCleanup(true);
-}
-
-void MysteryBoxLayer::runAfter(float seconds, const std::function<void()>& call) {
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(call), nullptr));
 }

@@ -67,7 +67,6 @@ private:
     void hideProducts();
     void hideDecorations();
     void removeSelf();
-    void runAfter(float seconds, const std::function<void()>& call);
     // The reward card's resting row, relative to the middle: 1, 0 and -1 for rewards 0, 1 and 2.
     static float sideOf(int index) { return 1.0f - static_cast<float>(index); }
 

@@ -1,5 +1,6 @@
 #include "dialogs/pause/PauseLayer.h"
 
+#include "game/actions/RunAfter.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
@@ -159,8 +160,7 @@ void PauseLayer::show(Node* parent, int zOrder) {
         button->runAction(
             EaseBackOut::create(MoveTo::create(kSlideInTimes[i], Vec2(phoneValue(kColumnXInArt), restY))));
     }
-    runAction(
-        Sequence::create(DelayTime::create(kEntrance), CallFunc::create([this] { didShow(); }), nullptr));
+    runAfter(this, kEntrance, [this] { didShow(); });
 }
 
 void PauseLayer::didShow() {
@@ -178,8 +178,7 @@ void PauseLayer::dismiss() {
         button->runAction(EaseBackIn::create(
             MoveTo::create(kSlideOut, Vec2(-button->getContentSize().width, button->getPositionY()))));
     }
-    runAction(
-        Sequence::create(DelayTime::create(kExit), CallFunc::create([this] { removeSelf(); }), nullptr));
+    runAfter(this, kExit, [this] { removeSelf(); });
 }
 
 void PauseLayer::removeSelf() {

@@ -6,6 +6,7 @@
 #include "dialogs/spin/SpinItem.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/MenuWidgets.h"
+#include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
@@ -583,8 +584,7 @@ void LuckySpinLayer::onSpinStopped() {
                       "RouletteBonus");
     EventLog::logEventParams("RouletteBonus", params);
     showPrize(item);
-    runAction(Sequence::create(DelayTime::create(kFinishDelay), CallFunc::create([this] { finishSpin(); }),
-                               nullptr));
+    runAfter(this, kFinishDelay, [this] { finishSpin(); });
 }
 
 void LuckySpinLayer::showPrize(SpinItem* item) {

@@ -4,6 +4,7 @@
 
 #include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/MenuWidgets.h"
+#include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
@@ -472,8 +473,7 @@ void StoreAlertLayer::playGoldFly() {
                              CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
                              DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
     }
-    runAction(Sequence::create(DelayTime::create(kGoldFlySeconds),
-                               CallFunc::create([this] { onGoldFlyFinished(); }), nullptr));
+    runAfter(this, kGoldFlySeconds, [this] { onGoldFlyFinished(); });
 }
 
 void StoreAlertLayer::onGoldFlyFinished() {
@@ -494,8 +494,7 @@ void StoreAlertLayer::show(Node* parent) {
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
-    runAction(
-        Sequence::create(DelayTime::create(kShowSeconds), CallFunc::create([this] { didShow(); }), nullptr));
+    runAfter(this, kShowSeconds, [this] { didShow(); });
 }
 
 void StoreAlertLayer::didShow() {
@@ -512,8 +511,7 @@ void StoreAlertLayer::dismiss() {
     _panel->runAction(Sequence::create(
         ScaleTo::create(0.2f, 1.1f),
         Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f), nullptr), nullptr));
-    runAction(Sequence::create(DelayTime::create(kDismissSeconds), CallFunc::create([this] { removeSelf(); }),
-                               nullptr));
+    runAfter(this, kDismissSeconds, [this] { removeSelf(); });
 }
 
 void StoreAlertLayer::removeSelf() {

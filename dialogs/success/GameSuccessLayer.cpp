@@ -2,6 +2,7 @@
 
 #include "dialogs/base/DialogArt.h"
 #include "dialogs/widgets/ScoreLabel.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -197,7 +198,7 @@ void GameSuccessLayer::playCup() {
         addChild(cup, 2);
     }
     GameSound::getInstance()->playEffect(kSoundCupShow);
-    runAction(Sequence::create(DelayTime::create(1.2f), CallFunc::create([this] { flyCrown(); }), nullptr));
+    runAfter(this, 1.2f, [this] { flyCrown(); });
 }
 
 void GameSuccessLayer::flyCrown() {

@@ -2,6 +2,7 @@
 
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/base/DialogArt.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
@@ -62,8 +63,7 @@ bool PropUnlockLayer::initWithPropType(int propType) {
         prop->setPropState(kPropStateUnlocked);
     }
     addPanelParts();
-    runAction(Sequence::create(DelayTime::create(kUnlockSoundDelay),
-                               CallFunc::create([this] { playEffect(kSoundPropUnlock); }), nullptr));
+    runAfter(this, kUnlockSoundDelay, [this] { playEffect(kSoundPropUnlock); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cocostudio/CocoStudio.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
@@ -156,8 +157,7 @@ void PropSprite::propCountIncreaseAction(float) {
         _shownCount = _targetCount;
         unschedule(CC_SCHEDULE_SELECTOR(PropSprite::propCountIncreaseAction));
         _increasing = false;
-        runAction(Sequence::create(DelayTime::create(kReenableDelay),
-                                   CallFunc::create([this] { setEnabled(true); }), nullptr));
+        runAfter(this, kReenableDelay, [this] { setEnabled(true); });
     }
     if (_countBadge) playIncreaseEffect();
 }
@@ -177,11 +177,10 @@ void PropSprite::playIncreaseEffect() {
         sparkle->getAnimation()->play("PropIncrease", -1, 0);
     }
     GameSound::getInstance()->playEffect(kSoundPropIncrease);
-    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([sparkle] {
-                                   if (sparkle) sparkle->removeFromParent();
-                                   GameAnimationHelper::getInstance()->unloadArmature(kIncreaseArmature);
-                               }),
-                               nullptr));
+    runAfter(this, 0.5f, [sparkle] {
+        if (sparkle) sparkle->removeFromParent();
+        GameAnimationHelper::getInstance()->unloadArmature(kIncreaseArmature);
+    });
 }
 
 // Loading and unloading stay paired, also when the look is shown twice.

@@ -1,5 +1,6 @@
 #include "dialogs/yesno/QVAlertLayer.h"
 
+#include "game/actions/RunAfter.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/sound/GameSound.h"
@@ -102,8 +103,7 @@ void QVAlertLayer::show(Node* parent, int tag) {
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
-    runAction(
-        Sequence::create(DelayTime::create(kShowSeconds), CallFunc::create([this] { didShow(); }), nullptr));
+    runAfter(this, kShowSeconds, [this] { didShow(); });
 }
 
 void QVAlertLayer::didShow() {
@@ -117,8 +117,7 @@ void QVAlertLayer::dismiss() {
     _menu->setEnabled(false);
     _mask->runAction(FadeTo::create(kDismissSeconds, 0));
     _panel->runAction(FadeTo::create(kDismissSeconds, 0));
-    runAction(Sequence::create(DelayTime::create(kDismissSeconds), CallFunc::create([this] { didDismiss(); }),
-                               nullptr));
+    runAfter(this, kDismissSeconds, [this] { didDismiss(); });
 }
 
 void QVAlertLayer::didDismiss() {

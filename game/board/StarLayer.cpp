@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/actions/CCFreeFallAction.h"
+#include "game/actions/RunAfter.h"
 #include "game/board/BoardCalls.h"
 #include "game/board/RemovalRecords.h"
 #include "game/board/StarLayerDelegate.h"
@@ -107,10 +108,6 @@ StarSprite* StarLayer::spriteAt(int column, int row) const {
     return static_cast<StarSprite*>(_sprites->objectForKey(StarData::keyFor(column, row)));
 }
 
-void StarLayer::runAfter(float delay, FiniteTimeAction* call) {
-    runAction(Sequence::create(DelayTime::create(delay), call, nullptr));
-}
-
 float StarLayer::playEnterAnimation() {
     float lastLanding = 0.0f;
     for (int row = 0; row < QVGameData::kRows; ++row) {
@@ -126,7 +123,8 @@ float StarLayer::playEnterAnimation() {
             rowLanding = rowDelay + fall->getDuration();
         }
         if (rowLanding < 0.0f) continue;
-        runAfter(rowLanding, CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundFall); }));
+        runAfter(this, rowLanding,
+                 CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundFall); }));
         lastLanding = rowLanding;
     }
     return lastLanding;
@@ -239,7 +237,7 @@ void StarLayer::eliminateSelected() {
 }
 
 void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly) {
-    runAfter(delay, board::callHolding(removal, [this, columnOnly](EliminateRowsAndNumber* held) {
+    runAfter(this, delay, board::callHolding(removal, [this, columnOnly](EliminateRowsAndNumber* held) {
                  columnOnly ? onPropColumnFinished(held) : onEliminateFinished(held);
              }));
 }

@@ -77,7 +77,6 @@ private:
     // each once.
     cocos2d::__Array* takeSelectionOffBoard();
     void moveStar(StarSprite* sprite, StarData* star, int column, int row);
-    void runAfter(float delay, cocos2d::FiniteTimeAction* call);
     // Scale that fits a cat's image into its cell, less the gap between cats.
     float catScale(const cocos2d::Sprite* sprite) const;
     // Adds a burst on the board and stops and removes it after its lifetime.

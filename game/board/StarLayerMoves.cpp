@@ -5,6 +5,7 @@
 #include "game/actions/CCFreeFallAction.h"
 #include "game/actions/CCMoveX.h"
 #include "game/actions/CCSlowFallActionY.h"
+#include "game/actions/RunAfter.h"
 #include "game/board/BoardCalls.h"
 #include "game/board/RemovalRecords.h"
 #include "game/board/StarLayer.h"
@@ -72,7 +73,7 @@ void StarLayer::onEliminateFinished(EliminateRowsAndNumber* removal) {
     CCARRAY_FOREACH(removal->getRows(), column) {
         longest = std::max(longest, fallColumn(static_cast<quoveras::QVNumber*>(column)->getIntValue()));
     }
-    runAfter(longest, CallFunc::create([this] { shiftColumns(); }));
+    runAfter(this, longest, CallFunc::create([this] { shiftColumns(); }));
 }
 
 void StarLayer::onPropColumnFinished(EliminateRowsAndNumber* removal) {
@@ -126,7 +127,7 @@ void StarLayer::shiftColumns() {
         }
         if (empty) ++emptyColumns;
     }
-    runAfter(longest, CallFunc::create([this] { checkStageEnd(); }));
+    runAfter(this, longest, CallFunc::create([this] { checkStageEnd(); }));
 }
 
 void StarLayer::checkStageEnd() {
@@ -143,7 +144,7 @@ void StarLayer::finishStage() {
         sprite->runAction(Sequence::create(Blink::create(kBlinkTime, kBlinks),
                                            FadeTo::create(kOpaqueAgainTime, 255), nullptr));
     }
-    runAfter(kBlinkTime, CallFunc::create([this] { showRemainBonus(); }));
+    runAfter(this, kBlinkTime, CallFunc::create([this] { showRemainBonus(); }));
 }
 
 void StarLayer::showRemainBonus() {
@@ -169,7 +170,7 @@ void StarLayer::showRemainBonus() {
         if (QVGameData::getStageEndBonus(static_cast<int>(k)) > 0) delay += kBonusInterval;
     }
     const int finalBonus = QVGameData::getStageEndBonus(static_cast<int>(left.size()));
-    runAfter(delay, CallFunc::create([this, finalBonus] {
+    runAfter(this, delay, CallFunc::create([this, finalBonus] {
                  if (_delegate) _delegate->starLayerDidFinishRemainingBonus(finalBonus);
              }));
 }
@@ -183,7 +184,7 @@ void StarLayer::changeStarColor(const Vec2& cell, int color, bool guide) {
         star->setStarValue(color);
         if (StarSprite* sprite = spriteAt(column, row)) playRecolour(sprite, guide);
     }
-    if (guide) runAfter(kGuideSelectDelay, CallFunc::create([this] { selectGuideGroup(); }));
+    if (guide) runAfter(this, kGuideSelectDelay, CallFunc::create([this] { selectGuideGroup(); }));
 }
 
 void StarLayer::playRecolour(StarSprite* sprite, bool guide) {
@@ -290,7 +291,7 @@ void StarLayer::shuffleStars() {
         path.endPosition = to;
         sprite->runAction(EaseSineOut::create(BezierTo::create(kShuffleTime, path)));
     }
-    runAfter(kShuffleTime, CallFunc::create([this] { endAction(); }));
+    runAfter(this, kShuffleTime, CallFunc::create([this] { endAction(); }));
     GameSound::getInstance()->playEffect(kSoundPropShuffle);
 }
 

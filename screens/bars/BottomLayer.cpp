@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/widgets/PropSprite.h"
+#include "game/actions/RunAfter.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -191,10 +192,6 @@ void BottomLayer::enableButtons() {
     _buttonsDisabled = false;
 }
 
-void BottomLayer::runAfter(float delay, const std::function<void()>& step) {
-    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(step), nullptr));
-}
-
 void BottomLayer::slideIn() {
     if (_slidingIn || _slidingOut) return;
     _slidingIn = true;
@@ -212,7 +209,7 @@ void BottomLayer::slideOut() {
     disableButtons();
     const Vec2 below(getContentSize().width / 2, -_container->getContentSize().height / 2);
     _container->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, below)));
-    runAfter(0.7f, [this] {
+    runAfter(this, 0.7f, [this] {
         _slidingOut = false;
         if (_delegate) _delegate->bottomLayerDidRemove();
         unloadResources();

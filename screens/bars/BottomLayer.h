@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "cocos2d.h"
 #include "game/props/PropTable.h"
@@ -90,7 +89,6 @@ private:
     PropSprite*& buttonSlot(int propType);
     PropSprite*& copySlot(int propType);
     cocos2d::Vec2 buttonPosition(int propType) const;
-    void runAfter(float delay, const std::function<void()>& step);
 
     QVGameData* _game = nullptr;
     cocos2d::LayerColor* _propModeMask = nullptr;

@@ -2,6 +2,7 @@
 // and the tutorial's selection.
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/widgets/PropSprite.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
@@ -107,7 +108,7 @@ void BottomLayer::enterPropMode(int propType) {
         _hintBar->runAction(
             EaseExponentialOut::create(MoveTo::create(kPropModeEnterTime, hintBarRestingPosition())));
     }
-    runAfter(kPropModeEnterTime, [this] { _enteringPropMode = false; });
+    runAfter(this, kPropModeEnterTime, [this] { _enteringPropMode = false; });
 }
 
 void BottomLayer::showPropHintBar(int propType) {
@@ -239,7 +240,7 @@ void BottomLayer::exitPropMode(bool enable) {
         const Vec2 above(window.width / 2, window.height + _hintBar->getContentSize().height);
         _hintBar->runAction(EaseExponentialIn::create(MoveTo::create(kPropModeExitTime, above)));
     }
-    runAfter(kPropModeExitTime, [this, enable] { finishExitPropMode(enable); });
+    runAfter(this, kPropModeExitTime, [this, enable] { finishExitPropMode(enable); });
 }
 
 void BottomLayer::finishExitPropMode(bool enable) {

@@ -6,6 +6,7 @@
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/RecordCellNode.h"
+#include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
@@ -266,8 +267,7 @@ void HistoryRecordLayer::onEnter() {
                         kNotificationDidGetMagicFish, nullptr);
     center->addObserver(this, callfuncO_selector(HistoryRecordLayer::refreshGold),
                         kNotificationDidPurchaseProduct, nullptr);
-    runAction(Sequence::create(DelayTime::create(kReadyDelay), CallFunc::create([this] { _isReady = true; }),
-                               nullptr));
+    runAfter(this, kReadyDelay, [this] { _isReady = true; });
 }
 
 void HistoryRecordLayer::onEnterTransitionDidFinish() {

@@ -2,6 +2,7 @@
 #include "dialogs/language/LanguageLayer.h"
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/rate/RateUsLayer.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/records/DataSource.h"
@@ -148,8 +149,7 @@ void MainMenuLayer::alertLayerClickedButton(QVAlertLayer* alert, int buttonTag) 
         _isLeaving = true;
         QVGameUser* player = MainMenuLayout::user();
         if (player && player->getCurrentGame()) player->saveCurrentGameToHistory();
-        runAction(
-            Sequence::create(DelayTime::create(0), CallFunc::create([this] { startNewGame(); }), nullptr));
+        runAfter(this, 0, [this] { startNewGame(); });
     } else if (alert->getTag() == kTagRateUs) {
         if (!yes) {
             if (_showInterstitialOnEnter) NativeBridge::showInterstitialAd();
@@ -184,8 +184,7 @@ void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
     float duration = 0;
     for (int coin = 0; coin < kGoldCoins; ++coin)
         duration = GoldBarSprite::showGoldFlyAction(coin * kGoldCoinInterval, this, start, target, kGoldFlyZ);
-    runAction(Sequence::create(DelayTime::create(duration + 0.2f),
-                               CallFunc::create([this] { onGoldFlyFinished(); }), nullptr));
+    runAfter(this, duration + 0.2f, [this] { onGoldFlyFinished(); });
 }
 
 void MainMenuLayer::onGoldFlyFinished() {

@@ -5,6 +5,7 @@
 #include "dialogs/rate/RateUsLayer.h"
 #include "dialogs/spin/LuckySpinLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/model/QVGameData.h"
@@ -128,8 +129,7 @@ void MainMenuLayer::playEnterAnimation() {
     }
     QVGameUser* player = MainMenuLayout::user();
     const bool earlyGuide = needsHistoryRecordGuide() || (player && !player->getDidGuideRoulette());
-    runAction(Sequence::create(DelayTime::create(earlyGuide ? 1.0f : 2.0f),
-                               CallFunc::create([this] { onEnterAnimationFinished(); }), nullptr));
+    runAfter(this, earlyGuide ? 1.0f : 2.0f, [this] { onEnterAnimationFinished(); });
 }
 
 float MainMenuLayer::playExitAnimation() {
@@ -146,7 +146,7 @@ float MainMenuLayer::playExitAnimation() {
 
 void MainMenuLayer::leaveWith(const std::function<void()>& next) {
     _menu->setEnabled(false);
-    runAction(Sequence::create(DelayTime::create(playExitAnimation()), CallFunc::create(next), nullptr));
+    runAfter(this, playExitAnimation(), next);
 }
 
 void MainMenuLayer::unloadResources() {

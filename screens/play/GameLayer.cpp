@@ -8,6 +8,7 @@
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 #include "dialogs/pause/PauseLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
@@ -201,10 +202,6 @@ void GameLayer::zeroStageStatistics() {
     _nearMiss = false;
 }
 
-Action* GameLayer::runAfter(float delay, const std::function<void()>& call) {
-    return runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(call), nullptr));
-}
-
 void GameLayer::onEnter() {
     QVAdLayer::onEnter();
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
@@ -257,7 +254,7 @@ void GameLayer::onPropUnlocked(Ref* sender) {
     if (propType < 1 || propType > 4) return;
     if (_bottomLayer) _bottomLayer->rebuildPropButton(propType);
     const int guideType = guideTypes[propType - 1];
-    runAfter(kGuideAfterUnlockDelay, [this, guideType] { openGuideTools(guideType); });
+    runAfter(this, kGuideAfterUnlockDelay, [this, guideType] { openGuideTools(guideType); });
 }
 
 void GameLayer::onCheckMysteryBox(Ref*) {
@@ -351,7 +348,7 @@ void GameLayer::leaveToMenu() {
         _starLayer->beginAction();
         _starLayer->removeAllStars();
     }
-    runAfter(kLeaveExplodeTime, [this] { slideOutHud(); });
+    runAfter(this, kLeaveExplodeTime, [this] { slideOutHud(); });
 }
 
 void GameLayer::slideOutHud() {
@@ -368,7 +365,7 @@ void GameLayer::slideOutHud() {
     if (player && player->getHighLevel() >= kInterstitialFromLevel &&
         !NativeBridge::showInterstitialAdLevelSuccess())
         NativeBridge::showInterstitialAd();
-    runAfter(kLeaveSlideTime, [this] { backToMainMenu(); });
+    runAfter(this, kLeaveSlideTime, [this] { backToMainMenu(); });
 }
 
 void GameLayer::backToMainMenu() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
 #include "dialogs/buy/BuyToolsLayer.h"
@@ -190,7 +188,6 @@ private:
     void removeBoard();
     void enableInput();
     void zeroStageStatistics();
-    cocos2d::Action* runAfter(float delay, const std::function<void()>& call);
 
     void onGoldChanged(cocos2d::Ref* sender);
     void onPropUnlocked(cocos2d::Ref* sender);

@@ -9,6 +9,7 @@
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/success/GameSuccessLayer.h"
 #include "dialogs/unlock/PropUnlockLayer.h"
+#include "game/actions/RunAfter.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
@@ -84,7 +85,7 @@ void GameLayer::bottomPauseAction() {
 
 void GameLayer::pauseLayerHomeAction() {
     if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) pause->dismiss();
-    runAfter(kPauseDismissTime, [this] { leaveToMenu(); });
+    runAfter(this, kPauseDismissTime, [this] { leaveToMenu(); });
 }
 
 void GameLayer::showBuyTools(int propType) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/actions/RunAfter.h"
 #include "game/model/QVGameData.h"
 #include "game/records/QVGameUser.h"
 #include "screens/bars/TopInfoLayer.h"
@@ -52,7 +53,7 @@ void GameLayer::addPlayOnBonus(const Vec2& from) {
         _topInfoLayer->showPlayOnBonus(bonus, from);
         settle = _topInfoLayer->countInPlayOnBonus(bonus);
     }
-    runAfter(settle, [this] {
+    runAfter(this, settle, [this] {
         if (_topInfoLayer) {
             _topInfoLayer->removeBonusText();
             _topInfoLayer->removePlayOnBonus();

@@ -2,6 +2,7 @@
 
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/guide/GuideToolsLayer.h"
+#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/board/StarLayer.h"
 #include "game/model/QVGameData.h"
@@ -222,7 +223,7 @@ void GameLayer::guideToolsShowMagicFishAction() {
         if (_magicStarLayer) _magicStarLayer->setGuideMode(true);
     }
     if (_bottomLayer) _bottomLayer->selectPropInGuide(1);
-    runAfter(kGuideColourStepDelay, [this] { openGuideTools(GuideToolsLayer::kGuideMagicFishColour); });
+    runAfter(this, kGuideColourStepDelay, [this] { openGuideTools(GuideToolsLayer::kGuideMagicFishColour); });
 }
 
 void GameLayer::guideToolsFinishMagicFishAction() {

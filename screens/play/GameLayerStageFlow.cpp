@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/difficulty/Difficulty.h"
 #include "game/layout/PhoneValue.h"
@@ -83,13 +84,13 @@ void GameLayer::showStageStart() {
         CallFunc::create([this] { blinkTarget(); }), DelayTime::create(kTargetLabelStay),
         EaseExponentialIn::create(MoveTo::create(kBannerOutTime, Vec2(leaveX, targetY))),
         RemoveSelf::create(), nullptr));
-    runAfter(kBannerTime, [this] { startBoardEntrance(); });
+    runAfter(this, kBannerTime, [this] { startBoardEntrance(); });
 }
 
 void GameLayer::startBoardEntrance() {
     disableTopButtons();
     const float landing = _starLayer ? _starLayer->playEnterAnimation() : 0.0f;
-    runAfter(landing, [this] { onStageReady(); });
+    runAfter(this, landing, [this] { onStageReady(); });
     if (!NativeBridge::isInterstitialAvailable()) NativeBridge::prepareInterstitialAd();
 }
 
@@ -197,13 +198,13 @@ void GameLayer::updateMysteryBoxLevel() {
 
 void GameLayer::starLayerDidFinishRemainingBonus(int bonus) {
     const float settle = bonus >= 1 ? countInRemainingBonus(bonus) : kNoBonusSettleTime;
-    runAfter(settle, [this] { onStageEndSettled(); });
+    runAfter(this, settle, [this] { onStageEndSettled(); });
 }
 
 void GameLayer::onStageEndSettled() {
     clearStageEndInfo();
     if (_game->isGameOver()) {
-        runAfter(kGameOverAlertDelay, [this] { showGameOverAlert(); });
+        runAfter(this, kGameOverAlertDelay, [this] { showGameOverAlert(); });
         return;
     }
     hideGiftBox();
@@ -212,7 +213,7 @@ void GameLayer::onStageEndSettled() {
 
 void GameLayer::alertLayerGotoNextGameAction() {
     removeChildByTag(kTagGameSuccess);
-    runAfter(kNextStageDelay, [this] {
+    runAfter(this, kNextStageDelay, [this] {
         QVGameUser* player = user();
         if (player && player->getHighLevel() >= kInterstitialAfterClearFromLevel &&
             !NativeBridge::showInterstitialAdLevelSuccess())
@@ -326,7 +327,7 @@ void GameLayer::offerMysteryBox() {
         return;
     _game->setDidShowMysteryBox(true);
     showMysteryBoxButton();
-    Action* hiding = runAfter(kMysteryBoxShown, [this] { hideMysteryBox(); });
+    Action* hiding = runAfter(this, kMysteryBoxShown, [this] { hideMysteryBox(); });
     hiding->setTag(kActionMysteryBoxHide);
 }
 
