@@ -310,10 +310,10 @@ TEST_F(AlertLayerScreenshot, FreeWithVideoAndPricedWithout) {
     screen->addChild(background, -1);
     game->addScore(2450);
     openSettled(true);
-    saveScreenshot("AlertLayer_free_video");
+    screenshot("AlertLayer_free_video");
     alert->dismiss(false);
     player()->setDidPlayOnGame(true);
     game->setPlayOnNum(1);
     openSettled(false);
-    saveScreenshot("AlertLayer_gold");
+    screenshot("AlertLayer_gold");
 }

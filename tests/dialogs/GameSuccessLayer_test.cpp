@@ -133,5 +133,5 @@ TEST_F(GameSuccessLayerScreenshot, NewBest) {
     screen->addChild(background, -1);
     open(12840, 5, 10000, true);
     runFor(3.2);
-    saveScreenshot("GameSuccessLayer");
+    screenshot("GameSuccessLayer");
 }

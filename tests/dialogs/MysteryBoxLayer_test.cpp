@@ -134,8 +134,8 @@ TEST_F(MysteryBoxLayerPictureTest, Screenshots) {
     seedRandom(5); // the same rewards in every picture
     MysteryBoxLayer* layer = showBox();
     runPictureFor(1.1);
-    saveScreenshot("mystery_box_ready");
+    screenshot("mystery_box_ready");
     tap(centreOf(layer->getOpenButton()));
     runPictureFor(2.9);
-    saveScreenshot("mystery_box_opened");
+    screenshot("mystery_box_opened");
 }

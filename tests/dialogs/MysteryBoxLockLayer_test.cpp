@@ -85,5 +85,5 @@ protected:
 TEST_F(MysteryBoxLockLayerPictureTest, Screenshot) {
     showNotice(3);
     runFor(0.5);
-    saveScreenshot("mystery_box_lock");
+    screenshot("mystery_box_lock");
 }

@@ -189,10 +189,10 @@ TEST_F(OpenGiftBoxLayerPictureTest, Screenshots) {
     OpenGiftBoxLayer* layer = OpenGiftBoxLayer::create(1, 3);
     layer->show(screen, 9);
     runPictureFor(1.8);
-    saveScreenshot("open_gift_box");
+    screenshot("open_gift_box");
     tap(centreOf(layer->getVideoButton()));
     post(NativeBridge::kNotificationVideoAdsCompleted);
     post(NativeBridge::kNotificationVideoAdsDidDismiss);
     runPictureFor(0.9);
-    saveScreenshot("open_gift_box_video_watched");
+    screenshot("open_gift_box_video_watched");
 }

@@ -163,5 +163,5 @@ TEST_F(PauseLayerScreenshot, Settled) {
     screen->addChild(background, -1);
     settings()->setEffectSoundOn(false);
     openSettled();
-    saveScreenshot("PauseLayer");
+    screenshot("PauseLayer");
 }

@@ -167,5 +167,5 @@ protected:
 TEST_F(PickGiftBoxLayerPictureTest, Screenshot) {
     showPicker();
     runPictureFor(0.5);
-    saveScreenshot("pick_gift_box");
+    screenshot("pick_gift_box");
 }

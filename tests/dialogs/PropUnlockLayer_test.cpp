@@ -131,5 +131,5 @@ TEST_F(PropUnlockLayerScreenshot, Rockets) {
     screen->addChild(background, -1);
     open(3);
     runFor(0.5);
-    saveScreenshot("PropUnlockLayer");
+    screenshot("PropUnlockLayer");
 }

@@ -121,11 +121,11 @@ protected:
 
 TEST_F(RateUsLayerPictureTest, Screenshots) {
     showRateUs();
-    saveScreenshot("rate_us_stars");
+    screenshot("rate_us_stars");
     tapStar(3);
     runFor(0.6);
-    saveScreenshot("rate_us_three_stars");
+    screenshot("rate_us_three_stars");
     tapMain();
     tap(centreOf(static_cast<Node*>(dialog->getFeedbackCheckItems()->objectForKey(3))));
-    saveScreenshot("rate_us_feedback");
+    screenshot("rate_us_feedback");
 }

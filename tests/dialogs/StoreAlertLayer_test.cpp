@@ -223,10 +223,10 @@ TEST_F(StoreTest, TouchesOutsideItsButtonsReachNothingBelow) {
     auto* below = EventListenerTouchOneByOne::create();
     below->onTouchBegan = [&reached](Touch*, Event*) { return ++reached, true; };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-    tapAt(Vec2(20, 20));
+    tap(Vec2(20, 20));
     EXPECT_EQ(reached, 1);
     openStore();
-    tapAt(Vec2(20, 20));
+    tap(Vec2(20, 20));
     EXPECT_EQ(reached, 1);
 }
 

@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <string>
-
 #include "cocos2d.h"
 #include "cocostudio/CocoStudio.h"
-#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
@@ -16,7 +11,7 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
-#include "support/picture_check.h"
+#include "support/screen_test.h"
 
 // The phone's side of the banner: shown or not, 80 pixels high at the bottom of the window.
 class BannerPlatform : public NativeBridgeIOS::Platform {
@@ -29,7 +24,7 @@ public:
 // A phone-sized headless window (768 x 1280 pixels showing 480 x 800 design units, the art at
 // 1.6) on the generated resources, with the sheets the screens keep loaded, a running scene and a
 // fixed frame step. Touches go through the view, as the platform delivers them.
-class GuideDialogTest : public TempDirTest {
+class GuideDialogTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
@@ -72,12 +67,6 @@ protected:
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
     static cocos2d::Size win() { return cocos2d::Director::getInstance()->getWinSize(); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop();
-    }
-    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / kStep))); }
-
     // Shows or removes the banner and tells the screens; returns its height in design units.
     float setBanner(bool shown) {
         banner.shown = shown;
@@ -85,36 +74,6 @@ protected:
                                           BannerPlatform::kHeightInPixels);
         shown ? NativeBridge::postWillShowBannerAd() : NativeBridge::postWillDismissBannerAd();
         return NativeBridge::getBannerHeight();
-    }
-
-    // The centre of a node in design units of the window.
-    static cocos2d::Vec2 centreOf(cocos2d::Node* node) {
-        const cocos2d::Size size = node->getContentSize();
-        return node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
-    }
-
-    void tap(const cocos2d::Vec2& design) {
-        const cocos2d::Rect& port = view->getViewPortRect();
-        intptr_t id = 1;
-        float x = design.x * view->getScaleX() + port.origin.x;
-        float y = (view->getDesignResolutionSize().height - design.y) * view->getScaleY() + port.origin.y;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    }
-    void tap(cocos2d::Node* node) { tap(centreOf(node)); }
-
-    // Saves the next frame drawn into <build>/test-output/dialogs/<name>.png and compares it with
-    // its golden.
-    void screenshot(const std::string& name) {
-        const std::filesystem::path folder =
-            std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "dialogs";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + ".png")).string();
-        bool saved = false;
-        view->captureNextFrame(path, [&saved](bool ok, const std::string&) { saved = ok; });
-        step();
-        ASSERT_TRUE(saved) << path;
-        picture_check::expectMatchesGolden(path, "dialogs", name);
     }
 
     // A listener under the dialogs that counts the touches reaching the screen beneath.
@@ -130,8 +89,6 @@ protected:
         return &touchesBelow;
     }
 
-    cocos2d::Director* director = nullptr;
-    cocos2d::GLViewImpl* view = nullptr;
     cocos2d::Scene* scene = nullptr;
     int touchesBelow = 0;
     BannerPlatform banner;

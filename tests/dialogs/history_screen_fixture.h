@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cocos2d.h"
-#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
-#include "renderer/SDLRenderDevice.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
-#include "support/picture_check.h"
+#include "support/screen_test.h"
 
 // The platform half of the bridge as the settings and history screens use it: writes down the
 // services asked for and answers the privacy-options question as told.
@@ -41,7 +36,7 @@ public:
 
 // A running scene on a headless 768 x 1280 phone (device class 7, 1.6 pixels per design unit) with
 // the generated resources and fresh records; one frame is 1/60 s.
-class HistoryScreensTest : public TempDirTest {
+class HistoryScreensTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kScale = 1.6f;
@@ -82,44 +77,11 @@ protected:
     static QVAppSetting* settings() { return DataSource::getInstance()->getAppSetting(); }
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop();
-    }
-    void runFor(float seconds) { step(static_cast<int>(std::ceil(seconds / kStep)) + 1); }
-
-    // A tap at a point of the design space (origin bottom left), through the window's touch events.
-    void touch(void (cocos2d::GLView::*phase)(int, intptr_t[], float[], float[]), const cocos2d::Vec2& at) {
-        intptr_t id = 1;
-        float x = at.x * kScale, y = (800.0f - at.y) * kScale;
-        (view->*phase)(1, &id, &x, &y);
-    }
-    void tap(const cocos2d::Vec2& at) {
-        touch(&cocos2d::GLView::handleTouchesBegin, at);
-        touch(&cocos2d::GLView::handleTouchesEnd, at);
-    }
-    // A tap on the middle of a node.
-    void tap(cocos2d::Node* node) {
-        const cocos2d::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
-    }
-
-    // Draws a frame, writes it to screenshots/<name>.png in the build folder and compares it with
-    // its golden.
-    void screenshot(const std::string& name) {
+    // That much game time and one frame more, in which what ended at that time has its effect.
+    void runFor(double seconds) {
+        ScreenTest::runFor(seconds);
         step();
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(view->getDevice()->readPixels(&rgba, &w, &h));
-        cocos2d::Image image;
-        ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), w, h, 8));
-        const std::string folder = std::string(KELVOR_BINARY_DIR) + "/screenshots/";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(image.saveToFile(folder + name + ".png", true));
-        picture_check::expectMatchesGolden(folder + name + ".png", KELVOR_TEST_PROGRAM, name);
     }
 
-    cocos2d::Director* director = nullptr;
-    cocos2d::GLViewImpl* view = nullptr;
     cocos2d::Scene* scene = nullptr;
 };

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "cocos2d.h"
-#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/RecordsSupport.h"
 #include "game/records/DataSource.h"
@@ -16,13 +13,13 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge_fakes.h"
 #include "services/localization/QVLanguage.h"
-#include "support/picture_check.h"
+#include "support/screen_test.h"
 
 // A phone's screen, headless (device class 7: 480 x 800 design units, art for 768 x 1280 pixels),
 // with the generated resources, fresh records in a temporary folder, a platform that records the
 // bridge's calls and a game clock the test moves. Stepped at 60 frames a second. Frames are drawn
 // (at half size, to keep the software renderer quick) only for fixtures that set drawFrames.
-class StoreSpinScreenTest : public TempDirTest {
+class StoreSpinScreenTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kArtScale = 1.6f;
@@ -37,12 +34,10 @@ protected:
         files->setSearchPaths({"768x1280", "Sound"});
         files->setWritablePath(root.string());
         director = cocos2d::Director::getInstance();
-        if (drawFrames) {
-            drawingView = cocos2d::GLViewImpl::createHeadless("Kelvor", cocos2d::Size(384, 640));
-            view = drawingView;
-        } else {
+        if (drawFrames)
+            view = cocos2d::GLViewImpl::createHeadless("Kelvor", cocos2d::Size(384, 640));
+        else
             view = cocos2d::GLViewHeadless::create(cocos2d::Size(768, 1280));
-        }
         director->setOpenGLView(view);
         view->setDesignResolutionSize(480, 800, cocos2d::ResolutionPolicy::SHOW_ALL);
         director->setContentScaleFactor(kArtScale);
@@ -73,33 +68,21 @@ protected:
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop();
+    // A tap, then the frame that answers it.
+    void tap(const cocos2d::Node* node) {
+        ScreenTest::tap(node);
+        step();
     }
-    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / kStep))); }
+    void tap(const cocos2d::Vec2& design) {
+        ScreenTest::tap(design);
+        step();
+    }
     // Game time and the record clock move together.
     void runAndAdvanceClock(double seconds) {
         for (int i = 0; i < static_cast<int>(std::ceil(seconds / kStep)); ++i) {
             clock.advance(kStep);
             step();
         }
-    }
-
-    // A real touch at the node's centre, through the view as the platform delivers it.
-    void tap(cocos2d::Node* node) {
-        const cocos2d::Vec2 at = node->convertToWorldSpace(
-            cocos2d::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
-        tapAt(at);
-    }
-    void tapAt(const cocos2d::Vec2& design) {
-        intptr_t id = 1;
-        const float frameScale = view->getFrameSize().width / 480.0f;
-        float x = design.x * frameScale;
-        float y = (800.0f - design.y) * frameScale;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-        step();
     }
 
     // The video events as the platform half of the bridge reports them.
@@ -115,20 +98,6 @@ protected:
         return count;
     }
 
-    // Saves the next frame as build/test-output/<program>/<name>.png and compares it with its golden.
-    void screenshot(const std::string& name) {
-        ASSERT_NE(drawingView, nullptr) << "the fixture draws no frames";
-        const std::string folder = std::string(KELVOR_BINARY_DIR) + "/test-output/" KELVOR_TEST_PROGRAM "/";
-        std::filesystem::create_directories(folder);
-        bool saved = false;
-        drawingView->captureNextFrame(folder + name + ".png",
-                                      [&saved](bool ok, const std::string&) { saved = ok; });
-        drawingView->setNeedsRedraw();
-        step();
-        ASSERT_TRUE(saved) << name;
-        picture_check::expectMatchesGolden(folder + name + ".png", KELVOR_TEST_PROGRAM, name);
-    }
-
     static bool frameLoaded(const char* name) {
         return cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
     }
@@ -136,10 +105,7 @@ protected:
     // Before the director: the player's record reads this clock from the start.
     FixedClock clock{kNoon};
     RecordingPlatform platform;
-    cocos2d::Director* director = nullptr;
     bool drawFrames = false;
-    cocos2d::GLView* view = nullptr;
-    cocos2d::GLViewImpl* drawingView = nullptr;
     cocos2d::Scene* scene = nullptr;
     cocos2d::Layer* screen = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/temp_dir.h"
 #include "game/records/DataSource.h"
 #include "quoveras/resolution/QVResolution.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
@@ -11,6 +10,7 @@
 #include "screens/app/TestLayer.h"
 #include "screens/mainmenu/MainMenuLayer.h"
 #include "services/bridge_fakes.h"
+#include "support/screen_test.h"
 
 USING_NS_CC;
 using ::testing::_;
@@ -19,7 +19,7 @@ using ::testing::EndsWith;
 
 // The application object on a headless drawing view of the default window, with the generated
 // resources and the records in a folder of their own.
-class AppStartTest : public TempDirTest {
+class AppStartTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
@@ -44,11 +44,6 @@ protected:
         TempDirTest::TearDown();
     }
 
-    void runSeconds(float seconds) {
-        for (int frames = static_cast<int>(seconds / kStep + 0.5f); frames > 0; --frames)
-            director->mainLoop();
-    }
-
     template <class T> T* layerOfRunningScene() {
         Scene* scene = director->getRunningScene();
         if (!scene) return nullptr;
@@ -57,7 +52,6 @@ protected:
         return nullptr;
     }
 
-    Director* director = nullptr;
     RecordingPlatform platform;
 };
 
@@ -88,7 +82,7 @@ TEST_F(AppStartTest, SplashThenStartUpTasksThenTheMainMenu) {
     // The default window is a phone of class 7 (the engine appends its resource root).
     EXPECT_THAT(FileUtils::getInstance()->getSearchPaths(),
                 ElementsAre(EndsWith("/768x1280/"), EndsWith("/Sound/"), EndsWith("/Font/"), _));
-    runSeconds(kStep);
+    runFor(kStep);
     auto* splash = layerOfRunningScene<SplashLayer>();
     ASSERT_NE(splash, nullptr);
     ASSERT_EQ(splash->getChildrenCount(), 1) << "the launch picture";
@@ -100,11 +94,11 @@ TEST_F(AppStartTest, SplashThenStartUpTasksThenTheMainMenu) {
         << "the splash's picture is not kept in the cache";
     EXPECT_TRUE(platform.takeCalls().empty());
 
-    runSeconds(0.12f);
+    runFor(0.12f);
     EXPECT_THAT(platform.takeCalls(), ::testing::Contains("initAdmob"));
     EXPECT_NE(dynamic_cast<TransitionFade*>(director->getRunningScene()), nullptr) << "the fade has begun";
     EXPECT_EQ(layerOfRunningScene<MainMenuLayer>(), nullptr) << "the fade has only begun";
-    runSeconds(0.36f);
+    runFor(0.36f);
     EXPECT_NE(layerOfRunningScene<MainMenuLayer>(), nullptr);
 }
 
@@ -122,7 +116,7 @@ TEST_F(AppStartTest, BackgroundSavesAndCancelsNotifications) {
     application.applicationDidEnterBackground();
     EXPECT_TRUE(std::filesystem::exists(path(DataSource::kFileName)));
     application.applicationWillEnterForeground();
-    runSeconds(kStep);
+    runFor(kStep);
     EXPECT_NE(director->getRunningScene(), nullptr) << "frames run again";
 }
 
@@ -131,18 +125,18 @@ TEST_F(AppStartTest, DeveloperScreenWithOneResolutionStartsAtOnce) {
         __Array::createWithObject(quoveras::QVResolution::create(7)));
     AppDelegate::setupResolution();
     director->runWithScene(Scene::create());
-    runSeconds(kStep);
+    runFor(kStep);
     TestLayer* layer = TestLayer::create(false, true, false);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getChildrenCount(), 0) << "no menu for a single resolution";
-    runSeconds(0.6f);
+    runFor(0.6f);
     EXPECT_NE(layerOfRunningScene<SplashLayer>(), nullptr);
 }
 
 TEST_F(AppStartTest, DeveloperScreenOffersLanguagesAndOnlyWarnsOnLevelEdit) {
     AppDelegate::setupResolution();
     director->runWithScene(TestLayer::scene(true, true, true));
-    runSeconds(kStep);
+    runFor(kStep);
     auto* layer = layerOfRunningScene<TestLayer>();
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->getResolutionToggle(), nullptr);
@@ -150,9 +144,9 @@ TEST_F(AppStartTest, DeveloperScreenOffersLanguagesAndOnlyWarnsOnLevelEdit) {
     EXPECT_EQ(layer->getResolutionToggle()->getSelectedIndex(), choices.size() - 1) << "automatic by default";
     Scene* before = director->getRunningScene();
     layer->onLevelEdit(nullptr);
-    runSeconds(0.1f);
+    runFor(0.1f);
     EXPECT_EQ(director->getRunningScene(), before);
     layer->startWithResolution(nullptr);
-    runSeconds(0.6f);
+    runFor(0.6f);
     EXPECT_NE(layerOfRunningScene<SplashLayer>(), nullptr);
 }

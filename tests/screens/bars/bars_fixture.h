@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "cocos2d.h"
-#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
@@ -18,13 +11,12 @@
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
-#include "renderer/SDLRenderDevice.h"
 #include "services/localization/QVLanguage.h"
-#include "support/picture_check.h"
+#include "support/screen_test.h"
 
 // A phone of device class 7 drawn headless at half its pixels, the play screen's sheets loaded,
 // a fresh player record and a game at stage 1; stepped at 60 frames per second.
-class BarsTest : public TempDirTest {
+class BarsTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
@@ -78,46 +70,7 @@ protected:
         return data ? data->getUseCount() : 0;
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop();
-    }
-    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / kStep))); }
-
-    // A tap (down and up) at a point in world space, through the view as the platform delivers it.
-    void touchDown(const cocos2d::Vec2& world) { touch(&cocos2d::GLView::handleTouchesBegin, world); }
-    void touchUp(const cocos2d::Vec2& world) { touch(&cocos2d::GLView::handleTouchesEnd, world); }
-    void tap(const cocos2d::Vec2& world) {
-        touchDown(world);
-        touchUp(world);
-    }
-
-    // Saves the frame just drawn under the build folder and compares it with its golden.
-    void screenshot(const std::string& name) const {
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        ASSERT_TRUE(view->getDevice()->readPixels(&rgba, &width, &height));
-        cocos2d::Image image;
-        ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8));
-        const std::string folder = KELVOR_BINARY_DIR "/screenshots/";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(image.saveToFile(folder + name + ".png", true));
-        picture_check::expectMatchesGolden(folder + name + ".png", "screens", name);
-    }
-
-    cocos2d::Director* director = nullptr;
-    cocos2d::GLViewImpl* view = nullptr;
     cocos2d::Scene* scene = nullptr;
     cocos2d::Size design;
     QVGameData* game = nullptr;
-
-private:
-    void touch(void (cocos2d::GLView::*phase)(int, intptr_t[], float[], float[]),
-               const cocos2d::Vec2& world) {
-        intptr_t id = 1;
-        const float scale = 384.0f / design.width;
-        float x = world.x * scale;
-        float y = (design.height - world.y) * scale;
-        (view->*phase)(1, &id, &x, &y);
-    }
 };

@@ -10,7 +10,7 @@
 USING_NS_CC;
 
 // The play screen's bars and the colour picker as a player sees them, saved under the build folder
-// (screenshots/) and compared with their goldens.
+// (test-output/screens/) and compared with their goldens.
 TEST_F(BarsTest, ScreenshotOfTheBarsInPropModeWithThePicker) {
     Sprite* background = Sprite::create("Game/GameBG.webp");
     ASSERT_NE(background, nullptr);
@@ -33,7 +33,8 @@ TEST_F(BarsTest, ScreenshotOfTheBarsInPropModeWithThePicker) {
     step();
     top->showSelectionPoints(6);
     top->showGiftBox();
-    runFor(1.0);
+    // Each screenshot draws one frame more.
+    runFor(1.0 - stepSeconds);
     screenshot("bars");
 
     bottom->selectPropInGuide(kPropMagicFish);
@@ -44,6 +45,6 @@ TEST_F(BarsTest, ScreenshotOfTheBarsInPropModeWithThePicker) {
     star->setPosY(4);
     MagicStarLayer* picker = MagicStarLayer::create(star, Vec2(170, 290));
     picker->showInNode(scene);
-    runFor(0.6);
+    runFor(0.6 - stepSeconds);
     screenshot("bars_prop_mode_picker");
 }

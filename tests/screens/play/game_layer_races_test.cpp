@@ -81,9 +81,9 @@ TEST_F(PlayRacesTest, APlayOnTappedDuringTheEntranceWaitsAndTheDialogChargesOnce
     tap(dialog->getPlayOnButton());
     EXPECT_TRUE(dialog->isDismissing());
     step();
-    tapAt(playOn);
+    tap(playOn);
     runFor(1.0);
-    tapAt(playOn);
+    tap(playOn);
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(player()->getGold(), 80);
     EXPECT_EQ(game->getPlayOnNum(), 1);
@@ -135,11 +135,11 @@ TEST_F(PlayRacesTest, AGiftBoxPickedDuringTheFadeInWaitsAndTheOfferPaysOnce) {
     const Vec2 left = centreOf(box(0));
     const Vec2 right = centreOf(box(2));
     runFor(0.1);
-    tapAt(left);
+    tap(left);
     EXPECT_EQ(giftBox(), nullptr) << "the boxes wait for the fade-in";
 
     runFor(0.25);
-    tapAt(right);
+    tap(right);
     OpenGiftBoxLayer* gift = giftBox();
     ASSERT_NE(gift, nullptr);
     runFor(1.0);
@@ -149,8 +149,8 @@ TEST_F(PlayRacesTest, AGiftBoxPickedDuringTheFadeInWaitsAndTheOfferPaysOnce) {
     EXPECT_THAT(paid, ::testing::AnyOf(2, 3, 4));
     runFor(3.5);
     EXPECT_EQ(giftBox(), nullptr);
-    tapAt(left);
-    tapAt(right);
+    tap(left);
+    tap(right);
     runFor(1.0);
     EXPECT_EQ(giftBox(), nullptr);
     EXPECT_EQ(player()->getGold(), paid);

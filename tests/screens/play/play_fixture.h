@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/board/StarLayer.h"
 #include "game/model/QVGameData.h"
@@ -16,10 +15,11 @@
 #include "game/records/QVGameUser.h"
 #include "screens/mainmenu/MainMenuLayer.h"
 #include "screens/play/GameLayer.h"
+#include "support/screen_test.h"
 
 // The play screen on the headless engine with the generated resources and a fixed step, for the
 // player's game of a given board.
-class PlayTest : public TempDirTest {
+class PlayTest : public ScreenTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
@@ -73,31 +73,11 @@ protected:
         ASSERT_FALSE(layer->getStarLayer()->isBusy());
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop();
-    }
-    void runFor(double seconds) { step(static_cast<int>(std::ceil(seconds / kStep))); }
-
     // A finger down and up on a cell, through the window.
     void tapCell(int column, int row) {
         StarLayer* board = layer->getStarLayer();
-        tapAt(board->convertToWorldSpace(board->getCellCenter(column, row)));
+        tap(board->convertToWorldSpace(board->getCellCenter(column, row)));
     }
-    // A finger down and up at a design point, through the window.
-    void tapAt(const cocos2d::Vec2& design) {
-        intptr_t id = 1;
-        float x = design.x * view->getScaleX();
-        float y = (view->getDesignResolutionSize().height - design.y) * view->getScaleY();
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    }
-    // The middle of a node as it stands now, in design points.
-    static cocos2d::Vec2 centreOf(const cocos2d::Node* node) {
-        const cocos2d::Size size = node->getContentSize();
-        return node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
-    }
-    void tap(const cocos2d::Node* node) { tapAt(centreOf(node)); }
     static void pressBack() {
         cocos2d::EventKeyboard released(cocos2d::EventKeyboard::KeyCode::KEY_BACK, false);
         cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
@@ -135,8 +115,6 @@ protected:
         return texts;
     }
 
-    cocos2d::Director* director = nullptr;
-    cocos2d::GLView* view = nullptr;
     QVGameData* game = nullptr;
     GameLayer* layer = nullptr;
 };
