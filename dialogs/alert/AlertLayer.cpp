@@ -1,8 +1,8 @@
 #include "dialogs/alert/AlertLayer.h"
 
-#include "dialogs/base/DialogArt.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
@@ -158,7 +158,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
         CCLOGERROR("game-over dialog: no background picture");
         _background = Sprite::create();
     }
-    _background->setScale(dialogArtScale());
+    _background->setScale(phoneArtScale());
     _background->setAnchorPoint(Vec2::ZERO);
     _background->setPosition(Vec2::ZERO);
     _content->addChild(_background);

@@ -1,6 +1,6 @@
 #include "dialogs/base/CCLayerAlertBase.h"
 
-#include "dialogs/base/DialogArt.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/sound/GameSound.h"
 
@@ -71,7 +71,7 @@ void CCLayerAlertBase::placeBackground(Sprite* background) {
     _background = background;
     Size size = Size::ZERO;
     if (background) {
-        background->setScale(dialogArtScale());
+        background->setScale(phoneArtScale());
         background->setAnchorPoint(Vec2::ZERO);
         background->setPosition(Vec2::ZERO);
         _content->addChild(background, 0);

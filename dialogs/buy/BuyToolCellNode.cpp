@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/props/PropTable.h"
 #include "game/records/PropData.h"

@@ -7,7 +7,7 @@
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"

@@ -65,7 +65,7 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
 
     Sprite* background = quoveras::QVResourcesManager::getInstance()->createSprite(kBackground);
     MenuParts::retainInto(_background, background ? background : Sprite::create());
-    const float scale = MenuParts::phoneArtScale();
+    const float scale = phoneArtScale();
     _background->setScale(scale);
     _background->setAnchorPoint(Vec2::ZERO);
     _background->setPosition(Vec2::ZERO);

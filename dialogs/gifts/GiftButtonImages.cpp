@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dialogs/base/DialogArt.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "services/localization/QVLanguage.h"
@@ -67,8 +67,8 @@ Node* videoButton(int reward, bool grey) {
 
 Node* claimButton(int amount, bool grey) {
     return plate("VideoGiftLayer/normalButton.png",
-                 {{digits(amount), 0.0f}, {frameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)}},
-                 3, grey);
+                 {{digits(amount), 0.0f}, {frameSprite("VideoGiftLayer/gold_sm.png"), phoneValue(15)}}, 3,
+                 grey);
 }
 
 Node* videoLoading() {
@@ -85,8 +85,7 @@ Node* videoLoading() {
     circle->runAction(RepeatForever::create(RotateBy::create(2.5f, 360.0f)));
     const int language = getCurrentLanguageCode();
     const bool chinese = language == kLanguageZh || language == kLanguageZht;
-    Sprite* word =
-        frameSprite(chinese ? "CommonResource/loading_Zh.png" : "CommonResource/loading_En.png");
+    Sprite* word = frameSprite(chinese ? "CommonResource/loading_Zh.png" : "CommonResource/loading_En.png");
     // The circle turns about its own centre, so it sits in a holder that the row lays out.
     Node* holder = Node::create();
     holder->setContentSize(circle->getContentSize());

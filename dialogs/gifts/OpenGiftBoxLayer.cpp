@@ -1,12 +1,12 @@
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 
 #include "cocostudio/CocoStudio.h"
-#include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"

@@ -1,9 +1,9 @@
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 
 #include "cocostudio/CocoStudio.h"
-#include "dialogs/base/DialogArt.h"
 #include "dialogs/gifts/GiftBoxSprite.h"
 #include "game/actions/RunAfter.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"

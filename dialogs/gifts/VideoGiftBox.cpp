@@ -1,6 +1,6 @@
 #include "dialogs/gifts/VideoGiftBox.h"
 
-#include "dialogs/base/DialogArt.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
@@ -99,7 +99,7 @@ void VideoGiftBox::showLight() {
     if (_state != kStateJustEarned) return;
     if (!_lightSprite) {
         _lightSprite = frameSprite(_index == kBigBoxIndex ? "VideoGiftLayer/lineLight.png"
-                                                                : "VideoGiftLayer/lineLightSm.png");
+                                                          : "VideoGiftLayer/lineLightSm.png");
         _lightSprite->retain();
         _lightSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         _lightSprite->setScale(2.0f);

@@ -1,13 +1,13 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 
 #include "cocostudio/CocoStudio.h"
-#include "dialogs/base/DialogArt.h"
 #include "dialogs/mystery/DetailNode.h"
 #include "dialogs/mystery/MySteryBoxProduct.h"
 #include "dialogs/mystery/MysteryBoxReward.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
@@ -93,7 +93,7 @@ bool MysteryBoxLayer::buildLayout() {
     const Size win = Director::getInstance()->getWinSize();
     _background = Sprite::create("MainMenu/MysteryBoxLayerBG.pvr.ccz");
     if (!_background) _background = Sprite::create();
-    _background->setScale(dialogArtScale());
+    _background->setScale(phoneArtScale());
     _background->setOpacity(0);
     _background->setPosition(win.width / 2, win.height / 2);
     addChild(_background, 0);

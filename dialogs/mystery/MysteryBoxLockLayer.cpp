@@ -1,8 +1,8 @@
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 
 #include "cocostudio/CocoStudio.h"
-#include "dialogs/base/DialogArt.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/base/DialogArt.h"
 #include "game/events/GameNotifications.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"

@@ -136,7 +136,7 @@ void LuckySpinLayer::createBackdrop() {
     const Vec2 centre(window.width / 2, window.height / 2);
     _background = Sprite::create("MainMenu/MainMenuBG.webp");
     if (_background) {
-        _background->setScale(MenuParts::phoneArtScale());
+        _background->setScale(phoneArtScale());
         _background->setPosition(centre);
         addChild(_background, 0);
     }
@@ -179,16 +179,15 @@ void LuckySpinLayer::createBackButton() {
 void LuckySpinLayer::createTitle() {
     Sprite* title = MenuParts::languageSprite("LuckySpinLayer/dailySpine");
     if (!title) return;
-    title->setPosition(
-        Vec2(_contentSizeValue.width / 2,
-             _contentSizeValue.height - MenuParts::classValue(178, 216) - NativeBridge::getTopInset()));
+    title->setPosition(Vec2(_contentSizeValue.width / 2,
+                            _contentSizeValue.height - phonePair(178, 216) - NativeBridge::getTopInset()));
     _content->addChild(title, 1);
 }
 
 void LuckySpinLayer::createWheel() {
     Sprite* image = Sprite::create(kWheelImage);
     if (!image) return;
-    image->setScale(MenuParts::phoneArtScale());
+    image->setScale(phoneArtScale());
     image->setAnchorPoint(Vec2::ZERO);
     image->setPosition(Vec2::ZERO);
     Node* wheel = Node::create();

@@ -69,7 +69,7 @@ QVGameUser* player() {
 }
 
 float bannerDrop() {
-    return NativeBridge::isBannerDisplayed() ? MenuParts::classValue(41, 41) : 0.0f;
+    return NativeBridge::isBannerDisplayed() ? phonePair(41, 41) : 0.0f;
 }
 
 Sprite* scaledFrame(const char* frame, float scale) {
@@ -141,7 +141,7 @@ void StoreAlertLayer::createPanel() {
     Sprite* background =
         quoveras::QVResourcesManager::getInstance()->createSprite("MainMenu/Store/StoreAlertBG.pvr.ccz");
     if (!background) return;
-    background->setScale(MenuParts::phoneArtScale());
+    background->setScale(phoneArtScale());
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);
     Node* panel = Node::create();
@@ -174,7 +174,7 @@ void StoreAlertLayer::createGoldBar() {
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
     const Size size = _panel->getContentSize();
-    _goldBar->setPosition(Vec2(size.width - phoneValue(60), size.height + MenuParts::classValue(106, 117)));
+    _goldBar->setPosition(Vec2(size.width - phoneValue(60), size.height + phonePair(106, 117)));
     _panel->addChild(_goldBar, 1);
 }
 

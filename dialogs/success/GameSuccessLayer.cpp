@@ -1,9 +1,9 @@
 #include "dialogs/success/GameSuccessLayer.h"
 
-#include "dialogs/base/DialogArt.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"

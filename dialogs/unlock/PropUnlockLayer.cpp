@@ -1,10 +1,10 @@
 #include "dialogs/unlock/PropUnlockLayer.h"
 
 #include "cocostudio/CocoStudio.h"
-#include "dialogs/base/DialogArt.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"

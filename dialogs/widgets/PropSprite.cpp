@@ -6,7 +6,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"

@@ -61,7 +61,7 @@ void QVAlertLayer::buildPanel() {
     _panel->setCascadeOpacityEnabled(true);
     Sprite* background = Sprite::create(kBackground);
     if (!background) background = Sprite::create();
-    const float scale = MenuParts::phoneArtScale();
+    const float scale = phoneArtScale();
     background->setScale(scale);
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);

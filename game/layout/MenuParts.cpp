@@ -1,7 +1,5 @@
 #include "game/layout/MenuParts.h"
 
-#include "quoveras/resolution/QVResNumber.h"
-#include "quoveras/resolution/QVResolutionHelper.h"
 #include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
@@ -30,19 +28,6 @@ Node* paddedFrame(const char* frameName, float pad, float scale) {
     node->addChild(image);
     node->setScale(scale);
     return node;
-}
-
-float classValue(float phones, float tallPhones) {
-    auto* value = quoveras::QVResNumber::create();
-    value->setFloat(phones, 6);
-    value->setFloat(phones, 7);
-    value->setFloat(tallPhones, 8);
-    return value->getFloat();
-}
-
-float phoneArtScale() {
-    const int deviceClass = quoveras::QVResolutionHelper::getInstance()->getResolutionKind();
-    return deviceClass >= 6 && deviceClass <= 8 ? 1.6f : 1.0f;
 }
 
 void unloadSheet(const char* plist, const char* texture) {

@@ -25,14 +25,6 @@ void tintTree(cocos2d::Node* node, const cocos2d::Color3B& colour);
 // A frame centred in a node padded by pad on each dimension, scaled; cascading opacity.
 cocos2d::Node* paddedFrame(const char* frameName, float pad, float scale);
 
-// A layout value in art pixels for device classes 6 and 7, and for class 8, read for the running
-// device in design units.
-float classValue(float phones, float tallPhones);
-
-// Pictures drawn for the phone classes (6, 7 and 8) at 1/1.6 of their size are shown scaled 1.6
-// there, at their own size elsewhere.
-float phoneArtScale();
-
 // Drops a sheet's frames and its texture once the screen that loaded it has gone.
 void unloadSheet(const char* plist, const char* texture);
 

@@ -6,7 +6,7 @@
 
 #include "dialogs/widgets/PropSprite.h"
 #include "game/actions/RunAfter.h"
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/props/PropTable.h"

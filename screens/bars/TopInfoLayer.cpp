@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/widgets/ScoreLabel.h"
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"

@@ -1,6 +1,5 @@
 #include "screens/bars/TopInfoLayerLayout.h"
 
-#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 
 USING_NS_CC;

@@ -2,7 +2,7 @@
 // towards it), each sliding in from the left edge and wiggling until tapped or hidden.
 #include <string>
 
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"

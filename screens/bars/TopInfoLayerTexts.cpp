@@ -7,7 +7,7 @@
 #include "game/actions/CCLabelAction.h"
 #include "game/actions/CCStageClearMove.h"
 #include "game/actions/CCStageClearScale.h"
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"

@@ -110,7 +110,7 @@ void HistoryRecordLayer::unloadResources() {
 void HistoryRecordLayer::addBackground() {
     const Size window = Director::getInstance()->getWinSize();
     Sprite* background = bundleSprite("MainMenu/MainMenuBG.webp");
-    background->setScale(MenuParts::phoneArtScale());
+    background->setScale(phoneArtScale());
     background->setPosition(Vec2(window.width / 2, window.height / 2));
     addChild(background, 0);
 
@@ -192,10 +192,10 @@ void HistoryRecordLayer::layoutRecordList() {
 void HistoryRecordLayer::addBottomPanel() {
     const Size window = Director::getInstance()->getWinSize();
     setPanelBackground(bundleSprite("Game/AlertLayerBG.pvr.ccz"));
-    _panelBackground->setScale(MenuParts::phoneArtScale());
+    _panelBackground->setScale(phoneArtScale());
     _panelBackground->setCascadeOpacityEnabled(true);
     _panelBackground->setAnchorPoint(Vec2(0.5f, 1));
-    _panelBackground->setPosition(Vec2(window.width / 2, MenuParts::classValue(180, 216)));
+    _panelBackground->setPosition(Vec2(window.width / 2, phonePair(180, 216)));
     addChild(_panelBackground, 2);
 
     Sprite* tips = MenuParts::languageSprite("HistoryRecordLayer/tips");
@@ -211,7 +211,7 @@ void HistoryRecordLayer::addBackButton() {
         QVMenuItemSprite::create(MenuParts::frameSprite("CommonResource/backHome.png"), pressed, this,
                                  menu_selector(HistoryRecordLayer::onBack), false);
     back->setAnchorPoint(Vec2(0.5f, 0.5f));
-    back->setPosition(Vec2(phoneValue(69), MenuParts::classValue(75, 90)));
+    back->setPosition(Vec2(phoneValue(69), phonePair(75, 90)));
     _menu->addChild(back, 1);
 }
 
@@ -222,8 +222,8 @@ void HistoryRecordLayer::layoutGoldButton() {
                                            menu_selector(HistoryRecordLayer::onGold), false));
     const Size window = Director::getInstance()->getWinSize();
     _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _goldButton->setPosition(Vec2(window.width - phoneValue(120),
-                                  window.height - MenuParts::classValue(94, 120) - bannerHeight()));
+    _goldButton->setPosition(
+        Vec2(window.width - phoneValue(120), window.height - phonePair(94, 120) - bannerHeight()));
     _menu->addChild(_goldButton, 4);
 
     setGoldLabel(GoldDisplay::createDigits(user()->getGold()));
@@ -245,8 +245,7 @@ void HistoryRecordLayer::refreshGold(Ref* sender) {
 }
 
 void HistoryRecordLayer::relayoutForBanner() {
-    const float y =
-        Director::getInstance()->getWinSize().height - MenuParts::classValue(94, 120) - bannerHeight();
+    const float y = Director::getInstance()->getWinSize().height - phonePair(94, 120) - bannerHeight();
     _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
 }

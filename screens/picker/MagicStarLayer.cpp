@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "game/layout/BarLayout.h"
+#include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/model/StarData.h"

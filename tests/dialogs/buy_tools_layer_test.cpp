@@ -3,7 +3,6 @@
 
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "dialogs/buy/BuyToolsLayer.h"
-#include "game/layout/BarLayout.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/PropData.h"
 #include "guide_dialog_fixture.h"
