@@ -52,10 +52,6 @@ float bannerHeight() {
     return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
 }
 
-QVGameUser* player() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 Vec2 pointOf(const Node* node, float x, float y) {
     const Size size = node->getContentSize();
     return Vec2(size.width * x, size.height * y);
@@ -256,7 +252,7 @@ Node* AlertLayer::createGoldBar() {
     setGoldLabel(nullptr);
 
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(3), &label);
+    Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(3), &label);
     setGoldBar(bar);
     setGoldLabel(label);
     bar->setPosition(goldBarPosition());
@@ -279,7 +275,7 @@ Vec2 AlertLayer::goldBarPosition() const {
 
 Node* AlertLayer::createPlayOnButtonImage() {
     Sprite* button = frameSprite("AlertLayer/continueBtn.png");
-    if (player()->getDidPlayOnGame()) {
+    if (gameUser()->getDidPlayOnGame()) {
         addGoldLook(button);
     } else {
         addFreeLook(button);
@@ -388,7 +384,7 @@ void AlertLayer::refreshVideoButton() {
 }
 
 void AlertLayer::updateGoldLabel() {
-    if (_goldLabel) _goldLabel->setString(std::to_string(player()->getGold()));
+    if (_goldLabel) _goldLabel->setString(std::to_string(gameUser()->getGold()));
 }
 
 void AlertLayer::adjustForBanner() {

@@ -31,10 +31,6 @@ constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
 constexpr int kOfferCount = 3;
 
-QVGameUser* player() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 // What the gold was spent on, for the analytics hook.
 int spendPurpose(int propType) {
     return propLookOf(propType) ? propType + kGoldForPropBase : 0;
@@ -151,7 +147,7 @@ void BuyToolsLayer::buildPicture() {
 
 void BuyToolsLayer::buildOffers() {
     if (!propLookOf(_propType)) return;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     PropData* prop = user ? user->getPropData(_propType) : nullptr;
     if (!prop) return;
     const Size size = getContentSizeValue();
@@ -179,7 +175,7 @@ void BuyToolsLayer::onExit() {
 
 void BuyToolsLayer::refreshGold(Ref*) {
     if (!_goldLabel) return;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     _goldLabel->setString(std::to_string(user ? user->getGold() : 0));
 }
 
@@ -198,7 +194,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
     auto* cell = dynamic_cast<BuyToolCellNode*>(_cells->getObjectAtIndex(index));
     if (!cell) return;
     playEffect(kSoundButton);
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (!user) return;
     if (user->getGold() < cell->getPrice()) {
         if (_delegate) _delegate->buyToolsLayerGetGoldAction();

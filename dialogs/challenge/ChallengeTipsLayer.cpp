@@ -22,10 +22,6 @@ constexpr const char* kBackground = "MainMenu/NewUserLayerBG.pvr.ccz";
 constexpr GLubyte kMaskOpacity = 178;
 const Color3B kPressedTint(128, 128, 128);
 
-QVGameUser* user() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 } // namespace
 
 ChallengeTipsLayer* ChallengeTipsLayer::create(int recordIndex, int stage, int cost) {
@@ -53,7 +49,7 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     frames->addSpriteFramesWithFile("MainMenu/CommonResource.plist");
     frames->addSpriteFramesWithFile(kAlertSheet);
     _stage = stage;
-    _isFree = !user()->getDidGuideHistoryRecord();
+    _isFree = !gameUser()->getDidGuideHistoryRecord();
 
     const Size window = Director::getInstance()->getWinSize();
     MenuParts::retainInto(_mask,
@@ -216,7 +212,7 @@ void ChallengeTipsLayer::didShow() {
 void ChallengeTipsLayer::dismiss(bool animated) {
     if (_isShowing || _isDismissing) return;
     _menu->setEnabled(false);
-    if (_isFree) user()->setDidGuideHistoryRecord(true);
+    if (_isFree) gameUser()->setDidGuideHistoryRecord(true);
     _isDismissing = true;
     if (!animated) {
         removeSelf();

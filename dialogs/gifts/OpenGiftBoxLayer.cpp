@@ -57,10 +57,6 @@ MoreBoxLayout moreBoxLayout(int language) {
     }
 }
 
-QVGameUser* user() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 void setVisibleIfAny(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -111,7 +107,7 @@ bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
 }
 
 int OpenGiftBoxLayer::savedVideoCount() const {
-    return user()->getVideoCountOfGiftBox();
+    return gameUser()->getVideoCountOfGiftBox();
 }
 
 Sprite* OpenGiftBoxLayer::createBackground() {
@@ -131,7 +127,7 @@ Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
 }
 
 void OpenGiftBoxLayer::buildGoldDisplay() {
-    _goldNode = GoldDisplay::createGoldBar(user()->getGold(), phoneValue(4), &_goldLabel);
+    _goldNode = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &_goldLabel);
     _goldNode->retain();
     _goldNode->setPosition(goldDisplayPosition(phoneValue(160, 180, 180)));
     getContent()->addChild(_goldNode, 1);
@@ -198,7 +194,7 @@ void OpenGiftBoxLayer::buildProgress() {
     _progressBar->setPosition(at);
     getContent()->addChild(_progressBar, 2);
     // A count above the row's length cannot come from the game; it is taken as one short of the prize.
-    if (savedVideoCount() > kRowLength) user()->setVideoCountOfGiftBox(kRowLength - 1);
+    if (savedVideoCount() > kRowLength) gameUser()->setVideoCountOfGiftBox(kRowLength - 1);
     _shownVideoCount = savedVideoCount();
     _targetPercent = static_cast<float>(_shownVideoCount) / kRowLength * 100.0f;
     _progressBar->setPercentage(_targetPercent);
@@ -361,10 +357,10 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     if (_rewarded) return;
     _rewarded = true;
     _busy = true;
-    user()->addOpenGiftBoxCount(1);
+    gameUser()->addOpenGiftBoxCount(1);
     EventLog::logEventLabel("GiftBox", "Press_Claim");
     greyButtons();
-    user()->addGold(_amount);
+    gameUser()->addGold(_amount);
     EventLog::logGoldGain(kGoldFromGiftBox, _amount);
     flyCoins(buttonPosition(false));
 }
@@ -380,8 +376,8 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
     if (!_videoRewarded && !_rewarded) {
         _rewarded = _videoRewarded = true;
         disableMenu();
-        user()->addOpenGiftBoxCount(1);
-        user()->addVideoCountOfGiftBox(1);
+        gameUser()->addOpenGiftBoxCount(1);
+        gameUser()->addVideoCountOfGiftBox(1);
         startProgress();
         runAfter(this, 0.3f, [this] { grantVideoReward(); });
     }
@@ -440,13 +436,13 @@ void OpenGiftBoxLayer::grantVideoReward() {
                 addText("VideoGiftLayer/amazing", Vec2(size.width / 2, size.height - phoneValue(596)));
         }
         showMessage(_amazingText);
-        user()->setVideoCountOfGiftBox(0);
-        user()->addGold(kBigBoxPrize);
+        gameUser()->setVideoCountOfGiftBox(0);
+        gameUser()->addGold(kBigBoxPrize);
         EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
     } else {
         showMoreBoxMessage();
         const int reward = videoReward();
-        user()->addGold(reward);
+        gameUser()->addGold(reward);
         EventLog::logGoldGain(kGoldFromVideoGift, reward);
     }
     greyButtons();
@@ -501,7 +497,7 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
     }
     runAction(Sequence::create(DelayTime::create(0.56f + 1.0f), CallFunc::create([this] {
                                    if (_goldLabel)
-                                       _goldLabel->setString(std::to_string(user()->getGold()).c_str());
+                                       _goldLabel->setString(std::to_string(gameUser()->getGold()).c_str());
                                }),
                                DelayTime::create(0.6f), CallFunc::create([this] { finishReward(); }),
                                nullptr));

@@ -56,10 +56,6 @@ constexpr float kDecelerationTurn = 953.6947f;
 constexpr float kCreepSpeed = 30;
 constexpr float kEpsilon = 1.1920929e-7f;
 
-QVGameUser* player() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 std::string decimal(int value) {
     return std::to_string(value);
 }
@@ -212,7 +208,7 @@ void LuckySpinLayer::createWheel() {
 void LuckySpinLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(4), &label);
+    Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
     retainInto(_goldBar, bar);
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
@@ -227,7 +223,7 @@ void LuckySpinLayer::createFishBar() {
     fish->setScale(phoneValue(1.3f));
     QVLabelSpriteFrame* label = nullptr;
     Node* bar =
-        GoldDisplay::createCounterBar("LuckySpinLayer/goldBG.png", fish, player()->getPropCount(kMagicFish),
+        GoldDisplay::createCounterBar("LuckySpinLayer/goldBG.png", fish, gameUser()->getPropCount(kMagicFish),
                                       phoneValue(8), phoneValue(4), &label);
     retainInto(_fishBar, bar);
     retainInto(_fishLabel, label);
@@ -258,7 +254,7 @@ Vec2 LuckySpinLayer::centrePosition() const {
 
 void LuckySpinLayer::refreshSpinState() {
     if (_isDismissing) return;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (user->canPlayRouletteVideo()) {
         if (NativeBridge::isVideoAdAvailable()) {
             showSpinButton();
@@ -419,7 +415,7 @@ void LuckySpinLayer::replaceBottomBar() {
 void LuckySpinLayer::showBottomText() {
     replaceBottomBar();
     if (!_bottomBar) return;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     const bool spinsLeft = user->getRouletteVideoAdsPlayCount() < user->getRouletteVideoAdsMaxCount();
     if (Sprite* text =
             MenuParts::languageSprite(spinsLeft ? "LuckySpinLayer/freeSpin" : "LuckySpinLayer/upperLimit")) {
@@ -453,7 +449,7 @@ void LuckySpinLayer::startCountdown() {
 }
 
 void LuckySpinLayer::updateCountdown(float) {
-    const double remaining = player()->getRouletteVideoAdsCoolTimes() - quoveras::QVDate::now();
+    const double remaining = gameUser()->getRouletteVideoAdsCoolTimes() - quoveras::QVDate::now();
     if (remaining > 0) {
         if (_countdown) _countdown->setTime(remaining);
         return;
@@ -473,7 +469,7 @@ void LuckySpinLayer::startTick() {
 }
 
 void LuckySpinLayer::onTick(float) {
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (!user->checkDailyReset() || _videoState != kVideoIdle) return;
     user->scheduleNextDailyReset();
     refreshSpinState();
@@ -572,7 +568,7 @@ void LuckySpinLayer::onSpinStopped() {
                          ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
                          : nullptr;
     if (!item) return finishSpin();
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     // A day that turned while the video or the wheel ran is reset and moved on before the spin is
     // counted: the tick moves it on only while the wheel is idle, and would wipe this spin then.
     user->scheduleNextDailyReset();
@@ -587,7 +583,7 @@ void LuckySpinLayer::onSpinStopped() {
 }
 
 void LuckySpinLayer::showPrize(SpinItem* item) {
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     const int count = item->getRewardCount();
     const bool fish = item->getRewardType() == SpinItem::kRewardMagicFish;
     if (fish) {
@@ -636,7 +632,7 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
 
 void LuckySpinLayer::finishSpin() {
     _spinning = false;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (_goldLabel) _goldLabel->setString(decimal(user->getGold()));
     if (_fishLabel) _fishLabel->setString(decimal(user->getPropCount(kMagicFish)));
     _pickedIndex = -1;

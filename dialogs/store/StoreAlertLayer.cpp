@@ -64,10 +64,6 @@ std::string textureOfSheet(const std::string& plist) {
     return plist.substr(0, plist.size() - std::string(".plist").size()) + ".pvr.ccz";
 }
 
-QVGameUser* player() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 float bannerDrop() {
     return NativeBridge::isBannerDisplayed() ? phonePair(41, 41) : 0.0f;
 }
@@ -169,7 +165,7 @@ void StoreAlertLayer::createPanel() {
 void StoreAlertLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
-    Node* bar = GoldDisplay::createGoldBar(player()->getGold(), phoneValue(4), &label);
+    Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
     retainInto(_goldBar, bar);
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
@@ -248,7 +244,7 @@ Sprite* StoreAlertLayer::createVideoButtonImage(bool grey) {
 }
 
 void StoreAlertLayer::refreshVideoButton() {
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     const bool countLeft = user->getShopVideoAdsCount() < user->getShopVideoAdsMaxCount();
     if (!user->canPlayShopVideo() && countLeft) {
         showVideoCountdownLook();
@@ -343,7 +339,7 @@ void StoreAlertLayer::startVideoCountdown() {
 
 void StoreAlertLayer::updateVideoCountdown(float) {
     if (!_countdownLabel) return;
-    const double remaining = player()->getShopVideoAdsCoolTimes() - quoveras::QVDate::now();
+    const double remaining = gameUser()->getShopVideoAdsCoolTimes() - quoveras::QVDate::now();
     if (remaining > 0) {
         const long long seconds = static_cast<long long>(remaining);
         char text[48];
@@ -365,7 +361,7 @@ void StoreAlertLayer::startTick() {
 }
 
 void StoreAlertLayer::onTick(float) {
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (!user->checkDailyReset()) return;
     user->scheduleNextDailyReset();
     refreshVideoButton();
@@ -373,7 +369,7 @@ void StoreAlertLayer::onTick(float) {
 
 void StoreAlertLayer::refreshGoldLabel() {
     if (_goldLabel)
-        _goldLabel->setString(__String::createWithFormat("%d", player()->getGold())->getCString());
+        _goldLabel->setString(__String::createWithFormat("%d", gameUser()->getGold())->getCString());
 }
 
 void StoreAlertLayer::onCloseButton(Ref*) {
@@ -383,7 +379,7 @@ void StoreAlertLayer::onCloseButton(Ref*) {
 
 void StoreAlertLayer::onVideoButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     if (user->getShopVideoAdsCount() >= user->getShopVideoAdsMaxCount()) {
         showVideoLimitTip();
         return;
@@ -432,7 +428,7 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
     if (_rewardPending || !_videoClaim.finish()) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
-    QVGameUser* user = player();
+    QVGameUser* user = gameUser();
     user->addGold(kGoldPerVideo);
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();

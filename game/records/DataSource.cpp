@@ -42,6 +42,10 @@ DataSource* DataSource::getInstance() {
     return instance;
 }
 
+QVGameUser* gameUser() {
+    return DataSource::getInstance()->getGameUser();
+}
+
 void DataSource::saveShared() {
     if (instance) instance->save();
 }

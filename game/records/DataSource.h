@@ -68,3 +68,6 @@ private:
     bool _damagedFileInPlace = false;
     bool _savingStopped = false;
 };
+
+// The player's record, of the one records owner.
+QVGameUser* gameUser();

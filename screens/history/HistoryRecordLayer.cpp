@@ -34,10 +34,6 @@ constexpr float kReadyDelay = 1.0f;
 constexpr float kSceneFadeSeconds = 0.5f;
 const Color3B kPressedTint(128, 128, 128);
 
-QVGameUser* user() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 void playClick() {
     GameSound::getInstance()->playEffect(kSoundButton, false);
 }
@@ -91,7 +87,7 @@ bool HistoryRecordLayer::init() {
     addBottomPanel();
     addBackButton();
     layoutGoldButton();
-    if (!user()->getDidGuideHistoryRecord()) showHistoryGuide();
+    if (!gameUser()->getDidGuideHistoryRecord()) showHistoryGuide();
     setKeypadEnabled(true);
     return true;
 }
@@ -125,9 +121,9 @@ void HistoryRecordLayer::addBackground() {
 
 void HistoryRecordLayer::loadRecords() {
     setRecords(__Array::createWithCapacity(kMaxRows));
-    if (__Array* history = user()->getHistoryRecordArray()) _records->addObjectsFromArray(history);
+    if (__Array* history = gameUser()->getHistoryRecordArray()) _records->addObjectsFromArray(history);
 
-    QVGameData* current = user()->getCurrentGame();
+    QVGameData* current = gameUser()->getCurrentGame();
     bool appended = false;
     if (current && current->getScore() >= 1) {
         bool listed = false;
@@ -226,7 +222,7 @@ void HistoryRecordLayer::layoutGoldButton() {
         Vec2(window.width - phoneValue(120), window.height - phonePair(94, 120) - bannerHeight()));
     _menu->addChild(_goldButton, 4);
 
-    setGoldLabel(GoldDisplay::createDigits(user()->getGold()));
+    setGoldLabel(GoldDisplay::createDigits(gameUser()->getGold()));
     _goldLabel->setPosition(GoldDisplay::goldButtonDigitsPosition(_goldButton));
     _goldButton->addChild(_goldLabel, 1);
 }
@@ -241,7 +237,7 @@ void HistoryRecordLayer::showHistoryGuide() {
 }
 
 void HistoryRecordLayer::refreshGold(Ref* sender) {
-    _goldLabel->setString(std::to_string(user()->getGold()));
+    _goldLabel->setString(std::to_string(gameUser()->getGold()));
 }
 
 void HistoryRecordLayer::relayoutForBanner() {
@@ -302,12 +298,12 @@ void HistoryRecordLayer::recordButtonAction(Ref* sender) {
     QVGameData* record = recordOf(sender);
     if (!record) return;
     if (!record->isGameOver()) {
-        user()->setCurrentGame(record);
+        gameUser()->setCurrentGame(record);
         playRecord();
         return;
     }
     const int cost = record->getGameOverReward();
-    if (user()->getGold() < cost) {
+    if (gameUser()->getGold() < cost) {
         openStore();
         return;
     }
@@ -327,16 +323,16 @@ void HistoryRecordLayer::showChallengeTips(int recordIndex, int stage, int cost)
 void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
     QVGameData* record = recordOf(sender);
     if (!record || !record->isGameOver()) return;
-    user()->saveCurrentGameToHistory();
+    gameUser()->saveCurrentGameToHistory();
     int cost = record->getGameOverReward();
-    if (user()->getDidGuideHistoryRecord()) {
+    if (gameUser()->getDidGuideHistoryRecord()) {
         EventLog::logGoldSpend(kGoldForChallenge, cost);
     } else {
-        user()->setDidGuideHistoryRecord(true);
+        gameUser()->setDidGuideHistoryRecord(true);
         cost = 0;
     }
     record->setPlayOnNum(0);
-    user()->addGold(-cost);
+    gameUser()->addGold(-cost);
     refreshGold();
     startChallenge(record);
 }
@@ -349,28 +345,28 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
         showChallengeTips(0, first->getStage(), first->getGameOverReward());
         return;
     }
-    user()->setDidGuideHistoryRecord(true);
-    user()->setCurrentGame(first);
+    gameUser()->setDidGuideHistoryRecord(true);
+    gameUser()->setCurrentGame(first);
     playRecord();
 }
 
 void HistoryRecordLayer::startChallenge(QVGameData* record) {
     refreshGold();
     record->setReplayOfRawScore(record->getScore());
-    record->replayStage(user() ? user()->getDdaTier() : 1);
-    user()->setCurrentGame(record);
-    user()->setDidPlayOnGame(false);
-    user()->closeOtherHistoryGames();
+    record->replayStage(gameUser() ? gameUser()->getDdaTier() : 1);
+    gameUser()->setCurrentGame(record);
+    gameUser()->setDidPlayOnGame(false);
+    gameUser()->closeOtherHistoryGames();
     playRecord();
 }
 
 void HistoryRecordLayer::playRecord() {
     if (_isLeaving) return;
     _isLeaving = true;
-    QVGameData* current = user()->getCurrentGame();
-    if (current && user()->getLevelForMysteryBox() < current->getStage()) {
-        user()->setLevelForMysteryBox(current->getStage());
-        user()->setNeedCheckMysteryBox(true);
+    QVGameData* current = gameUser()->getCurrentGame();
+    if (current && gameUser()->getLevelForMysteryBox() < current->getStage()) {
+        gameUser()->setLevelForMysteryBox(current->getStage());
+        gameUser()->setNeedCheckMysteryBox(true);
     }
     unloadResources();
     Director::getInstance()->replaceScene(TransitionFade::create(kSceneFadeSeconds, GameLayer::scene()));

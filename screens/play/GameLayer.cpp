@@ -88,12 +88,8 @@ GameLayer::~GameLayer() {
     CC_SAFE_RELEASE(_game);
 }
 
-QVGameUser* GameLayer::user() {
-    return DataSource::getInstance()->getGameUser();
-}
-
 int GameLayer::getDifficultyTier() {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     return player ? player->getDdaTier() : 0;
 }
 
@@ -102,7 +98,7 @@ bool GameLayer::init() {
     loadResources();
     _musicStarted = false;
 
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     _game = player ? player->getCurrentGame() : nullptr;
     if (!_game) return false;
     _game->retain();
@@ -337,7 +333,7 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
 
 void GameLayer::leaveToMenu() {
     if (_isLeaving || (_starLayer && _starLayer->isBusy())) return;
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (_magicStarLayer) _magicStarLayer->disableColors();
     if (player && _game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
     _isLeaving = true;
@@ -361,7 +357,7 @@ void GameLayer::slideOutHud() {
                            Vec2(window.width / 2, window.height + _topInfoLayer->getContentSize().height))));
     }
     if (_bottomLayer) _bottomLayer->slideOut();
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (player && player->getHighLevel() >= kInterstitialFromLevel &&
         !NativeBridge::showInterstitialAdLevelSuccess())
         NativeBridge::showInterstitialAd();

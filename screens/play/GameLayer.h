@@ -177,7 +177,6 @@ public:
     bool isNearMiss() const { return _nearMiss; }
 
 private:
-    static QVGameUser* user();
     static int getDifficultyTier();
 
     void loadResources();

@@ -3,6 +3,7 @@
 
 #include "game/actions/RunAfter.h"
 #include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/play/GameLayer.h"
@@ -20,7 +21,7 @@ constexpr float kNoTopBarBonusTime = 1.0f;
 // A play-on answers a lost stage once: a second answer to the same dialog finds the stage
 // already playing again and charges nothing.
 void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (!_game || !player || !_game->isGameOver()) return;
     const int price = _game->getPlayOnPrice();
     if (player->getGold() < price && player->getDidPlayOnGame()) {

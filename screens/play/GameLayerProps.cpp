@@ -6,6 +6,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/board/StarLayer.h"
 #include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -96,7 +97,7 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
 
 void GameLayer::magicStarLayerDidSelectColor(const Vec2& cell, int color) {
     if (_isLeaving || !_game || !_game->getStarAt(static_cast<int>(cell.x), static_cast<int>(cell.y))) return;
-    if (QVGameUser* player = user()) player->addPropCount(1, -1);
+    if (QVGameUser* player = gameUser()) player->addPropCount(1, -1);
     if (_starLayer) {
         _starLayer->undimAllStars();
         _starLayer->changeStarColor(cell, color, false);
@@ -125,7 +126,7 @@ void GameLayer::bottomSelectedShuffleTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseShuffle", _game->getStage());
-        if (QVGameUser* player = user()) player->addPropCount(2, -1);
+        if (QVGameUser* player = gameUser()) player->addPropCount(2, -1);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(2, false);
     _starLayer->shuffleStars();
@@ -163,7 +164,7 @@ void GameLayer::bottomSelectedRocketsTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseRockets", _game->getStage());
-        if (QVGameUser* player = user()) player->addPropCount(3, -1);
+        if (QVGameUser* player = gameUser()) player->addPropCount(3, -1);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(3, false);
     // The column's x on the board stands unchanged as the layer's x.
@@ -181,7 +182,7 @@ void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseBomb", _game->getStage());
-        if (QVGameUser* player = user()) player->addPropCount(4, -1);
+        if (QVGameUser* player = gameUser()) player->addPropCount(4, -1);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(4, false);
     StarLayer* board = _starLayer;
@@ -228,7 +229,7 @@ void GameLayer::guideToolsShowMagicFishAction() {
 
 void GameLayer::guideToolsFinishMagicFishAction() {
     dismissGuideTools();
-    if (QVGameUser* player = user()) player->setMagicFishGuideDone(true);
+    if (QVGameUser* player = gameUser()) player->setMagicFishGuideDone(true);
     if (_magicStarLayer) _magicStarLayer->dismiss();
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(1, false);
     if (!_starLayer) return;

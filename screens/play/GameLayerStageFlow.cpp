@@ -97,7 +97,7 @@ void GameLayer::startBoardEntrance() {
 void GameLayer::onStageReady() {
     if (_starLayer) _starLayer->endAction();
     enableTopButtonsAndCounting();
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (player && player->getVideoAdCoolTimeOfDay() != 0) player->scheduleNextDailyReset();
     EventLog::logStageStart(_game->getStage());
     QVAppInfo* info = DataSource::getInstance()->getAppInfo();
@@ -107,7 +107,7 @@ void GameLayer::onStageReady() {
 }
 
 void GameLayer::showStageOpeningNotice(bool rateUsDue) {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (needsUnlockNotice(1)) {
         _unlockPending = true;
         showPropUnlock(1);
@@ -143,7 +143,7 @@ void GameLayer::starLayerNoMoreMoves() {
     if (!_game) return;
     const int remaining = static_cast<int>(_game->getStars()->count());
     const int stage = _game->getStage();
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     _game->addScore(QVGameData::getStageEndBonus(remaining));
     const int target = _game->getCurrentTargetScore();
     _shortfall = target >= _game->getScore() ? target - _game->getScore() : 0;
@@ -178,7 +178,7 @@ void GameLayer::starLayerNoMoreMoves() {
 }
 
 void GameLayer::updateMysteryBoxLevel() {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     const int stage = _game->getStage();
     const int before = player->getLevelForMysteryBox();
     if (before < stage) {
@@ -214,7 +214,7 @@ void GameLayer::onStageEndSettled() {
 void GameLayer::alertLayerGotoNextGameAction() {
     removeChildByTag(kTagGameSuccess);
     runAfter(this, kNextStageDelay, [this] {
-        QVGameUser* player = user();
+        QVGameUser* player = gameUser();
         if (player && player->getHighLevel() >= kInterstitialAfterClearFromLevel &&
             !NativeBridge::showInterstitialAdLevelSuccess())
             NativeBridge::showInterstitialAd();
@@ -234,7 +234,7 @@ void GameLayer::startNextStage() {
 void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
     if (!_game) return;
     zeroStageStatistics();
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (pay && player && player->getDidPlayOnGame()) {
         player->addGold(-goldPrice);
         EventLog::logGoldSpend(kGoldForPlayOn, goldPrice);
@@ -277,7 +277,7 @@ void GameLayer::showGameOver() {
 }
 
 void GameLayer::saveGameToHistory() {
-    if (QVGameUser* player = user()) player->saveCurrentGameToHistory();
+    if (QVGameUser* player = gameUser()) player->saveCurrentGameToHistory();
     DataSource::saveShared();
 }
 
@@ -290,7 +290,7 @@ void GameLayer::onGameOverShown(Sprite* gameOverImage) {
 }
 
 bool GameLayer::canOfferGiftBox() const {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (!_game || !player || _game->getStage() < kGiftBoxFromStage) return false;
     if (player->checkDailyReset()) player->scheduleNextDailyReset();
     return player->getOpenGiftBoxCount() < kGiftBoxesPerDay;
@@ -321,7 +321,7 @@ void GameLayer::hideGiftBox() {
 }
 
 void GameLayer::offerMysteryBox() {
-    QVGameUser* player = user();
+    QVGameUser* player = gameUser();
     if (!_game || !player || _game->getDidShowMysteryBox() || _game->getStage() < kMysteryBoxFromStage ||
         _game->getStage() < player->getLevelForMysteryBox())
         return;
