@@ -1,5 +1,6 @@
 #include "dialogs/alert/AlertLayer.h"
 
+#include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
@@ -142,9 +143,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     _videoState = kVideoIdle;
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
+    _mask = createWindowMask();
     addChild(_mask, 0);
 
     _content = Node::create();

@@ -1,5 +1,6 @@
 #include "dialogs/base/CCLayerAlertBase.h"
 
+#include "dialogs/base/WindowMask.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/sound/GameSound.h"
@@ -40,10 +41,7 @@ bool CCLayerAlertBase::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setIgnoreAnchorPointForPosition(false);
 
-    const Size window = windowSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
+    _mask = createWindowMask();
     addChild(_mask, 0);
 
     _content = Node::create();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/base/WindowMask.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -142,11 +143,7 @@ bool SettingLayer::init() {
     ignoreAnchorPointForPosition(false);
     _oneClickedAtOpen = settings()->isOneClicked();
 
-    const Size window = Director::getInstance()->getWinSize();
-    MenuParts::retainInto(_mask, LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height));
-    _mask->ignoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
+    MenuParts::retainInto(_mask, createWindowMask());
     addChild(_mask, 0);
     buildPanel();
 

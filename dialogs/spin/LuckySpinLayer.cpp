@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/base/WindowMask.h"
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
 #include "dialogs/widgets/GoldDisplay.h"
@@ -143,10 +144,7 @@ void LuckySpinLayer::createBackdrop() {
         _house->setPosition(Vec2(window.width / 2, 0));
         addChild(_house, 0);
     }
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setPosition(centre);
+    _mask = createWindowMask();
     addChild(_mask, 0);
 
     Node* content = Node::create();

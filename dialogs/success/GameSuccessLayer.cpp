@@ -1,5 +1,6 @@
 #include "dialogs/success/GameSuccessLayer.h"
 
+#include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
@@ -66,9 +67,7 @@ bool GameSuccessLayer::initWithValues(int score, int stage, int targetScore) {
     _score = score;
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
+    _mask = createWindowMask();
     addChild(_mask, 0);
 
     _content = Node::create();
