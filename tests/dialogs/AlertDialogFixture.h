@@ -43,15 +43,6 @@ protected:
         step();
     }
 
-    void TearDown() override {
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        director->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
-    }
-
     static QVAppSetting* settings() { return DataSource::getInstance()->getAppSetting(); }
 
     // Set by screenshot fixtures before SetUp: a view that really draws (slower).

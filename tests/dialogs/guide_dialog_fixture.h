@@ -53,15 +53,10 @@ protected:
     }
 
     void TearDown() override {
-        director->end();
-        director->mainLoop();
+        ScreenTest::TearDown();
         NativeBridgeIOS::setPlatform(nullptr);
         // the director's end drops the armatures' frames; the next test loads them afresh
         cocostudio::ArmatureDataManager::destroyInstance();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        director->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
     }
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }

@@ -64,16 +64,6 @@ protected:
         step();
     }
 
-    void TearDown() override {
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        cocos2d::SpriteFrameCache::destroyInstance();
-        director->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
-    }
-
     static QVAppSetting* settings() { return DataSource::getInstance()->getAppSetting(); }
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
 

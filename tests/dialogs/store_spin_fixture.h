@@ -55,15 +55,9 @@ protected:
     }
 
     void TearDown() override {
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        director->setContentScaleFactor(1.0f);
-        cocos2d::SpriteFrameCache::destroyInstance();
-        DataSource::destroyInstance();
+        ScreenTest::TearDown();
         unsetenv("TZ");
         tzset();
-        TempDirTest::TearDown();
     }
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }

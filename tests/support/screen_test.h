@@ -8,14 +8,27 @@
 
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
+#include "game/records/DataSource.h"
 #include "support/picture_check.h"
 
 // What the screen and dialog fixtures do alike: frames of a fixed step, touches through the view as
-// the window delivers them, and screenshots saved as <build>/test-output/<program>/<name>.png and
-// compared with their goldens. A fixture makes the view and gives the director a clock of
-// stepSeconds.
+// the window delivers them, screenshots saved as <build>/test-output/<program>/<name>.png and
+// compared with their goldens, and the end of a test. A fixture makes the view and gives the
+// director a clock of stepSeconds.
 class ScreenTest : public TempDirTest {
 protected:
+    // Ends the director (which deletes it), then leaves a fresh one at the scale a test starts with
+    // and forgets the records.
+    void TearDown() override {
+        director->end();
+        director->mainLoop();
+        director = nullptr;
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
             director->mainLoop();

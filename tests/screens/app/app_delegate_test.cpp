@@ -35,13 +35,8 @@ protected:
     }
 
     void TearDown() override {
-        director->end();
-        director->mainLoop();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        director->setContentScaleFactor(1.0f);
+        ScreenTest::TearDown();
         quoveras::QVResolutionHelper::destroyInstance();
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
     }
 
     template <class T> T* layerOfRunningScene() {

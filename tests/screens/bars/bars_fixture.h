@@ -48,13 +48,7 @@ protected:
 
     void TearDown() override {
         game->release();
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        // The director was purged at the end; this makes a fresh one.
-        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }

@@ -41,15 +41,6 @@ protected:
         player()->setCurrentGame(game);
     }
 
-    void TearDown() override {
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
-    }
-
     static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
 
     // Opens the play screen on the board of a picture (top row first).
