@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "game/actions/CCFreeFallAction.h"
@@ -132,11 +131,11 @@ float StarLayer::playEnterAnimation() {
 
 void StarLayer::onTouchCell(const Vec2& position) {
     if (_busy) return;
-    // Floor, not truncation: a touch just left of or below the board is outside it, not in column
-    // or row 0.
+    // Truncation towards 0: a touch less than a cell left of or below the board still counts as
+    // column or row 0, a margin for fingers at the board's edge.
     const float cellSize = QVGameData::getCellSize();
-    const int column = static_cast<int>(std::floor(position.x / cellSize));
-    const int row = static_cast<int>(std::floor(position.y / cellSize));
+    const int column = static_cast<int>(position.x / cellSize);
+    const int row = static_cast<int>(position.y / cellSize);
 
     if (_selection->count() > 0) {
         if (_selection->objectForKey(StarData::keyFor(column, row))) {

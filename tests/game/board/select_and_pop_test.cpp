@@ -124,20 +124,35 @@ TEST_F(SelectAndPop, TouchesWhileBusyChangeNothing) {
     EXPECT_TRUE(recorder.named("no moves").empty());
 }
 
-TEST_F(SelectAndPop, TouchesOffTheBoardSelectNoCat) {
+TEST_F(SelectAndPop, ATouchLessThanACellOffTheLowerLeftEdgeCountsAsTheEdgeCell) {
     showBoard({"11", //
                "11"});
     const float cell = QVGameData::getCellSize();
-    // Less than a cell left of and below the board: truncation would have taken column or row 0.
+    // Truncation towards 0 takes the strip left of and below the board as column or row 0.
     for (const Vec2& point : {Vec2(-0.5f * cell, 0.5f * cell), Vec2(0.5f * cell, -0.5f * cell),
-                              Vec2(-0.2f, -0.2f), Vec2(10.5f * cell, 0.5f * cell)}) {
+                              Vec2(-0.9f * cell, -0.9f * cell), Vec2(-0.2f, 1.5f * cell)}) {
+        board->clearSelection();
+        board->onTouchCell(point);
+        EXPECT_EQ(board->getSelection()->count(), 4u) << point.x << ", " << point.y;
+    }
+    // A second touch in the strip pops the group.
+    board->onTouchCell(Vec2(-0.5f * cell, 0.5f * cell));
+    EXPECT_EQ(game->getStars()->count(), 0u);
+}
+
+TEST_F(SelectAndPop, TouchesFartherOffTheBoardSelectNoCat) {
+    showBoard({"11", //
+               "11"});
+    const float cell = QVGameData::getCellSize();
+    for (const Vec2& point : {Vec2(-1.5f * cell, 0.5f * cell), Vec2(0.5f * cell, -1.5f * cell),
+                              Vec2(10.5f * cell, 0.5f * cell), Vec2(0.5f * cell, 10.5f * cell)}) {
         board->onTouchCell(point);
         EXPECT_EQ(board->getSelection()->count(), 0u) << point.x << ", " << point.y;
     }
     EXPECT_TRUE(recorder.calls.empty());
     // Off the board is like an empty cell: a selection is cleared.
     touchCell(0, 0);
-    board->onTouchCell(Vec2(-0.5f * cell, 0.5f * cell));
+    board->onTouchCell(Vec2(-1.5f * cell, 0.5f * cell));
     EXPECT_EQ(board->getSelection()->count(), 0u);
 }
 

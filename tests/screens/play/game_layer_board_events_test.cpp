@@ -73,6 +73,21 @@ TEST_F(PlayTest, APropRemovalPopsItsScoreWithoutPraise) {
     EXPECT_TRUE(popups.empty()) << "the popup goes away";
 }
 
+TEST_F(PlayTest, ATouchInTheStripLeftOfTheBoardPlaysColumnZero) {
+    open({"13", //
+          "12"});
+    untilReady();
+    StarLayer* board = layer->getStarLayer();
+    const Vec2 leftOfRowZero = board->convertToWorldSpace(Vec2(-1.0f, board->getCellCenter(0, 0).y));
+    ASSERT_GE(leftOfRowZero.x, 0.0f) << "the strip is on the screen";
+    tap(leftOfRowZero);
+    EXPECT_EQ(board->getSelection()->count(), 2u);
+    runFor(0.3);
+    tap(leftOfRowZero);
+    EXPECT_EQ(game->getStars()->count(), 2u) << "the pair of column 0 popped";
+    EXPECT_EQ(game->getScore(), 20);
+}
+
 TEST_F(PlayTest, TouchesOnTheScreenPlayTheBoard) {
     open(kOneBigGroup);
     untilReady();
