@@ -430,6 +430,9 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
     _rewardPending = true;
     QVGameUser* user = gameUser();
     user->addGold(kGoldPerVideo);
+    // A day that turned before the once-a-second tick noticed is reset and moved on before the
+    // video is counted, or the tick would wipe this video and its cool-down.
+    user->scheduleNextDailyReset();
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();
     EventLog::logGoldGain(kGoldFromStoreVideo, kGoldPerVideo);

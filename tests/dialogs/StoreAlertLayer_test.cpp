@@ -242,6 +242,29 @@ TEST_F(StoreTest, TickOfANewDayClearsTheCountsAndTheCoolDown) {
     EXPECT_FALSE(store->getCountdownLabel()->isVisible());
 }
 
+TEST_F(StoreTest, AVideoCompletedJustAfterMidnightCountsForTheNewDay) {
+    const double midnight = user()->getVideoAdCoolTimeOfDay();
+    user()->addShopVideoCount(5);
+    user()->addGold(10 - user()->getGold());
+    clock.set(midnight - 2);
+    StoreAlertLayer* store = openStore();
+    tap(store->getVideoButton());
+    videoDidShow();
+    // The day turns between two ticks of the store, and the video ends before the next one.
+    clock.set(midnight + 0.3);
+    videoCompleted();
+    videoDidDismiss();
+    runFor(2.0);
+    EXPECT_EQ(user()->getGold(), 13);
+    EXPECT_EQ(user()->getShopVideoAdsCount(), 1) << "the new day's first video, not wiped";
+    EXPECT_DOUBLE_EQ(user()->getShopVideoAdsCoolTimes(), midnight + 0.3 + 10 * 60);
+    EXPECT_FALSE(user()->canPlayShopVideo()) << "no free video after the reset";
+    EXPECT_DOUBLE_EQ(user()->getVideoAdCoolTimeOfDay(), midnight + 24 * 3600);
+    ASSERT_NE(store->getCountdownLabel(), nullptr);
+    EXPECT_TRUE(store->getCountdownLabel()->isVisible());
+    EXPECT_FALSE(store->getVideoButton()->isVisible());
+}
+
 TEST_F(StoreTest, BannerMovesThePanelAndGermanReadsTheEnglishSheet) {
     quoveras::setCurrentLanguageCode(quoveras::kLanguageDe);
     StoreAlertLayer* store = openStore();
