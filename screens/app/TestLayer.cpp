@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kFont = "Arial";
 constexpr float kTitleTop = 50.0f;
+constexpr float kTitleMargin = 10.0f;
 constexpr float kFade = 0.5f;
 constexpr int kEnglish = 1;
 constexpr int kChinese = 2;
@@ -56,12 +57,13 @@ bool TestLayer::initWithChoices(bool showLanguageChoice, bool showResolutionChoi
     _showLanguageChoice = showLanguageChoice;
     _showResolutionChoice = showResolutionChoice;
     _showLevelEdit = showLevelEdit;
-    if (wantsMenu()) {
-        buildMenu();
-    } else {
-        startWithResolution(nullptr);
-    }
+    if (wantsMenu()) buildMenu();
     return true;
+}
+
+void TestLayer::onEnter() {
+    Layer::onEnter();
+    if (!wantsMenu()) startWithResolution(nullptr);
 }
 
 bool TestLayer::wantsMenu() const {
@@ -81,10 +83,14 @@ MenuItemLabel* TestLayer::itemWithText(const std::string& label, const ccMenuCal
 
 void TestLayer::buildMenu() {
     const Size window = Director::getInstance()->getWinSize();
-    Label* title = Label::createWithSystemFont(text("ChooseTestLanguageAndResolution"), kFont, fontSize());
-    title->setAnchorPoint(Vec2(0.5f, 0.5f));
-    title->setPosition(Vec2(window.width / 2.0f, window.height - kTitleTop));
-    addChild(title);
+    _title = LabelTTF::create(text("ChooseTestLanguageAndResolution"), kFont, fontSize());
+    _title->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _title->setPosition(Vec2(window.width / 2.0f, window.height - kTitleTop));
+    // At the menu's font size a long title is wider than the window: it shrinks to fit.
+    const float width = _title->getContentSize().width;
+    const float room = window.width - 2 * kTitleMargin;
+    if (width > room) _title->setScale(room / width);
+    addChild(_title);
     Menu* menu = Menu::create();
     addChild(menu);
     if (_showLanguageChoice) {

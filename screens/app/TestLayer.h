@@ -11,10 +11,14 @@ public:
     static cocos2d::Scene* scene(bool showLanguageChoice, bool showResolutionChoice, bool showLevelEdit);
     static TestLayer* create(bool showLanguageChoice, bool showResolutionChoice, bool showLevelEdit);
 
+    // Without a menu the game starts here, once the scene runs: the application object runs this
+    // screen as its first scene, and a scene cannot be replaced before one runs.
+    void onEnter() override;
     void startWithResolution(cocos2d::Ref* sender);
     void onLevelEdit(cocos2d::Ref* sender);
 
     cocos2d::MenuItemToggle* getResolutionToggle() const { return _resolutionToggle; }
+    cocos2d::LabelTTF* getTitle() const { return _title; }
 
 private:
     bool initWithChoices(bool showLanguageChoice, bool showResolutionChoice, bool showLevelEdit);
@@ -26,6 +30,7 @@ private:
     void enterSplash();
 
     cocos2d::MenuItemToggle* _resolutionToggle = nullptr;
+    cocos2d::LabelTTF* _title = nullptr;
     bool _showResolutionChoice = false;
     bool _showLanguageChoice = false;
     bool _showLevelEdit = false;

@@ -30,7 +30,8 @@ protected:
         quoveras::QVResolutionHelper::setFrameSizeSource(nullptr);
         quoveras::QVResolutionHelper::destroyInstance();
         director = Director::getInstance();
-        director->setOpenGLView(GLViewImpl::createHeadless("Kelvor", Size(540, 960)));
+        view = GLViewImpl::createHeadless("Kelvor", Size(540, 960));
+        director->setOpenGLView(view);
         director->setClock([] { return kStep; });
     }
 
@@ -115,17 +116,50 @@ TEST_F(AppStartTest, BackgroundSavesAndCancelsNotifications) {
     EXPECT_NE(director->getRunningScene(), nullptr) << "frames run again";
 }
 
+// Run as the first scene, as the application object runs it.
 TEST_F(AppStartTest, DeveloperScreenWithOneResolutionStartsAtOnce) {
     quoveras::QVResolutionHelper::getInstance()->setSupportedResolutions(
         __Array::createWithObject(quoveras::QVResolution::create(7)));
     AppDelegate::setupResolution();
-    director->runWithScene(Scene::create());
+    director->runWithScene(TestLayer::scene(false, true, false));
     runFor(kStep);
-    TestLayer* layer = TestLayer::create(false, true, false);
-    ASSERT_NE(layer, nullptr);
+    auto* layer = layerOfRunningScene<TestLayer>();
+    ASSERT_NE(layer, nullptr) << "the developer screen is the first scene";
     EXPECT_EQ(layer->getChildrenCount(), 0) << "no menu for a single resolution";
+    runFor(kStep);
+    EXPECT_NE(dynamic_cast<TransitionFade*>(director->getRunningScene()), nullptr) << "the game starts";
     runFor(0.6f);
     EXPECT_NE(layerOfRunningScene<SplashLayer>(), nullptr);
+}
+
+// On the phone classes the title is as wide as the window allows.
+TEST_F(AppStartTest, DeveloperScreenTitleFitsTheWindow) {
+    for (const int deviceClass : {7, 8}) {
+        SCOPED_TRACE(deviceClass);
+        const Size frame = quoveras::QVResolution::getSizeForKind(deviceClass);
+        view->setFrameSize(frame.width / 2, frame.height / 2);
+        quoveras::QVResolutionHelper::setFrameSizeSource([frame] { return frame; });
+        quoveras::QVResolutionHelper::destroyInstance();
+        AppDelegate::setupResolution();
+        Scene* scene = TestLayer::scene(true, true, false);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        runFor(kStep);
+        auto* layer = layerOfRunningScene<TestLayer>();
+        ASSERT_NE(layer, nullptr);
+        LabelTTF* title = layer->getTitle();
+        ASSERT_NE(title, nullptr);
+        const Rect box = title->getBoundingBox();
+        const Size window = director->getWinSize();
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), window.width);
+        EXPECT_GT(box.size.width, window.width * 0.9f) << "shrunk no more than needed";
+        EXPECT_LE(box.getMaxY(), window.height);
+        screenshot("developer_start_screen_class" + std::to_string(deviceClass));
+    }
+    quoveras::QVResolutionHelper::setFrameSizeSource(nullptr);
 }
 
 TEST_F(AppStartTest, DeveloperScreenOffersLanguagesAndOnlyWarnsOnLevelEdit) {
