@@ -37,7 +37,6 @@ constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
 constexpr const char* kPriceNumberSheet = "MainMenu/Store/PriceNumber.plist";
 constexpr const char* kBackgroundImage = "Game/GameBG.webp";
 
-constexpr float kBackgroundScale = 1.6f;
 constexpr float kBoardX = 2.0f;
 constexpr float kBoardYInArt = 139.0f;
 constexpr float kBoardYInArtWithHomeBar = 182.0f;
@@ -147,7 +146,7 @@ Vec2 GameLayer::boardPosition() {
 void GameLayer::addBackground() {
     Sprite* background = Sprite::create(kBackgroundImage);
     if (!background) return;
-    background->setScale(kBackgroundScale);
+    background->setScale(phoneArtScale());
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);
     addChild(background, kZBackground);
