@@ -59,13 +59,16 @@ void TopInfoLayer::showGiftBox() {
     wiggleAfterSlide(_giftBoxButton);
 }
 
-void TopInfoLayer::onGiftBoxButton(Ref*) {
+// The tapped box goes at once, also when the play screen has meanwhile hidden it (which would
+// otherwise leave it sliding away, still tappable).
+void TopInfoLayer::onGiftBoxButton(Ref* sender) {
+    auto* tapped = dynamic_cast<Node*>(sender);
     GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoGiftBoxAction();
-    if (!_giftBoxButton) return;
-    _giftBoxButton->stopAllActions();
-    _giftBoxButton->removeFromParent();
-    _giftBoxButton = nullptr;
+    if (_giftBoxButton == tapped) _giftBoxButton = nullptr;
+    if (!tapped) return;
+    tapped->stopAllActions();
+    tapped->removeFromParent();
 }
 
 // A hide while the button slides in stops the slide.

@@ -3,6 +3,8 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "screens/bars/TopInfoLayer.h"
 #include "screens/play/play_fixture.h"
 
 USING_NS_CC;
@@ -102,6 +104,22 @@ TEST_F(PlayTest, AGiftBoxIsPickedThenOpenedAndTheBackKeyClosesIt) {
     pressBack();
     runFor(2.0);
     EXPECT_EQ(layer->getChildByTag(GameLayer::kTagOpenGiftBox), nullptr);
+}
+
+TEST_F(PlayTest, ATappedGiftBoxLeavesTheBarAtOnce) {
+    open(kOneBigGroup);
+    untilReady();
+    TopInfoLayer* top = layer->getTopInfoLayer();
+    top->showGiftBox();
+    runFor(0.6);
+    MenuItemNormalSprite* box = top->getGiftBoxButton();
+    ASSERT_NE(box, nullptr);
+    const Vec2 where = centreOf(box);
+    const ssize_t items = top->getMenu()->getChildrenCount();
+    tap(where);
+    EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
+    EXPECT_EQ(top->getGiftBoxButton(), nullptr);
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
 }
 
 TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
