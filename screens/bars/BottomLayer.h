@@ -60,6 +60,9 @@ public:
     bool needsUnlockNotice(int propType) const;
     bool needsGuide(int propType) const;
 
+    // The touch lies on the magic fish's copy above the mask while that copy takes taps (not in
+    // the tutorial), so the tap cancels the fish.
+    bool isOnSelectedMagicFish(cocos2d::Touch* touch) const;
     // The bar button of a prop, or its copy above the mask in prop mode; null for another value.
     PropSprite* getPropButton(int propType) const;
     PropSprite* getPropCopy(int propType) const;

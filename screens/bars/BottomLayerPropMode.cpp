@@ -199,6 +199,13 @@ bool BottomLayer::onTouchBegan(Touch* touch, Event*) {
     return false;
 }
 
+bool BottomLayer::isOnSelectedMagicFish(Touch* touch) const {
+    const PropSprite* fish = getPropCopy(kPropMagicFish);
+    if (!fish || !fish->isEnabled() || !fish->isVisible() || _enteringPropMode || _exitingPropMode)
+        return false;
+    return Rect(Vec2::ZERO, fish->getContentSize()).containsPoint(fish->convertTouchToNodeSpace(touch));
+}
+
 void BottomLayer::onPropCopy(Ref* sender) {
     if (_enteringPropMode || _exitingPropMode) return;
     auto* copy = dynamic_cast<PropSprite*>(sender);

@@ -50,8 +50,8 @@ void MagicStarLayer::onExit() {
     Node::onExit();
 }
 
-bool MagicStarLayer::onTouchBegan(Touch*, Event*) {
-    return true;
+bool MagicStarLayer::onTouchBegan(Touch* touch, Event*) {
+    return !(_letThrough && _letThrough(touch));
 }
 
 void MagicStarLayer::setMenu(Menu* menu) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "cocos2d.h"
 
 class MagicStarLayerDelegate;
@@ -8,7 +11,7 @@ class StarData;
 // The magic fish's colour picker: a full-window layer with a panel of the five cat colours and an
 // arrow at the chosen cat. A colour other than the cat's own is reported to the play screen, which
 // spends the fish and dismisses the picker; the cat's own colour shows a forbid mark. While shown it
-// swallows every touch, so the board below cannot be played.
+// swallows every touch but those the play screen lets through, so the board below cannot be played.
 class MagicStarLayer : public cocos2d::Layer {
 public:
     static constexpr int kSelectedFrameTag = 100;
@@ -31,6 +34,9 @@ public:
 
     // A null delegate leaves the stored one.
     void setDelegate(MagicStarLayerDelegate* delegate);
+    // Touches the test accepts go on to the layers below: the selected fish in the bottom bar,
+    // whose tap takes the fish back.
+    void letTouchesThrough(std::function<bool(cocos2d::Touch*)> test) { _letThrough = std::move(test); }
     void showInNode(cocos2d::Node* parent);
     void dismiss();
     void disableColors();
@@ -62,4 +68,5 @@ private:
     cocos2d::Node* _selectedItem = nullptr;
     cocos2d::Sprite* _arrow = nullptr;
     cocos2d::__Array* _colorItems = nullptr;
+    std::function<bool(cocos2d::Touch*)> _letThrough;
 };

@@ -211,6 +211,8 @@ private:
     StarData* starAtTouch(const cocos2d::Vec2& location) const;
     // The centre of a cell in world space.
     cocos2d::Vec2 cellCenterInWorld(int column, int row) const;
+    // The cat the magic-fish lesson recolours; null when its cell is empty.
+    StarData* magicFishLessonCat() const;
     void dismissGuideTools();
     void showBuyTools(int propType);
     void showPickGiftBox();

@@ -91,6 +91,8 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
     _magicStarLayer = MagicStarLayer::create(star, point);
     if (!_magicStarLayer) return;
     _magicStarLayer->setDelegate(this);
+    _magicStarLayer->letTouchesThrough(
+        [this](Touch* touch) { return _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch); });
     _magicStarLayer->showInNode(this);
     if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
 }
@@ -217,9 +219,13 @@ void GameLayer::dismissGuideTools() {
     if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->dismiss();
 }
 
+StarData* GameLayer::magicFishLessonCat() const {
+    return _game && _starLayer ? _game->getStarAt(kGuideCatColumn, kGuideCatRow) : nullptr;
+}
+
 void GameLayer::guideToolsShowMagicFishAction() {
     dismissGuideTools();
-    if (StarData* star = _game && _starLayer ? _game->getStarAt(kGuideCatColumn, kGuideCatRow) : nullptr) {
+    if (StarData* star = magicFishLessonCat()) {
         showMagicStarLayer(star, cellCenterInWorld(kGuideCatColumn, kGuideCatRow));
         if (_magicStarLayer) _magicStarLayer->setGuideMode(true);
     }
@@ -233,8 +239,13 @@ void GameLayer::guideToolsFinishMagicFishAction() {
     if (_magicStarLayer) _magicStarLayer->dismiss();
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(1, false);
     if (!_starLayer) return;
-    _starLayer->beginAction();
     _starLayer->undimAllStars();
+    if (!magicFishLessonCat()) {
+        // No recolour will settle the board, so it settles now instead of staying locked.
+        starLayerDidSettle();
+        return;
+    }
+    _starLayer->beginAction();
     _starLayer->changeStarColor(Vec2(kGuideCatColumn, kGuideCatRow), kGuideColour, true);
 }
 

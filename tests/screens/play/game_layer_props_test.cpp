@@ -1,4 +1,12 @@
+#include "dialogs/guide/GuideToolsLayer.h"
+#include "dialogs/unlock/PropUnlockLayer.h"
+#include "dialogs/widgets/PropSprite.h"
+#include "game/board/BoardCalls.h"
 #include "game/board/StarSprite.h"
+#include "game/props/PropTable.h"
+#include "game/records/PropData.h"
+#include "quoveras/buttons/QVMenuItemSprite.h"
+#include "screens/bars/BottomLayer.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/picker/MagicStarLayer.h"
 #include "screens/play/play_fixture.h"
@@ -84,6 +92,104 @@ TEST_F(PlayPropsTest, TheMagicFishTutorialRecoloursItsCatForFree) {
     EXPECT_EQ(game->getStarAt(5, 3)->getStarValue(), 1);
     EXPECT_EQ(player()->getPropCount(1), 1);
     EXPECT_TRUE(player()->isMagicFishGuideDone());
+}
+
+TEST_F(PlayPropsTest, TappingTheSelectedFishAgainTakesItBackWithThePicker) {
+    // Tapped while the picker pops in and once it stands open.
+    for (const double pickerAge : {0.1, 0.6}) {
+        SCOPED_TRACE(pickerAge);
+        game = QVGameData::create();
+        player()->setCurrentGame(game);
+        PropData* fish = player()->getPropData(kPropMagicFish);
+        fish->setPropState(PropData::kUnlocked);
+        fish->setPropCount(2);
+        open(kOneBigGroup);
+        untilReady();
+        BottomLayer* bar = layer->getBottomLayer();
+        tap(bar->getPropButton(kPropMagicFish));
+        runFor(BottomLayer::kPropModeEnterTime + 0.05);
+        tapCell(0, 0);
+        ASSERT_NE(layer->getMagicStarLayer(), nullptr);
+        runFor(pickerAge);
+
+        tap(bar->getPropCopy(kPropMagicFish));
+        runFor(0.5);
+        EXPECT_EQ(layer->getMagicStarLayer(), nullptr) << "the picker went away";
+        EXPECT_EQ(fish->getPropCount(), 2) << "no fish spent";
+        EXPECT_EQ(game->getStarAt(0, 0)->getStarValue(), 1);
+        EXPECT_EQ(bar->getPropCopy(kPropMagicFish), nullptr) << "prop mode ended";
+        EXPECT_FALSE(bar->getPropButton(kPropMagicFish)->isPropSelected());
+        EXPECT_EQ(layer->getStarLayer()->getSprites()->count(), 100u);
+        for (const auto& [key, sprite] : board::entriesOf(layer->getStarLayer()->getSprites()))
+            EXPECT_EQ(sprite->getColor(), Color3B::WHITE) << key;
+    }
+}
+
+TEST_F(PlayPropsTest, ThePickerStillSwallowsTheOtherBarButtonsAndTheTutorialsFish) {
+    PropData* fish = player()->getPropData(kPropMagicFish);
+    fish->setPropState(PropData::kUnlocked);
+    fish->setPropCount(1);
+    open(kOneBigGroup);
+    untilReady();
+    BottomLayer* bar = layer->getBottomLayer();
+    tap(bar->getPropButton(kPropMagicFish));
+    runFor(BottomLayer::kPropModeEnterTime + 0.05);
+    tapCell(0, 0);
+    runFor(0.5);
+    tap(bar->getPropButton(kPropBomb));
+    pressBack();
+    runFor(0.5);
+    EXPECT_NE(layer->getMagicStarLayer(), nullptr) << "only the selected fish gets through";
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagBuyTools), nullptr);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPause), nullptr);
+
+    layer->magicStarLayerDidSelectColor(Vec2(0, 0), 4);
+    runFor(1.0);
+    layer->guideToolsShowMagicFishAction();
+    runFor(0.5);
+    // With the lesson's panel gone only the fish copy could cancel.
+    auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GameLayer::kTagGuideTools));
+    ASSERT_NE(lesson, nullptr);
+    lesson->dismiss();
+    runFor(0.5);
+    ASSERT_NE(bar->getPropCopy(kPropMagicFish), nullptr);
+    tap(bar->getPropCopy(kPropMagicFish));
+    runFor(0.5);
+    EXPECT_NE(layer->getMagicStarLayer(), nullptr) << "the tutorial's fish cannot be taken back";
+}
+
+TEST_F(PlayPropsTest, TheMagicFishLessonWithoutItsCatLeavesTheBoardPlayable) {
+    game->nextStage(1); // the magic fish unlocks at stage 2
+    PropData* fish = player()->getPropData(kPropMagicFish);
+    fish->setDidShowUnlock(false);
+    fish->setPropCount(1);
+    // Three rows: the lesson's cell (5, 3) is empty.
+    open({"2424242424", //
+          "3535353535", //
+          "1145345345"});
+    untilReady();
+    EXPECT_TRUE(layer->isUnlockPending());
+    auto* notice = dynamic_cast<PropUnlockLayer*>(layer->getChildByTag(GameLayer::kTagPropUnlock));
+    ASSERT_NE(notice, nullptr);
+    runFor(1.0);
+    tap(notice->getCollectButton());
+    for (const int lessonStep : {1, 2}) {
+        runFor(0.5 + GuideToolsLayer::kShowTime);
+        auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GameLayer::kTagGuideTools));
+        ASSERT_NE(lesson, nullptr) << lessonStep;
+        EXPECT_EQ(layer->getMagicStarLayer(), nullptr) << "no cat to recolour";
+        tap(lesson->getButton());
+    }
+    runFor(1.0);
+    EXPECT_TRUE(player()->isMagicFishGuideDone());
+    EXPECT_EQ(fish->getPropCount(), 1);
+    EXPECT_FALSE(layer->getStarLayer()->isBusy());
+    EXPECT_FALSE(layer->isUnlockPending());
+    EXPECT_FALSE(layer->getBottomLayer()->isButtonsDisabled());
+    tapCell(0, 0);
+    EXPECT_EQ(layer->getStarLayer()->getSelection()->count(), 2u);
+    pressBack();
+    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPause), nullptr);
 }
 
 TEST_F(PlayPropsTest, PropModeDimsTheScreenOnlyWhileItLasts) {
