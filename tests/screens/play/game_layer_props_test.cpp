@@ -21,6 +21,24 @@ protected:
         StarLayer* board = layer->getStarLayer();
         return board->convertToWorldSpace(board->getCellCenter(column, row));
     }
+
+    static PropData* ownMagicFish(int count) {
+        PropData* fish = player()->getPropData(kPropMagicFish);
+        fish->setPropState(PropData::kUnlocked);
+        fish->setPropCount(count);
+        return fish;
+    }
+
+    // By taps: the magic fish chosen in the bottom bar, then the cat at (0, 0) for the picker.
+    BottomLayer* openPickerByTaps() {
+        open(kOneBigGroup);
+        untilReady();
+        BottomLayer* bar = layer->getBottomLayer();
+        tap(bar->getPropButton(kPropMagicFish));
+        runFor(BottomLayer::kPropModeEnterTime + 0.05);
+        tapCell(0, 0);
+        return bar;
+    }
 };
 
 TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
@@ -100,15 +118,8 @@ TEST_F(PlayPropsTest, TappingTheSelectedFishAgainTakesItBackWithThePicker) {
         SCOPED_TRACE(pickerAge);
         game = QVGameData::create();
         player()->setCurrentGame(game);
-        PropData* fish = player()->getPropData(kPropMagicFish);
-        fish->setPropState(PropData::kUnlocked);
-        fish->setPropCount(2);
-        open(kOneBigGroup);
-        untilReady();
-        BottomLayer* bar = layer->getBottomLayer();
-        tap(bar->getPropButton(kPropMagicFish));
-        runFor(BottomLayer::kPropModeEnterTime + 0.05);
-        tapCell(0, 0);
+        PropData* fish = ownMagicFish(2);
+        BottomLayer* bar = openPickerByTaps();
         ASSERT_NE(layer->getMagicStarLayer(), nullptr);
         runFor(pickerAge);
 
@@ -126,15 +137,8 @@ TEST_F(PlayPropsTest, TappingTheSelectedFishAgainTakesItBackWithThePicker) {
 }
 
 TEST_F(PlayPropsTest, ThePickerStillSwallowsTheOtherBarButtonsAndTheTutorialsFish) {
-    PropData* fish = player()->getPropData(kPropMagicFish);
-    fish->setPropState(PropData::kUnlocked);
-    fish->setPropCount(1);
-    open(kOneBigGroup);
-    untilReady();
-    BottomLayer* bar = layer->getBottomLayer();
-    tap(bar->getPropButton(kPropMagicFish));
-    runFor(BottomLayer::kPropModeEnterTime + 0.05);
-    tapCell(0, 0);
+    ownMagicFish(1);
+    BottomLayer* bar = openPickerByTaps();
     runFor(0.5);
     tap(bar->getPropButton(kPropBomb));
     pressBack();
