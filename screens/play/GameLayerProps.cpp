@@ -91,8 +91,10 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
     _magicStarLayer = MagicStarLayer::create(star, point);
     if (!_magicStarLayer) return;
     _magicStarLayer->setDelegate(this);
-    _magicStarLayer->letTouchesThrough(
-        [this](Touch* touch) { return _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch); });
+    // Once the screen is leaving the picker stays as it is, so it keeps every touch.
+    _magicStarLayer->letTouchesThrough([this](Touch* touch) {
+        return !_isLeaving && _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch);
+    });
     _magicStarLayer->showInNode(this);
     if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
 }

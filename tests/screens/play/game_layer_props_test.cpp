@@ -196,6 +196,18 @@ TEST_F(PlayPropsTest, TheMagicFishLessonWithoutItsCatLeavesTheBoardPlayable) {
     EXPECT_NE(layer->getChildByTag(GameLayer::kTagPause), nullptr);
 }
 
+TEST_F(PlayPropsTest, WhileTheScreenLeavesThePickerKeepsTheFishTapToo) {
+    ownMagicFish(1);
+    BottomLayer* bar = openPickerByTaps();
+    runFor(0.5);
+    layer->leaveToMenu();
+    ASSERT_TRUE(layer->isLeaving());
+    tap(bar->getPropCopy(kPropMagicFish));
+    runFor(0.5);
+    EXPECT_NE(bar->getPropCopy(kPropMagicFish), nullptr) << "prop mode stays";
+    EXPECT_NE(layer->getMagicStarLayer(), nullptr);
+}
+
 TEST_F(PlayPropsTest, PropModeDimsTheScreenOnlyWhileItLasts) {
     open(kOneBigGroup);
     layer->bottomDidEnterPropMode();
