@@ -63,8 +63,9 @@ void GameLayer::bottomBuyPropAction(int propType) {
 
 StarData* GameLayer::starAtTouch(const Vec2& location) const {
     if (!_starLayer || !_game) return nullptr;
+    // Truncation towards 0, as for a plain touch: the strip just left of or below the board
+    // counts as column or row 0.
     const Vec2 onBoard = _starLayer->convertToNodeSpace(location) / QVGameData::getCellSize();
-    if (onBoard.x < 0 || onBoard.y < 0) return nullptr;
     return _game->getStarAt(static_cast<int>(onBoard.x), static_cast<int>(onBoard.y));
 }
 

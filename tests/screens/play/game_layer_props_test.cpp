@@ -47,15 +47,18 @@ TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
         int column;
         int row;
         int removed;
+        float nudgeInCells = 0; // a touch less than a cell left of and below the board is (0, 0)
     };
-    for (const Case& c : {Case{3, 5, 5, 10}, Case{4, 0, 0, 4}, Case{4, 5, 5, 9}}) {
+    for (const Case& c : {Case{3, 5, 5, 10}, Case{4, 0, 0, 4}, Case{4, 5, 5, 9},
+                          Case{4, 0, 0, 4, -0.9f}}) {
         SCOPED_TRACE(c.prop);
         game = QVGameData::create();
         player()->setCurrentGame(game);
         player()->addPropCount(c.prop, 2 - player()->getPropCount(c.prop));
         open(kOneBigGroup);
         untilReady();
-        const Vec2 touch = cellInWorld(c.column, c.row);
+        const float nudge = c.nudgeInCells * QVGameData::getCellSize();
+        const Vec2 touch = cellInWorld(c.column, c.row) + Vec2(nudge, nudge);
         if (c.prop == 3)
             layer->bottomSelectedRocketsTouche(touch);
         else
