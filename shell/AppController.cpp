@@ -13,12 +13,15 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/sound/GameSound.h"
+#include "quoveras/json/QVNumber.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
+#include "shell/MoreAppViewController.h"
 #include "shell/NativeBridgeDesktop.h"
 #include "shell/QVImageCache.h"
 #include "shell/RootViewController.h"
+#include "shell/ShellTexts.h"
 #include "shell/UserAlertView.h"
 #include "shell/ads/QVAdHelperGoogleUMP.h"
 #include "shell/ads/QVAdmobHelper_iOS.h"
@@ -30,14 +33,8 @@ namespace {
 constexpr int kMaxShowRatePlayTimes = 20;
 constexpr int kRemindLaterStep = 5;
 
-bool chinese() {
-    const int code = quoveras::getCurrentLanguageCode();
-    return code == quoveras::kLanguageZh || code == quoveras::kLanguageZht;
-}
-
-const char* text(const char* zh, const char* en) {
-    return chinese() ? zh : en;
-}
+using ShellTexts::chinese;
+using ShellTexts::text;
 
 // RFC 3986 unreserved characters stay; everything else is %-escaped (mailto: fields).
 std::string percentEncoded(const std::string& text) {
@@ -60,6 +57,21 @@ std::string replaced(std::string text, const std::string& placeholder, const std
          at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
     return text;
+}
+
+// A flag from a dictionary: a boolean, or a number (JSON text gives numbers) that is not 0.
+bool flagFor(__Dictionary* dictionary, const char* key) {
+    Ref* value = dictionary ? dictionary->objectForKey(key) : nullptr;
+    if (auto* flag = dynamic_cast<__Bool*>(value)) return flag->getValue();
+    if (auto* number = dynamic_cast<quoveras::QVNumber*>(value)) return number->getBoolValue();
+    if (auto* integer = dynamic_cast<__Integer*>(value)) return integer->getValue() != 0;
+    return false;
+}
+
+// A store identifier is digits only, so it cannot change what the store address says.
+bool isStoreIdentifier(const std::string& appId) {
+    return !appId.empty() &&
+           std::all_of(appId.begin(), appId.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 std::string stringFor(__Dictionary* dictionary, const char* key) {
@@ -284,25 +296,32 @@ void AppController::showRateAlert() {
          {text("去评价", "Rate"), [answer] { answer(1); }}});
 }
 
-void AppController::shareGame(const std::string& subject, const std::string& message,
+void AppController::shareGame(const std::string& subject, const std::string& message, Image* image,
                               const std::string& url) {
-    const std::string body = url.empty() ? message : message + "\n" + url;
+    const std::string body = message + "\n" + url;
     if (!openUrl("mailto:?subject=" + percentEncoded(subject) + "&body=" + percentEncoded(body))) {
         showNoMailAlert();
     }
 }
 
+void AppController::showViewController(OverlayWindow* controller) {
+    if (controller) PlatformOverlay::getInstance()->show(controller);
+}
+
 void AppController::openAppStore(const std::string& appId) {
+    if (!isStoreIdentifier(appId)) {
+        CCLOGERROR("not opening the store for \"%s\": not a store identifier", appId.c_str());
+        return;
+    }
     openUrl(replaced(NativeBridge::getStoreUrl()->getCString(), kStoreAppId, appId));
 }
 
 void AppController::showMoreApps() {
-    openUrl(std::string(kPagesHost) + "/iphone/MoreApp.html");
+    showViewController(MoreAppViewController::create());
 }
 
 void AppController::didCheckUpdate(__Dictionary* info) {
-    auto* update = info ? dynamic_cast<__Bool*>(info->objectForKey("update")) : nullptr;
-    if (!update || !update->getValue()) return;
+    if (!flagFor(info, "update")) return;
     const std::string title =
         std::string(text("发现新版本", "New Version")) + " " + stringFor(info, "version");
     std::string message;

@@ -7,6 +7,7 @@
 #include "desktop/LaunchOptions.h"
 
 class NativeBridgeDesktop;
+class OverlayWindow;
 class RootViewController;
 class SimulatedAdSdk;
 class SimulatedConsentSdk;
@@ -56,15 +57,23 @@ public:
     void openGDPRPrivacyPolicyUrl();
     void alertViewClickedButtonAtIndex(const UserAlertView& alertView, int buttonIndex);
     void showRateAlert();
-    // The desktop shares by mail: the subject and the message with the address (no picture).
-    void shareGame(const std::string& subject, const std::string& message, const std::string& url);
+    // The desktop has no share sheet: it shares by mail, the message and the address in the body.
+    // A mail address cannot carry an attachment, so the picture stays behind.
+    void shareGame(const std::string& subject, const std::string& message, cocos2d::Image* image,
+                   const std::string& url);
+    // Nothing asks for updates: no update server is known.
+    void checkUpdate() {}
     bool checkHomeUpdate() const { return false; }
     void showInHouseAd() {}
-    // The store page of another application.
+    // Shows a page over the game; nothing when there is none.
+    void showViewController(OverlayWindow* controller);
+    // The store page of another application (the desktop has no store sheet); a store identifier
+    // is digits only, anything else opens nothing.
     void openAppStore(const std::string& appId);
-    // The maker's page of its other games, in the browser.
+    // The page of the maker's other games, which opens their address in the browser.
     void showMoreApps();
-    // An update notice from a dictionary with "update", "version", "update_log" and "path".
+    // An update notice from a dictionary with "update" (a boolean or a number), "version",
+    // "update_log" and "path".
     void didCheckUpdate(cocos2d::__Dictionary* info);
 
     cocos2d::GLViewImpl* getWindow() const;

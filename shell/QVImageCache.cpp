@@ -1,5 +1,6 @@
 #include "shell/QVImageCache.h"
 
+#include <atomic>
 #include <cstring>
 
 USING_NS_CC;
@@ -8,7 +9,7 @@ namespace {
 
 std::mutex sharedLock;
 QVImageCache* shared = nullptr;
-float screenScale = 1.0f;
+std::atomic<float> screenScale = 1.0f;
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
@@ -37,18 +38,14 @@ QVImageCache* QVImageCache::sharedImageCache() {
     return shared;
 }
 
+// The instance itself stays: another thread may be inside one of its calls. Emptying it lets go of
+// every image as releasing it would, and callers keep the images they were handed.
 void QVImageCache::purgeSharedImageCache() {
-    std::lock_guard<std::mutex> lock(sharedLock);
-    delete shared;
-    shared = nullptr;
+    sharedImageCache()->removeAllImages();
 }
 
 void QVImageCache::setScreenScale(float scale) {
     screenScale = scale;
-}
-
-QVImageCache::~QVImageCache() {
-    removeAllImages();
 }
 
 Image* QVImageCache::imageNamed(const std::string& name, bool cache) {
@@ -105,10 +102,15 @@ void QVImageCache::addImage(Image* image, const std::string& key) {
     }
 }
 
+// The caller's own reference is taken under the lock, so a purge right after cannot free the image
+// while the caller still uses it.
 Image* QVImageCache::imageForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_dictLock);
     auto it = _images.find(key);
-    return it == _images.end() ? nullptr : it->second;
+    if (it == _images.end()) return nullptr;
+    it->second->retain();
+    it->second->autorelease();
+    return it->second;
 }
 
 void QVImageCache::removeUnusedImages() {

@@ -8,15 +8,16 @@
 
 // A small cache of decoded images by name (from the game's resources) or by file path. Safe from
 // any thread: the shared instance is made under a lock and every access to the images holds the
-// cache's lock. A memory warning drops the whole cache.
+// cache's lock. Images are handed out autoreleased into the calling thread's pool, so a thread other
+// than the main one keeps them until its own pool closes (or it ends). A memory warning empties the
+// cache; the instance lives for the whole run.
 class QVImageCache {
 public:
     static QVImageCache* sharedImageCache();
+    // Lets go of every cached image; the next request starts from an empty cache.
     static void purgeSharedImageCache();
     // The screen's points-to-pixels scale; above 1 a missing image is looked for as "@2x".
     static void setScreenScale(float scale);
-
-    ~QVImageCache();
 
     // Autoreleased; null when there is no such image.
     cocos2d::Image* imageNamed(const std::string& name, bool cache);

@@ -1,5 +1,7 @@
 #include "base/CCAutoreleasePool.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 NS_CC_BEGIN
@@ -32,20 +34,35 @@ bool AutoreleasePool::contains(Ref* object) const {
 }
 
 namespace {
-PoolManager* s_poolManager = nullptr;
+
+bool isMainThread() {
+    return gettid() == getpid();
 }
 
+// Every thread has its own stack of pools, so a worker never touches the one the main thread drains.
+// A worker's pools drain when the thread ends; the main thread's as before, by the director.
+struct ThreadPoolManager {
+    PoolManager* manager = nullptr;
+    ~ThreadPoolManager() {
+        if (manager && !isMainThread()) PoolManager::destroyInstance();
+    }
+};
+
+thread_local ThreadPoolManager t_poolManager;
+
+} // namespace
+
 PoolManager* PoolManager::getInstance() {
-    if (!s_poolManager) {
-        s_poolManager = new PoolManager();
+    if (!t_poolManager.manager) {
+        t_poolManager.manager = new PoolManager();
         new AutoreleasePool("cocos2d autorelease pool");
     }
-    return s_poolManager;
+    return t_poolManager.manager;
 }
 
 void PoolManager::destroyInstance() {
-    delete s_poolManager;
-    s_poolManager = nullptr;
+    delete t_poolManager.manager;
+    t_poolManager.manager = nullptr;
 }
 
 PoolManager::PoolManager() { _releasePoolStack.reserve(10); }

@@ -26,7 +26,8 @@ private:
     bool _isClearing = false;
 };
 
-// Stack of pools; the Director drains the bottom one at the end of every frame.
+// Stack of pools, one per thread; the Director drains the main thread's bottom one at the end of
+// every frame. Another thread's pools drain when it closes its own AutoreleasePool or ends.
 class PoolManager {
 public:
     static PoolManager* getInstance();

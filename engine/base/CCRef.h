@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <new>
 
 #include "base/ccMacros.h"
@@ -9,12 +10,15 @@ NS_CC_BEGIN
 class Node;
 
 // Reference-counted base of every engine object. A new object has a count of 1, owned by its creator.
+// The count is atomic so that an object shared with another thread (an image a worker loaded) can be
+// retained and released on both.
 class Ref {
 public:
     void retain();
     // Deletes the object when the count reaches 0.
     void release();
-    // Hands one reference to the current autorelease pool, released at the end of the frame.
+    // Hands one reference to the calling thread's current autorelease pool: on the main thread released
+    // at the end of the frame, on another thread when its own pool closes or the thread ends.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
@@ -27,7 +31,7 @@ public:
 protected:
     Ref() = default;
 
-    unsigned int _referenceCount = 1;
+    std::atomic<unsigned int> _referenceCount = 1;
     bool _purgeable = false;
 };
 

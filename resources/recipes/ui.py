@@ -297,3 +297,11 @@ def pointing_hand(w, h, tip=(15, 13)):
     nail = c.shape().ellipse((*p(-2, -2), *p(8, 8)))
     c.fill(nail & finger, "#ffe6ea")
     return c.result()
+
+
+@recipe
+def hud_checkmark(w, h):
+    """The white tick of the progress display's "done" look."""
+    c = Canvas(w, h)
+    c.fill(c.shape().line([(w * 0.18, h * 0.52), (w * 0.4, h * 0.74), (w * 0.84, h * 0.26)], w * 0.12), WHITE)
+    return c.result()

@@ -5,10 +5,13 @@
 #include "engine/temp_dir.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
+#include "quoveras/json/QVJSON.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "screens/app/AppDelegate.h"
+#include "services/localization/QVLanguage.h"
 #include "shell/AppController.h"
 #include "shell/MainThread.h"
+#include "shell/MoreAppViewController.h"
 #include "shell/UserAlertView.h"
 
 USING_NS_CC;
@@ -131,4 +134,68 @@ TEST_F(AppControllerTest, SupportMailWithoutAMailOpenerTellsThePlayer) {
     controller()->showGameSupport();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_THAT(opened[0], HasSubstr("mailto:support@kelvor.example"));
+}
+
+// The update notice comes from a dictionary made in code or read from JSON text, where a flag may
+// be a number.
+TEST_F(AppControllerTest, UpdateNoticeTakesABooleanOrANumber) {
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+    struct Case {
+        const char* json;
+        bool shown;
+    };
+    const Case cases[] = {
+        {R"({"update": true, "version": "1.2", "path": "https://kelvor.example/get"})", true},
+        {R"({"update": 1, "version": "1.2", "path": "https://kelvor.example/get"})", true},
+        {R"({"update": 0, "version": "1.2"})", false},
+        {R"({"update": false})", false},
+        {R"({"update": "yes"})", false},
+        {R"({"version": "1.2"})", false},
+    };
+    for (const Case& c : cases) {
+        auto* info = dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(c.json));
+        ASSERT_NE(info, nullptr) << c.json;
+        controller()->didCheckUpdate(info);
+        OverlayWindow* notice = PlatformOverlay::getInstance()->getTopModal();
+        EXPECT_EQ(notice != nullptr, c.shown) << c.json;
+        if (!notice) continue;
+        EXPECT_THAT(notice->getButtonTitles(), ElementsAre("Cancel", "Update"));
+        notice->pressButton("Update");
+    }
+    auto* flagged = __Dictionary::create();
+    flagged->setObject(__Bool::create(true), "update");
+    controller()->didCheckUpdate(flagged);
+    ASSERT_NE(PlatformOverlay::getInstance()->getTopModal(), nullptr) << "a boolean made in code";
+    PlatformOverlay::getInstance()->getTopModal()->pressButton("Update");
+    EXPECT_THAT(opened, ElementsAre("https://kelvor.example/get", "https://kelvor.example/get",
+                                    "https://apps.kelvor.example/app/id1000000001?mt=8"));
+}
+
+TEST_F(AppControllerTest, StoreSheetOpensTheStorePageOfDigitsOnly) {
+    for (const char* appId : {"42", "42?mt=1#x", "../42", ""})
+        controller()->openAppStore(appId);
+    EXPECT_THAT(opened, ElementsAre("https://apps.kelvor.example/app/id42?mt=8"));
+}
+
+TEST_F(AppControllerTest, ShareSendsTheMessageAndAddressByMail) {
+    controller()->shareGame("My score", "I scored 5000", nullptr, "https://kelvor.example");
+    EXPECT_THAT(
+        opened,
+        ElementsAre("mailto:?subject=My%20score&body=I%20scored%205000%0Ahttps%3A%2F%2Fkelvor.example"));
+}
+
+TEST_F(AppControllerTest, MoreAppsShowsItsPageAndOpensTheAddress) {
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageZh);
+    controller()->showMoreApps();
+    auto* page = dynamic_cast<MoreAppViewController*>(PlatformOverlay::getInstance()->getTopModal());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getTitle(), "更多游戏");
+    EXPECT_THAT(page->getButtonTitles(), ElementsAre("返回"));
+    EXPECT_THAT(opened, ElementsAre("https://www.kelvor.example/iphone/MoreApp.html"));
+    EXPECT_TRUE(page->didLoad());
+    page->pressButton("返回");
+    EXPECT_EQ(PlatformOverlay::getInstance()->getTopModal(), nullptr);
+    controller()->showViewController(nullptr);
+    EXPECT_TRUE(PlatformOverlay::getInstance()->getWindows().empty());
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -92,4 +94,70 @@ TEST_F(ImageCacheTest, ManyThreadsShareOneCache) {
         thread.join();
     EXPECT_EQ(found, 8 * 500);
     EXPECT_EQ(cache()->count(), 1u);
+}
+
+// A worker holds a cached image and the cache itself while the main thread purges: both stay usable
+// until the worker is done, the image until the worker's own pool closes.
+TEST_F(ImageCacheTest, AWorkerKeepsItsImageThroughAPurge) {
+    cache()->imageNamed("art/plain", true);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    std::mutex step;
+    std::condition_variable changed;
+    bool loaded = false;
+    bool purged = false;
+    unsigned int countWhileHeld = 0;
+    bool reloaded = false;
+    std::thread worker([&] {
+        AutoreleasePool pool;
+        QVImageCache* shared = cache();
+        Image* image = shared->imageNamed("art/plain", true);
+        std::unique_lock<std::mutex> lock(step);
+        loaded = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return purged; });
+        countWhileHeld = image && image->getData()[0] == 200 ? image->getReferenceCount() : 0;
+        reloaded = shared->imageNamed("art/plain", false) != nullptr;
+    });
+    {
+        std::unique_lock<std::mutex> lock(step);
+        changed.wait(lock, [&] { return loaded; });
+        QVImageCache::purgeSharedImageCache();
+        purged = true;
+        changed.notify_all();
+    }
+    worker.join();
+    EXPECT_EQ(countWhileHeld, 1u) << "only the worker's pool holds it after the purge";
+    EXPECT_TRUE(reloaded) << "the cache the worker held still answers";
+    EXPECT_EQ(cache()->count(), 0u);
+}
+
+TEST_F(ImageCacheTest, WorkersLoadWhileTheMainThreadPurges) {
+    Image* held = cache()->imageNamed("art/plain", true);
+    held->retain();
+    const unsigned int heldCount = held->getReferenceCount();
+    std::atomic<int> finished{0};
+    std::atomic<int> whole{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                AutoreleasePool pool;
+                Image* image =
+                    i % 2 ? cache()->imageNamed("art/plain", true) : cache()->imageNamed2x("art/sharp", true);
+                if (image && image->getWidth() == 4 && image->getData()[15] == 200) ++whole;
+            }
+            // Looked up outside any pool of its own: released when the thread ends.
+            cache()->addImage(held, "held");
+            cache()->imageForKey("held");
+            ++finished;
+        });
+    }
+    while (finished < 4)
+        QVImageCache::purgeSharedImageCache();
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(whole, 4 * 300);
+    QVImageCache::purgeSharedImageCache();
+    EXPECT_EQ(held->getReferenceCount(), heldCount - 1) << "the main pool's reference; the workers' are gone";
+    held->release();
 }
