@@ -19,10 +19,10 @@ const Color4B kBarLine(200, 200, 204, 255);
 const Color4B kInk(30, 30, 40, 255);
 const Color4B kLink(0, 122, 255, 255);
 
+// Centred text standing on its middle.
 Label* pageLabel(const std::string& text, float size, float width, const Color4B& colour) {
-    Label* label = Label::createWithSystemFont(text, PlatformOverlay::kFont, size, Size(width, 0.0f),
-                                               TextHAlignment::CENTER);
-    label->setTextColor(colour);
+    Label* label = PlatformOverlay::textLabel(text, size, width, colour);
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
     return label;
 }
 

@@ -48,7 +48,7 @@ bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-// "Kelvor_<date>_<time>.png", numbered when a file of that second exists.
+// Named after the game, the date and the time; numbered when a file of that second exists.
 std::filesystem::path newPicturePath(const std::filesystem::path& folder) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -17,14 +17,6 @@ const Color4B kPanel(250, 250, 252, 255);
 const Color4B kInk(30, 30, 40, 255);
 const Color4B kButtonBlue(0, 122, 255, 255);
 
-Label* textLabel(const std::string& text, float size, float width, const Color4B& colour) {
-    Label* label = Label::createWithSystemFont(text, PlatformOverlay::kFont, size, Size(width, 0.0f),
-                                               TextHAlignment::CENTER);
-    label->setTextColor(colour);
-    label->setAnchorPoint(Vec2(0.5f, 1.0f));
-    return label;
-}
-
 } // namespace
 
 // ---- windows ----
@@ -50,7 +42,7 @@ Node* OverlayWindow::addButton(const std::string& text, const Rect& rect, Callba
     LayerColor* back = LayerColor::create(colour, rect.size.width, rect.size.height);
     back->setPosition(rect.origin);
     addChild(back);
-    Label* label = textLabel(text, kMessageSize, rect.size.width, Color4B::WHITE);
+    Label* label = PlatformOverlay::textLabel(text, kMessageSize, rect.size.width, Color4B::WHITE);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(Vec2(rect.size.width / 2.0f, rect.size.height / 2.0f));
     back->addChild(label);
@@ -104,8 +96,8 @@ bool OverlayDialog::initWith(const std::string& title, const std::string& messag
     addChild(LayerColor::create(kDim, window.width, window.height));
     const float width = window.width - 2.0f * kPanelMargin;
     const float textWidth = width - 2.0f * kPadding;
-    Label* titleLabel = textLabel(title, kTitleSize, textWidth, kInk);
-    Label* messageLabel = textLabel(message, kMessageSize, textWidth, kInk);
+    Label* titleLabel = PlatformOverlay::textLabel(title, kTitleSize, textWidth, kInk);
+    Label* messageLabel = PlatformOverlay::textLabel(message, kMessageSize, textWidth, kInk);
     const float titleHeight = titleLabel->getContentSize().height;
     const float messageHeight = message.empty() ? 0.0f : messageLabel->getContentSize().height;
     const float buttons = static_cast<float>(choices.size()) * (kButtonHeight + kButtonGap);
@@ -139,6 +131,13 @@ bool OverlayDialog::initWith(const std::string& title, const std::string& messag
 }
 
 // ---- the overlay ----
+
+Label* PlatformOverlay::textLabel(const std::string& text, float size, float width, const Color4B& colour) {
+    Label* label = Label::createWithSystemFont(text, kFont, size, Size(width, 0.0f), TextHAlignment::CENTER);
+    label->setTextColor(colour);
+    label->setAnchorPoint(Vec2(0.5f, 1.0f));
+    return label;
+}
 
 PlatformOverlay* PlatformOverlay::getInstance() {
     Director* director = Director::getInstance();

@@ -70,6 +70,9 @@ public:
     OverlayWindow* getTopModal() const;
     std::vector<OverlayWindow*> getWindows() const;
 
+    // Centred text wrapped to a width, hanging from its top middle.
+    static cocos2d::Label* textLabel(const std::string& text, float size, float width,
+                                     const cocos2d::Color4B& colour);
     // Window points (pixels from the top-left corner) to design units and back.
     static cocos2d::Vec2 pointToDesign(const cocos2d::Vec2& windowPoint);
     static cocos2d::Rect rectToDesign(const cocos2d::Rect& windowRect);

@@ -38,9 +38,8 @@ bool ProgressHud::initWithLabel(const std::string& label) {
     mark->runAction(RepeatForever::create(RotateBy::create(kTurnSeconds, 360.0f)));
     addChild(mark);
     _activity = mark;
-    _label = Label::createWithSystemFont("", PlatformOverlay::kFont, kLabelSize, Size(kBoxSide, 0.0f),
-                                         TextHAlignment::CENTER);
-    _label->setTextColor(Color4B::WHITE);
+    _label = PlatformOverlay::textLabel("", kLabelSize, kBoxSide, Color4B::WHITE);
+    _label->setAnchorPoint(Vec2(0.5f, 0.5f));
     _label->setPosition(centre - Vec2(0.0f, kBoxSide / 4.0f));
     addChild(_label);
     setLabelText(label);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "cocos2d.h"
 
 USING_NS_CC;
@@ -47,10 +50,48 @@ TEST(AutoreleasePool, ObjectAutoreleasedDuringDrainSurvivesUntilNextDrain) {
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+// A worker's autoreleased objects go to its own pools, never to the one the main thread drains: an
+// inner pool lets go at its end, the thread's base pool when the thread ends. Counts shared by
+// threads stay exact.
+TEST(AutoreleasePool, EachThreadHasItsOwnPools) {
+    Tracked* shared = new Tracked();
+    int aliveInsidePool = -1;
+    int aliveBeforeThreadEnd = -1;
+    std::thread worker([&] {
+        {
+            AutoreleasePool pool;
+            Tracked::create();
+            aliveInsidePool = Tracked::alive;
+        }
+        Tracked::create();
+        aliveBeforeThreadEnd = Tracked::alive;
+    });
+    worker.join();
+    EXPECT_EQ(aliveInsidePool, 2);
+    EXPECT_EQ(aliveBeforeThreadEnd, 2);
+    EXPECT_EQ(Tracked::alive, 1) << "the worker's objects are gone with it";
+
+    std::vector<std::thread> sharers;
+    for (int t = 0; t < 4; ++t) {
+        sharers.emplace_back([shared] {
+            for (int i = 0; i < 10000; ++i) {
+                shared->retain();
+                shared->release();
+            }
+        });
+    }
+    for (std::thread& sharer : sharers)
+        sharer.join();
+    EXPECT_EQ(shared->getReferenceCount(), 1u);
+    shared->release();
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
 TEST(Vector, RetainsWhileHeldAndReleasesOnEveryRemovalPath) {
     {
         Vector<Tracked*> v;
-        for (int i = 0; i < 4; ++i) v.pushBack(Tracked::create());
+        for (int i = 0; i < 4; ++i)
+            v.pushBack(Tracked::create());
         PoolManager::getInstance()->getCurrentPool()->clear();
         ASSERT_EQ(Tracked::alive, 4);
 
