@@ -42,6 +42,7 @@ GOLD_BUTTON, WATCH_BUTTON, CLOSE_VIDEO = (470, 30), (403, 738), (500, 30)
 STORE_AT, FIRST_VIDEO_AT, VIDEO_CYCLE, VIDEO_SECONDS, SAVE_EVERY = 3.0, 4.0, 14.0, 10.8, 0.1
 RUN_SECONDS = 100000
 KILL_WINDOW = (0.02, 5.0)
+LAST_RUN_LIMIT = 180
 LEFTOVER = re.compile(r"^userdata\.bin\.[A-Za-z0-9]{6}$")
 
 
@@ -132,9 +133,14 @@ def main():
             with open(log_path, "wb") as log:
                 program = subprocess.Popen(command + ["--seed", str(kill)], env=env, stdout=subprocess.DEVNULL,
                                            stderr=log)
-                deadline = time.monotonic() + chance.uniform(*KILL_WINDOW)
+                started = time.monotonic()
+                deadline = started + chance.uniform(*KILL_WINDOW)
+                # On a loaded machine the game may run slower than its clock: the last run then
+                # lasts until a reward is saved, so the series always checks a kept reward.
+                wait_for_reward = kill == options.kills - 1 and best_seen <= (first_gold or 0)
                 last_bytes = None
-                while time.monotonic() < deadline and program.poll() is None:
+                while program.poll() is None and time.monotonic() < started + LAST_RUN_LIMIT and (
+                        time.monotonic() < deadline or (wait_for_reward and best_seen <= (first_gold or 0))):
                     try:
                         with open(save, "rb") as f:
                             current = f.read()
