@@ -8,6 +8,7 @@
 #include "base/CCAutoreleasePool.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
+#include "cocostudio/CCArmatureDataManager.h"
 #include "platform/CCApplication.h"
 #include "platform/CCGLView.h"
 #include "platform/FontTable.h"
@@ -211,8 +212,14 @@ void Director::purgeDirector() {
     setNotificationNode(nullptr);
     _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
+    // An action holds its node, and the node the action manager: a node that never joined the
+    // scene would keep both alive.
+    _actionManager->removeAllActions();
     // Sprite frames hold their textures: let both caches go with the director, and the fonts too.
+    // The armature files name frames of that cache, so they go as well: a later director loads
+    // them again with their frames.
     SpriteFrameCache::destroyInstance();
+    cocostudio::ArmatureDataManager::destroyInstance();
     _textureCache->removeAllTextures();
     FontTable::destroyInstance();
     TextRasterizer::purgeFonts();

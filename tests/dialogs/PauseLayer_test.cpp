@@ -117,7 +117,9 @@ TEST_F(PauseLayerTest, EffectsSwitchClicksOnlyWhenTurnedOnAndSetsTheAdVolume) {
     settings()->setEffectSoundOn(true);
     openSettled();
     platform.takeCalls();
-    Mix_HaltChannel(-1);
+    // Through the engine: the mixer may be closed by an earlier test's end.
+    ASSERT_TRUE(SimpleAudioEngine::getInstance()->willPlayBackgroundMusic()) << "tests need SDL_AUDIODRIVER=dummy";
+    SimpleAudioEngine::getInstance()->stopAllEffects();
     tapItem(pause->getEffectsSwitch());
     EXPECT_FALSE(settings()->isEffectSoundOn());
     EXPECT_EQ(effectsPlaying(), 0) << "switching effects off is silent";

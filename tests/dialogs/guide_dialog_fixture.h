@@ -55,8 +55,6 @@ protected:
     void TearDown() override {
         ScreenTest::TearDown();
         NativeBridgeIOS::setPlatform(nullptr);
-        // the director's end drops the armatures' frames; the next test loads them afresh
-        cocostudio::ArmatureDataManager::destroyInstance();
     }
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
