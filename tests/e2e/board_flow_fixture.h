@@ -14,22 +14,28 @@
 #include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/board/StarLayer.h"
+#include "game/model/Random.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "screens/app/AppDelegate.h"
 #include "screens/play/GameLayer.h"
+#include "support/picture_check.h"
 
 // The program's start scene (the play screen) on the real engine: the headless drawing view at
 // the default window size, the generated resources, a fixed 1/60 s step, input from a script as
-// --script gives it, and screenshots into <build>/test-output/e2e/.
+// --script gives it, a fixed seed, and screenshots into <build>/test-output/e2e/, each compared
+// with its golden.
 class BoardFlow : public TempDirTest {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
+    // The particles and the board draw from rand(): one seed makes every shot repeat.
+    static constexpr unsigned int kSeed = 1;
 
     void SetUp() override {
         TempDirTest::SetUp();
+        seedRandom(kSeed);
         cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(KELVOR_BINARY_DIR "/Resources");
         cocos2d::FileUtils::getInstance()->setWritablePath(root.string());
         quoveras::QVResolutionHelper::setFrameSizeSource(nullptr);
@@ -100,14 +106,21 @@ protected:
                 calls.erase(calls.begin());
             }
             while (!screenshots.empty() && screenshots.begin()->first <= gameTime + 1e-6) {
-                const std::string path = (outputDir / (screenshots.begin()->second + ".png")).string();
-                view->captureNextFrame(
-                    path, [path](bool saved, const std::string&) { EXPECT_TRUE(saved) << path; });
+                capture(screenshots.begin()->second);
                 screenshots.erase(screenshots.begin());
             }
             director->mainLoop();
             gameTime += kStep;
         }
+    }
+
+    // The next frame, saved and compared with its golden once drawn.
+    void capture(const std::string& name) {
+        const std::string path = (outputDir / (name + ".png")).string();
+        view->captureNextFrame(path, [path, name](bool saved, const std::string&) {
+            ASSERT_TRUE(saved) << path;
+            picture_check::expectMatchesGolden(path, "e2e", name);
+        });
     }
 
     template <typename T> static std::map<double, T> shifted(std::map<double, T> byTime) {

@@ -8,6 +8,7 @@
 #include "desktop/consent/SimulatedConsentSdk.h"
 #include "desktop/overlay/PlatformOverlay.h"
 #include "desktop/tracking/SimulatedTrackingPrompt.h"
+#include "support/picture_check.h"
 
 USING_NS_CC;
 using ::testing::ElementsAre;
@@ -72,15 +73,17 @@ protected:
             director->mainLoop();
     }
 
-    // Saves the next frame into <build>/test-output/shell/ for a person to look at.
+    // Saves the next frame as <build>/test-output/shell/<name>.png and compares it with its golden.
     void capture(const std::string& name) {
         const auto folder = std::filesystem::path(KELVOR_BINARY_DIR) / "test-output" / "shell";
         std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + ".png")).string();
         bool saved = false;
-        view->captureNextFrame((folder / name).string(), [&](bool ok, const std::string&) { saved = ok; });
+        view->captureNextFrame(path, [&](bool ok, const std::string&) { saved = ok; });
         view->setNeedsRedraw();
         runSeconds(kStep);
-        EXPECT_TRUE(saved) << name;
+        ASSERT_TRUE(saved) << name;
+        picture_check::expectMatchesGolden(path, "shell", name);
     }
 
     OverlayWindow* topModal() { return PlatformOverlay::getInstance()->getTopModal(); }
@@ -135,7 +138,7 @@ TEST_F(SimulatedPlatformTest, FullScreenAdTakesTheTouchesAndClosesOnItsButton) {
                                                                            director->getRunningScene());
     video->present(nullptr);
     runSeconds(1.0f);
-    capture("rewarded_video.png");
+    capture("rewarded_video");
     auto tap = [&](float x, float y) {
         intptr_t id = 1;
         view->handleTouchesBegin(1, &id, &x, &y);
@@ -185,7 +188,7 @@ TEST_F(SimulatedPlatformTest, BannerIsDrawnWhereItsFrameSaysOnceFilled) {
     banner->loadRequest();
     runSeconds(0.6f);
     EXPECT_THAT(recorder.events, ElementsAre("banner filled"));
-    capture("banner.png");
+    capture("banner");
     auto windows = PlatformOverlay::getInstance()->getWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_FALSE(windows[0]->isModal());
