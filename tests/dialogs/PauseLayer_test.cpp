@@ -118,7 +118,8 @@ TEST_F(PauseLayerTest, EffectsSwitchClicksOnlyWhenTurnedOnAndSetsTheAdVolume) {
     openSettled();
     platform.takeCalls();
     // Through the engine: the mixer may be closed by an earlier test's end.
-    ASSERT_TRUE(SimpleAudioEngine::getInstance()->willPlayBackgroundMusic()) << "tests need SDL_AUDIODRIVER=dummy";
+    ASSERT_TRUE(SimpleAudioEngine::getInstance()->willPlayBackgroundMusic())
+        << "tests need SDL_AUDIODRIVER=dummy";
     SimpleAudioEngine::getInstance()->stopAllEffects();
     tapItem(pause->getEffectsSwitch());
     EXPECT_FALSE(settings()->isEffectSoundOn());
