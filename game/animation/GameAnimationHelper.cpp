@@ -36,6 +36,10 @@ GameAnimationHelper* GameAnimationHelper::getInstance() {
     return s_instance;
 }
 
+void GameAnimationHelper::destroyInstance() {
+    CC_SAFE_RELEASE_NULL(s_instance);
+}
+
 bool GameAnimationHelper::init() {
     _skeletonCache = __Dictionary::create();
     _skeletonCache->retain();

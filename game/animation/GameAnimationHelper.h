@@ -15,6 +15,8 @@ class SkeletonAnimation;
 class GameAnimationHelper : public cocos2d::Ref {
 public:
     static GameAnimationHelper* getInstance();
+    // Forgets the loaded skeletons and the armature users, as the director's end forgets their frames.
+    static void destroyInstance();
     ~GameAnimationHelper() override;
 
     virtual bool init();

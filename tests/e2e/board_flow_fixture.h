@@ -21,6 +21,7 @@
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "screens/app/AppDelegate.h"
 #include "screens/play/GameLayer.h"
+#include "support/game_ending.h"
 #include "support/picture_check.h"
 
 // The program's start scene (the play screen) on the real engine: the headless drawing view at
@@ -53,12 +54,8 @@ protected:
 
     void TearDown() override {
         game->release();
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
+        endGameForNextTest();
         quoveras::QVResolutionHelper::destroyInstance();
-        DataSource::destroyInstance();
         TempDirTest::TearDown();
     }
 

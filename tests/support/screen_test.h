@@ -8,7 +8,7 @@
 
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
-#include "game/records/DataSource.h"
+#include "support/game_ending.h"
 #include "support/picture_check.h"
 
 // What the screen and dialog fixtures do alike: frames of a fixed step, touches through the view as
@@ -17,15 +17,9 @@
 // director a clock of stepSeconds.
 class ScreenTest : public TempDirTest {
 protected:
-    // Ends the director (which deletes it), then leaves a fresh one at the scale a test starts with
-    // and forgets the records.
     void TearDown() override {
-        director->end();
-        director->mainLoop();
+        endGameForNextTest();
         director = nullptr;
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
         TempDirTest::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "game/board/StarSprite.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
+#include "support/game_ending.h"
 
 // Every call the board makes, with the game time it came at.
 class RecordingDelegate : public StarLayerDelegate {
@@ -103,11 +104,7 @@ protected:
 
     void TearDown() override {
         game->release();
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-        cocos2d::Director::getInstance()->setContentScaleFactor(1.0f);
-        DataSource::destroyInstance();
+        endGameForNextTest();
         TempDirTest::TearDown();
     }
 
