@@ -10,7 +10,6 @@
 #include "dialogs/settings/SettingLayer.h"
 #include "dialogs/store_spin_fixture.h"
 #include "dialogs/yesno/QVAlertLayer.h"
-#include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/model/QVGameData.h"
 #include "game/records/QVAppInfo.h"
@@ -81,15 +80,6 @@ protected:
         for (Node* child : Director::getInstance()->getRunningScene()->getChildren())
             if (test(child)) return true;
         return false;
-    }
-
-    void TearDown() override {
-        // Menus that never left still count as users of the box's armature, whose frames the
-        // fixture is about to drop with the frame cache.
-        GameAnimationHelper* animations = GameAnimationHelper::getInstance();
-        while (animations->getArmatures() && animations->getArmatures()->objectForKey(1))
-            animations->unloadArmature(1);
-        StoreSpinScreenTest::TearDown();
     }
 
     MenuPlatform menuPlatform;
