@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "SimpleAudioEngine.h"
 #include "desktop/ads/SimulatedAdSdk.h"
 #include "desktop/consent/SimulatedConsentSdk.h"
 #include "desktop/overlay/PlatformOverlay.h"
@@ -195,12 +196,18 @@ void AppController::handleWindowEvent(Application::WindowEvent event) {
     }
 }
 
+// The phone's audio session stops the sound while the application is inactive; here the sound
+// pauses with the game and goes on from where it stood.
 void AppController::applicationWillResignActive() {
     Director::getInstance()->pause();
+    GameSound::getInstance()->pauseBackgroundMusic();
+    CocosDenshion::SimpleAudioEngine::getInstance()->pauseAllEffects();
 }
 
 void AppController::applicationDidBecomeActive() {
     Director::getInstance()->resume();
+    GameSound::getInstance()->resumeBackgroundMusic();
+    CocosDenshion::SimpleAudioEngine::getInstance()->resumeAllEffects();
     GameSound::getInstance()->restoreBackgroundMusic();
     __NotificationCenter::getInstance()->postNotification(QVAdmobHelper_iOS::kAppDidBecomeActiveNotification);
 }

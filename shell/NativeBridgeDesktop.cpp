@@ -1,7 +1,5 @@
 #include "shell/NativeBridgeDesktop.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -172,11 +170,9 @@ bool NativeBridgeDesktop::isPad() {
 }
 
 bool NativeBridgeDesktop::isSystemVersionAtLeast(float version) {
-    utsname system{};
-    if (uname(&system) != 0) return true;
     char wanted[32];
     std::snprintf(wanted, sizeof wanted, "%.1f", static_cast<double>(version));
-    return compareVersions(system.release, wanted) >= 0;
+    return compareVersions(kSystemVersion, wanted) >= 0;
 }
 
 int NativeBridgeDesktop::compareVersions(const std::string& a, const std::string& b) {

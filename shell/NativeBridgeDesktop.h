@@ -10,6 +10,11 @@
 // here, and alerts are drawn over the game.
 class NativeBridgeDesktop : public NativeBridgeIOS::Platform {
 public:
+    // The system version the desktop answers with: a desktop stands for a current phone system,
+    // never for the old ones that the rate link tells apart (the kernel's release says nothing
+    // about that).
+    static constexpr const char* kSystemVersion = "15.6";
+
     // Windows shaped like a tablet's screen (less than 3 high by 2 wide) count as a tablet.
     NativeBridgeDesktop(float frameWidth, float frameHeight);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "SimpleAudioEngine.h"
 #include "engine/temp_dir.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
@@ -15,6 +16,7 @@
 #include "shell/UserAlertView.h"
 
 USING_NS_CC;
+using CocosDenshion::SimpleAudioEngine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -67,6 +69,18 @@ TEST_F(AppControllerTest, WindowEventsAreTheLifeCycle) {
     application.handleWindowEvent(Application::WindowEvent::RESTORED);
 }
 
+TEST_F(AppControllerTest, TheMusicPausesWithTheGameAndGoesOnWithIt) {
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    ASSERT_TRUE(audio->willPlayBackgroundMusic()) << "tests need SDL_AUDIODRIVER=dummy";
+    audio->playBackgroundMusic(KELVOR_SOURCE_DIR "/tests/engine/fixtures/beep.mp3", true);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    application.handleWindowEvent(Application::WindowEvent::FOCUS_LOST);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "the music stops with the game";
+    application.handleWindowEvent(Application::WindowEvent::FOCUS_GAINED);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    SimpleAudioEngine::end();
+}
+
 TEST_F(AppControllerTest, RateLinkByDeviceAndSystem) {
     EXPECT_EQ(AppController::rateUrl(true, false),
               "https://apps.kelvor.example/app/id1000000001?action=write-review");
@@ -97,8 +111,11 @@ TEST_F(AppControllerTest, SupportMailCarriesTheAppAndDevice) {
 TEST_F(AppControllerTest, PagesAndRateLinkOpenThroughTheApplication) {
     controller()->openGDPRTermsOfServicesUrl();
     controller()->openGDPRPrivacyPolicyUrl();
+    controller()->openRateUrl();
     EXPECT_THAT(opened, ElementsAre("https://www.kelvor.example/TermsOfUse.html",
-                                    "https://www.kelvor.example/PrivacyPolicy.html"));
+                                    "https://www.kelvor.example/PrivacyPolicy.html",
+                                    "https://apps.kelvor.example/app/id1000000001?action=write-review"))
+        << "the rate link of a current system on a phone-shaped window";
 }
 
 TEST_F(AppControllerTest, RateAlertRemindsLaterUpToTwentyOrRates) {

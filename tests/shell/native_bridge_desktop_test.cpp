@@ -54,6 +54,14 @@ TEST_F(DesktopBridge, VersionsCompareNumerically) {
     EXPECT_TRUE(bridge.isSystemVersionAtLeast(0.0f));
 }
 
+// Whatever kernel it runs on, a desktop answers as a current system: the old-system branches
+// (before 7.0) are never taken.
+TEST_F(DesktopBridge, ADesktopIsACurrentSystem) {
+    for (float version : {6.0f, 7.0f, 15.6f})
+        EXPECT_TRUE(bridge.isSystemVersionAtLeast(version)) << version;
+    EXPECT_FALSE(bridge.isSystemVersionAtLeast(99.0f));
+}
+
 TEST_F(DesktopBridge, BundleAndDeviceAnswers) {
     EXPECT_EQ(bridge.getAppVersion(), "1.0.0");
     EXPECT_EQ(bridge.getAppName(), "Kelvor");
