@@ -83,7 +83,12 @@ void QVAdmobHelper_iOS::initAdmobAd() {
     _isAdmobInited = true;
     _appID = kAppId;
     adSdk->setAdvertiserTrackingEnabled(true);
-    adSdk->start([this] { MainThread::run([this] { _isInitCompleted = true; }); });
+    adSdk->start([this] {
+        MainThread::run([this] {
+            _isInitCompleted = true;
+            showBannerAskedBeforeTheStart();
+        });
+    });
 }
 
 void QVAdmobHelper_iOS::requestIDFA(std::function<void()> next) {
@@ -331,11 +336,12 @@ void QVAdmobHelper_iOS::showBannerAdAnimation(int type, double positionX, double
 }
 
 void QVAdmobHelper_iOS::showBannerAdPosition(const Vec2& position, const Vec2& originPosition) {
-    if (!_isAdmobInited) {
-        initAdmob();
+    if (!_isInitCompleted) {
+        // A screen asks once, on entering: the banner comes when the SDK is ready.
+        _bannerAskedBeforeTheStart = BannerPlace{position, originPosition};
+        if (!_isAdmobInited) initAdmob();
         return;
     }
-    if (!_isInitCompleted) return;
     BannerView* banner = bannerView();
     if (!banner) return;
     _adBannerDidDismiss = false;
@@ -352,6 +358,13 @@ void QVAdmobHelper_iOS::showBannerAdPosition(const Vec2& position, const Vec2& o
     if (!banner->getFrame().origin.equals(position)) slideBannerIn();
 }
 
+void QVAdmobHelper_iOS::showBannerAskedBeforeTheStart() {
+    if (!_bannerAskedBeforeTheStart) return;
+    const BannerPlace place = *_bannerAskedBeforeTheStart;
+    _bannerAskedBeforeTheStart.reset();
+    showBannerAdPosition(place.position, place.originPosition);
+}
+
 void QVAdmobHelper_iOS::slideBannerIn() {
     _adBannerDidDisplay = true;
     reportBannerFrame();
@@ -365,6 +378,7 @@ void QVAdmobHelper_iOS::reportBannerFrame() {
 }
 
 void QVAdmobHelper_iOS::dismissBannerAd() {
+    _bannerAskedBeforeTheStart.reset();
     _adBannerDidDisplay = false;
     _adBannerDidDismiss = true;
     if (!_adBannerView || _adBannerView->getFrame().origin.equals(_adBannerOriginPosition)) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     bool isMuted() const { return _muted; }
 
 private:
+    struct BannerPlace {
+        cocos2d::Vec2 position;
+        cocos2d::Vec2 originPosition;
+    };
+
     struct Interstitial {
         std::string unitId;
         std::shared_ptr<FullScreenAd> ad;
@@ -86,6 +92,7 @@ private:
     Interstitial* interstitialFor(FullScreenAd* ad);
     void reportBannerFrame();
     void slideBannerIn();
+    void showBannerAskedBeforeTheStart();
 
     // Called on the SDK's threads; each hops to the main thread.
     void adDidPresentFullScreenContent(FullScreenAd* ad) override;
@@ -116,6 +123,8 @@ private:
     cocos2d::Vec2 _adBannerPosition;
     cocos2d::Vec2 _adBannerOriginPosition;
     bool _muted = false;
+    // The last banner asked for while the SDK was starting; a dismissal drops it.
+    std::optional<BannerPlace> _bannerAskedBeforeTheStart;
 
     bool _trackingAsked = false;
     std::vector<std::function<void()>> _afterTrackingAnswer;

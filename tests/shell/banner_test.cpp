@@ -81,3 +81,33 @@ TEST_F(BannerTest, ShowBeforeTheStartBeginsIt) {
     helper()->showBannerAdAnimation(true, 30.0);
     EXPECT_THAT(log, ElementsAre("banner at 0,-50", "consent update"));
 }
+
+// A screen asks for its banner once, when it enters; a request made while the SDK starts is kept
+// and carried out when the start completes, unless the banner was dismissed in between.
+TEST_F(BannerTest, AShowAskedWhileTheSdkStartsComesWhenItIsReady) {
+    for (bool dismissedMeanwhile : {false, true}) {
+        SCOPED_TRACE(dismissedMeanwhile ? "dismissed meanwhile" : "kept");
+        QVAdmobHelper_iOS::destroyInstance();
+        consent.privacyStatus = ConsentSdk::PRIVACY_NOT_REQUIRED;
+        tracking.status = TrackingPrompt::AUTHORIZED;
+        helper()->initAdmob();
+        consent.consentStatus = ConsentSdk::CONSENT_NOT_REQUIRED;
+        consent.finishUpdate();
+        consent.finishForm();
+        nextFrame();
+        helper()->showBannerAdAnimation(true, 30.0);
+        if (dismissedMeanwhile) helper()->dismissBannerAd();
+        log.clear();
+        ads.finishStart();
+        nextFrame();
+        if (dismissedMeanwhile) {
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        EXPECT_THAT(log, ElementsAre("banner at 110,-50", "banner added", "banner request"));
+        ads.banner->receiveAd();
+        nextFrame();
+        EXPECT_EQ(log.back(), "banner slides to 110,30 out");
+        EXPECT_TRUE(helper()->adBannerDidDisplay());
+    }
+}
