@@ -80,9 +80,10 @@ std::string stringFor(__Dictionary* dictionary, const char* key) {
     return value ? value->getCString() : "";
 }
 
+// The first choice is the alert's cancel button, as on the phone.
 void showDialog(const std::string& title, const std::string& message,
                 std::vector<OverlayDialog::Choice> choices) {
-    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, std::move(choices)));
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, std::move(choices), 0));
 }
 
 constexpr const char* kConsentFile = "consent.plist";

@@ -154,7 +154,7 @@ void NativeBridgeDesktop::openPrivacyPolicyUrl() {
 }
 
 void NativeBridgeDesktop::showAlert(const char* title, const char* message, const char* buttonTitle) {
-    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, {{buttonTitle, nullptr}}));
+    PlatformOverlay::getInstance()->show(OverlayDialog::create(title, message, {{buttonTitle, nullptr}}, 0));
 }
 
 std::string NativeBridgeDesktop::getAppVersion() {

@@ -36,7 +36,7 @@ std::string secondsLeft(float seconds) {
 }
 
 // A full-screen test ad: the window covered, a countdown at the top left, a close button at the
-// top right that is there from the start.
+// top right that is there from the start. The back key closes it as that button does.
 class FullScreenAdWindow : public OverlayWindow {
 public:
     static FullScreenAdWindow* create(bool rewarded, float seconds, std::function<void()> onEnd,
@@ -69,6 +69,7 @@ private:
         _countdown->setAnchorPoint(Vec2(0.0f, 0.5f));
         _countdown->setPosition(Vec2(kMargin, window.height - kMargin - kCloseSize / 2.0f));
         addChild(_countdown);
+        setBackKeyAction(onClose);
         addButton("Close",
                   Rect(window.width - kMargin - kCloseSize * 1.6f, window.height - kMargin - kCloseSize,
                        kCloseSize * 1.6f, kCloseSize),

@@ -74,14 +74,18 @@ void OverlayWindow::runButtonAction(const Callback& buttonAction) {
     release();
 }
 
+void OverlayWindow::pressBackKey() {
+    if (_backKeyAction) runButtonAction(_backKeyAction);
+}
+
 void OverlayWindow::close() {
     removeFromParentAndCleanup(true);
 }
 
 OverlayDialog* OverlayDialog::create(const std::string& title, const std::string& message,
-                                     std::vector<Choice> choices) {
+                                     std::vector<Choice> choices, int cancelChoice) {
     auto* dialog = new (std::nothrow) OverlayDialog();
-    if (dialog && dialog->initWith(title, message, std::move(choices))) {
+    if (dialog && dialog->initWith(title, message, std::move(choices), cancelChoice)) {
         dialog->autorelease();
         return dialog;
     }
@@ -90,7 +94,7 @@ OverlayDialog* OverlayDialog::create(const std::string& title, const std::string
 }
 
 bool OverlayDialog::initWith(const std::string& title, const std::string& message,
-                             std::vector<Choice> choices) {
+                             std::vector<Choice> choices, int cancelChoice) {
     if (!Node::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
     addChild(LayerColor::create(kDim, window.width, window.height));
@@ -116,15 +120,16 @@ bool OverlayDialog::initWith(const std::string& title, const std::string& messag
         top -= messageHeight + kPadding;
     }
     // Buttons stacked, the first on top, as the phone lays out long choices.
-    for (Choice& choice : choices) {
+    for (size_t index = 0; index < choices.size(); ++index) {
         top -= kButtonHeight;
         // A choice closes the dialog, then acts.
-        Callback action = [this, act = std::move(choice.action)] {
+        Callback action = [this, act = std::move(choices[index].action)] {
             close();
             if (act) act();
         };
-        addButton(choice.title, Rect(origin.x + kPadding, top, textWidth, kButtonHeight), std::move(action),
-                  kButtonBlue);
+        if (static_cast<int>(index) == cancelChoice) setBackKeyAction(action);
+        addButton(choices[index].title, Rect(origin.x + kPadding, top, textWidth, kButtonHeight),
+                  std::move(action), kButtonBlue);
         top -= kButtonGap;
     }
     return true;
@@ -166,11 +171,39 @@ void PlatformOverlay::onEnter() {
     };
     _listener->onTouchCancelled = [this](Touch*, Event*) { _touched = nullptr; };
     _eventDispatcher->addEventListenerWithFixedPriority(_listener, kTouchPriority);
+    listenToKeys();
+}
+
+void PlatformOverlay::listenToKeys() {
+    _keyListener = EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](EventKeyboard::KeyCode keyCode, Event* event) {
+        if (!getTopModal()) return;
+        if (keyCode == EventKeyboard::KeyCode::KEY_BACK) _backKeyTaken = true;
+        event->stopPropagation();
+    };
+    _keyListener->onKeyReleased = [this](EventKeyboard::KeyCode keyCode, Event* event) {
+        onKeyReleased(keyCode, event);
+    };
+    _eventDispatcher->addEventListenerWithFixedPriority(_keyListener, kTouchPriority);
+}
+
+// The window acts on the release, as the game's screens do, so that no half of a key press is
+// left for the game once the window has closed.
+void PlatformOverlay::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event) {
+    OverlayWindow* window = getTopModal();
+    const bool isBack = keyCode == EventKeyboard::KeyCode::KEY_BACK;
+    const bool pressedOverAWindow = isBack && _backKeyTaken;
+    if (isBack) _backKeyTaken = false;
+    if (!window && !pressedOverAWindow) return;
+    event->stopPropagation();
+    if (window && isBack) window->pressBackKey();
 }
 
 void PlatformOverlay::onExit() {
     _eventDispatcher->removeEventListener(_listener);
+    _eventDispatcher->removeEventListener(_keyListener);
     _listener = nullptr;
+    _keyListener = nullptr;
     Node::onExit();
 }
 

@@ -8,7 +8,8 @@
 
 // What the phone draws over the game: system alerts and prompts, the consent form, banners and
 // full-screen ads. On the desktop they are nodes drawn over every scene (the director's
-// notification node) that take touches before the game does.
+// notification node) that take touches before the game does, and the keys too while a modal one
+// is up: on the phone those are screens above the game, and a key meant for them never reaches it.
 class OverlayWindow : public cocos2d::Node {
 public:
     using Callback = std::function<void()>;
@@ -24,6 +25,9 @@ public:
     // The titles of the buttons, in order (tests and scripts find them by name).
     std::vector<std::string> getButtonTitles() const;
     bool pressButton(const std::string& title);
+    // The back key while this window is the front-most modal one: what the window's own button
+    // does (closing an ad, cancelling an alert), or nothing for a window that has no such button.
+    void pressBackKey();
     void close();
 
 protected:
@@ -36,25 +40,30 @@ protected:
     };
 
     void runButtonAction(const Callback& buttonAction);
+    void setBackKeyAction(Callback action) { _backKeyAction = std::move(action); }
 
     bool _modal;
     std::vector<Button> _buttons;
+    Callback _backKeyAction;
 };
 
 // A modal panel over a dimmed window: a title, a message and its choices, one under another. A
-// choice closes the panel, then acts.
+// choice closes the panel, then acts. The back key presses the cancel choice, if there is one.
 class OverlayDialog : public OverlayWindow {
 public:
+    static constexpr int kNoCancel = -1;
+
     struct Choice {
         std::string title;
         Callback action;
     };
     static OverlayDialog* create(const std::string& title, const std::string& message,
-                                 std::vector<Choice> choices);
+                                 std::vector<Choice> choices, int cancelChoice = kNoCancel);
 
 private:
     OverlayDialog() : OverlayWindow(true) {}
-    bool initWith(const std::string& title, const std::string& message, std::vector<Choice> choices);
+    bool initWith(const std::string& title, const std::string& message, std::vector<Choice> choices,
+                  int cancelChoice);
 };
 
 class PlatformOverlay : public cocos2d::Node {
@@ -84,7 +93,12 @@ public:
 private:
     PlatformOverlay() = default;
     OverlayWindow* windowForTouch(const cocos2d::Vec2& point) const;
+    void listenToKeys();
+    void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event);
 
     cocos2d::EventListenerTouchOneByOne* _listener = nullptr;
+    cocos2d::EventListenerKeyboard* _keyListener = nullptr;
     OverlayWindow* _touched = nullptr;
+    // The back key went down over a modal window: its release is the window's too.
+    bool _backKeyTaken = false;
 };

@@ -30,20 +30,25 @@ int redAt(const std::string& file, int x, int y) {
 using KelvorConsent = TempDirTest;
 
 // In a region that asks for consent the program starts with the consent form over the game, then
-// the tracking prompt once the form is answered; with both answered the main menu is in view.
+// the tracking prompt once the form is answered; with both answered the main menu is in view, and
+// the banner it asked for on entering, under the form, comes once the advertising has started.
 TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
     writeFile("script.txt", "1.0 tap 270 536\n1.6 tap 270 600\n");
     Outcome outcome =
-        run(KELVOR_BINARY_DIR "/kelvor --headless --seconds 2.5 --consent-region eea --tracking ask "
+        run(KELVOR_BINARY_DIR "/kelvor --headless --seconds 3.5 --consent-region eea --tracking ask "
                               "--data-dir " +
             path("data") + " --script " + path("script.txt") + " --screenshot 0.9:" + path("form.png") +
-            " --screenshot 1.5:" + path("prompt.png") + " --screenshot 2.4:" + path("game.png"));
+            " --screenshot 1.5:" + path("prompt.png") + " --screenshot 2.4:" + path("game.png") +
+            " --screenshot 3.4:" + path("banner.png"));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     // The lower edge of the main menu's welcome panel, just below both forms: dimmed under a form,
     // bright without one.
     EXPECT_LT(redAt(path("form.png"), 270, 660), 150);
     EXPECT_LT(redAt(path("prompt.png"), 270, 660), 150);
     EXPECT_GT(redAt(path("game.png"), 270, 660), 200);
+    // The top left corner: the night sky, then the yellow test banner.
+    EXPECT_LT(redAt(path("prompt.png"), 10, 10), 60);
+    EXPECT_GT(redAt(path("banner.png"), 10, 10), 230);
 }
 
 // The consent SDK and the tracking prompt keep the player's answers in the data folder, as the
@@ -66,11 +71,29 @@ TEST_F(KelvorConsent, AnswersAreKeptAcrossRunsAndThePrivacyOptionsChangeThem) {
                                " --screenshot 2.8:" + path("menu.png") +
                                " --screenshot 5.2:" + path("privacy.png"));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    EXPECT_GT(redAt(path("menu.png"), 120, 240), 200) << "the main menu's logo, with no form dimming it";
+    EXPECT_GT(redAt(path("menu.png"), 120, 290), 200) << "the main menu's logo, with no form dimming it";
     EXPECT_GT(redAt(path("privacy.png"), 450, 470), 230) << "the privacy-options form beside the settings";
     EXPECT_EQ(storedNumber(consent, "ConsentAnswer"), 1) << "changed to consent";
 
     outcome = kelvor(data, "--seconds 1 --tracking deny");
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(storedNumber(tracking, "TrackingStatus"), 3) << "the run's own answer is not kept";
+}
+
+// The back key over the privacy-options form belongs to the form, which has no button it could
+// stand for: the form stays and the settings under it stay open.
+TEST_F(KelvorConsent, TheBackKeyOverThePrivacyFormLeavesTheSettingsOpen) {
+    const std::string data = path("data");
+    writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
+    ASSERT_EQ(kelvor(data, "--seconds 2.5 --tracking ask --script " + path("answers.txt")).status, 0);
+    writeFile("player.json", kPlayerWithoutGuides);
+    ASSERT_EQ(userdataTool("encode " + path("data/userdata.bin") + " " + path("player.json")).status, 0);
+    writeFile("privacy.txt", "3.0 tap 55 915\n4.5 tap 121 937\n5.4 key back\n6.2 tap 270 519\n");
+    const Outcome outcome = kelvor(data, "--seconds 7.5 --script " + path("privacy.txt") +
+                                             " --screenshot 6.0:" + path("form.png") +
+                                             " --screenshot 7.2:" + path("settings.png"));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_GT(redAt(path("form.png"), 450, 470), 230) << "the privacy-options form is still up";
+    EXPECT_EQ(storedNumber(path("data/consent.plist"), "ConsentAnswer"), 1) << "answered on the form";
+    EXPECT_GT(redAt(path("settings.png"), 330, 850), 200) << "the settings' rate-us button, still there";
 }

@@ -68,14 +68,14 @@ protected:
 
     // Plays a script on the program over the saved records (saving the prepared ones first); it
     // ends with a close, which saves. The records are read back afresh afterwards.
-    void replay(const std::string& script, double closeAt) {
+    void replay(const std::string& script, double closeAt, const std::string& options = "") {
         DataSource::saveShared();
         DataSource::destroyInstance();
         writeFile("script.txt", script + std::to_string(closeAt) + " event close\n");
         const Outcome outcome = run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
                                     "/kelvor --headless --seed 1 --seconds " +
                                     std::to_string(closeAt + 1) + " --data-dir " + path("data") +
-                                    " --script " + path("script.txt"));
+                                    " --script " + path("script.txt") + " " + options);
         ASSERT_EQ(outcome.status, 0) << outcome.output;
     }
 
@@ -119,6 +119,41 @@ TEST_F(KelvorRewards, AStoreVideoOverTheGameOverDialogPaysTheStoreOnly) {
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameOver()) << "the game-over dialog played on without its own video";
     EXPECT_FALSE(game->getDidUseVideoPlayOn());
+}
+
+// The back key during the game-over dialog's video is the video's: it closes the video as its close
+// button would, paying the play-on only for a video that ran to its end (10 s), and never reaches
+// the dialog, where it would give the game up.
+TEST_F(KelvorRewards, TheBackKeyDuringThePlayOnVideoClosesTheVideoOnly) {
+    struct Case {
+        const char* name;
+        std::string script;
+        double closeAt;
+        bool playsOn;
+    };
+    const Case cases[] = {
+        {"closed early", "16.5 tap 270 557\n19.0 key back\n", 23, false},
+        {"closed after its end", "16.5 tap 270 557\n27.5 key back\n", 31, true},
+        {"closed early, then another watched",
+         "16.5 tap 270 557\n19.0 key back\n21.0 tap 270 557\n31.5 key back\n", 35, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareGame(kOnePairThenLost, 0);
+        replay(kContinueThenLose + c.script, c.closeAt);
+        quoveras::QVCoder* saved = savedPlayer();
+        ASSERT_NE(saved, nullptr);
+        __Array* history = saved->decodeArrayForKey("HistoryRecordArray");
+        EXPECT_TRUE(!history || history->count() == 0) << "the game was given up";
+        QVGameData* game = player()->getCurrentGame();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getDidUseVideoPlayOn(), c.playsOn);
+        EXPECT_EQ(game->isGameOver(), !c.playsOn) << "still at the question, or playing the stage again";
+        EXPECT_EQ(game->getScore(), c.playsOn ? 0 : 20);
+        EXPECT_EQ(player()->getGold(), 0);
+        DataSource::destroyInstance();
+        std::filesystem::remove(path("data/userdata.bin"));
+    }
 }
 
 TEST_F(KelvorRewards, AGiftBoxPickedDuringTheFadeInOpensOnce) {

@@ -153,6 +153,71 @@ TEST_F(SimulatedPlatformTest, FullScreenAdTakesTheTouchesAndClosesOnItsButton) {
     EXPECT_EQ(gameTouches, 1);
 }
 
+// The back key while a modal window is up is that window's: a full-screen ad closes as its close
+// button does (a video rewards only when it ran to its end), an alert presses its cancel button,
+// and the consent form and the tracking prompt, which have none, stay. The game under them hears
+// neither half of the key; with no modal window up (a banner is not one) it hears both.
+TEST_F(SimulatedPlatformTest, TheBackKeyBelongsToTheFrontMostModalWindow) {
+    std::vector<std::string> gameKeys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) { gameKeys.push_back("down"); };
+    listener->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) { gameKeys.push_back("up"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                           director->getRunningScene());
+    auto backKey = [&] {
+        view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
+        view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, false);
+    };
+    SimulatedAdSdk sdk(SimulatedAdSdk::Settings{});
+    SimulatedConsentSdk consent(SimulatedConsentSdk::Region::CONSENT_REQUIRED);
+    SimulatedTrackingPrompt tracking(TrackingPrompt::NOT_DETERMINED);
+
+    for (float watched : {2.0f, sdk.getSettings().videoSeconds + 0.1f}) {
+        std::shared_ptr<FullScreenAd> video = loadVideo(sdk);
+        ASSERT_NE(video, nullptr);
+        bool rewarded = false;
+        video->present([&] { rewarded = true; });
+        runSeconds(watched);
+        backKey();
+        EXPECT_EQ(topModal(), nullptr) << "the video closes";
+        EXPECT_EQ(rewarded, watched > sdk.getSettings().videoSeconds);
+    }
+
+    consent.requestConsentInfoUpdate([](AdResult) {});
+    runSeconds(0.2f);
+    consent.loadAndPresentIfRequired([](AdResult) {});
+    tracking.requestAuthorization([](TrackingPrompt::Status) {});
+    for (const char* form : {SimulatedTrackingPrompt::kTitle, SimulatedConsentSdk::kFormTitle}) {
+        OverlayWindow* window = topModal();
+        ASSERT_NE(window, nullptr) << form;
+        backKey();
+        EXPECT_EQ(topModal(), window) << form << " has no button the key could stand for";
+        window->pressButton(window->getButtonTitles().front());
+    }
+    EXPECT_EQ(tracking.getStatus(), TrackingPrompt::DENIED);
+    EXPECT_EQ(consent.getAnswer(), 1);
+
+    int cancelled = 0;
+    PlatformOverlay::getInstance()->show(
+        OverlayDialog::create("Alert", "", {{"Later", [&] { ++cancelled; }}, {"Now", nullptr}}, 0));
+    backKey();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(topModal(), nullptr);
+    EXPECT_TRUE(gameKeys.empty());
+
+    // A key that went down over a window is the window's even when the window went first.
+    PlatformOverlay::getInstance()->show(OverlayDialog::create("Alert", "", {{"OK", nullptr}}));
+    view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
+    topModal()->pressButton("OK");
+    view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, false);
+    EXPECT_TRUE(gameKeys.empty());
+
+    auto banner = sdk.createBannerView(sdk.adaptiveBannerSize(540), "banner", &recorder);
+    banner->addToRootView();
+    backKey();
+    EXPECT_THAT(gameKeys, ElementsAre("down", "up"));
+}
+
 TEST_F(SimulatedPlatformTest, RequestsFillFailOrComeBackEmptyAfterTheirDelay) {
     struct Case {
         SimulatedAdSdk::Fill fill;
