@@ -87,6 +87,20 @@ TEST_F(VideoTest, PrepareAnswersAndLoadsOnce) {
     EXPECT_THAT(log, ElementsAre("load video")) << "a loaded video is not loaded again";
 }
 
+// A load that comes back empty or failed leaves the offer waiting, with no video announced, and
+// lets the next prepare ask again.
+TEST_F(VideoTest, FailedLoadAllowsTheNextPrepare) {
+    startAds();
+    NotificationLog notes({NativeBridge::kNotificationVideoAdsDidCache});
+    EXPECT_TRUE(helper()->prepareVideoAd());
+    ads.answerLoad(false);
+    nextFrame();
+    EXPECT_FALSE(helper()->isVideoAdAvailable());
+    EXPECT_TRUE(notes.received.empty());
+    EXPECT_TRUE(helper()->prepareVideoAd());
+    EXPECT_THAT(log, ElementsAre("load video", "load video"));
+}
+
 // The reward reaches the game before the dismissal, and only when the video earned it.
 TEST_F(VideoTest, RewardOnlyWhenEarnedAndBeforeTheDismissal) {
     for (bool watchedToTheEnd : {false, true}) {

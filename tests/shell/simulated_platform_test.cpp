@@ -218,6 +218,8 @@ TEST_F(SimulatedPlatformTest, TheBackKeyBelongsToTheFrontMostModalWindow) {
     EXPECT_THAT(gameKeys, ElementsAre("down", "up"));
 }
 
+// Interstitials and rewarded videos alike: with --ads empty or fail every request is answered, as
+// a failure, once its delay has passed, so that the waiting offer may ask again.
 TEST_F(SimulatedPlatformTest, RequestsFillFailOrComeBackEmptyAfterTheirDelay) {
     struct Case {
         SimulatedAdSdk::Fill fill;
@@ -226,20 +228,27 @@ TEST_F(SimulatedPlatformTest, RequestsFillFailOrComeBackEmptyAfterTheirDelay) {
     for (const Case& c :
          {Case{SimulatedAdSdk::Fill::FILL, "ad"}, Case{SimulatedAdSdk::Fill::EMPTY, "No fill"},
           Case{SimulatedAdSdk::Fill::FAIL, "Request failed"}}) {
-        SimulatedAdSdk::Settings settings;
-        settings.fill = c.fill;
-        settings.loadDelay = 1.0f;
-        SimulatedAdSdk sdk(settings);
-        sdk.start([] {});
-        runSeconds(settings.startDelay + kStep);
-        std::string answer;
-        sdk.loadInterstitial("unit", [&](std::shared_ptr<FullScreenAd> ad, AdResult error) {
-            answer = ad ? "ad" : error->message;
-        });
-        runSeconds(0.9f);
-        EXPECT_EQ(answer, "");
-        runSeconds(0.2f);
-        EXPECT_EQ(answer, c.answer);
+        for (FullScreenAd::Kind kind : {FullScreenAd::Kind::INTERSTITIAL, FullScreenAd::Kind::REWARDED}) {
+            SimulatedAdSdk::Settings settings;
+            settings.fill = c.fill;
+            settings.loadDelay = 1.0f;
+            SimulatedAdSdk sdk(settings);
+            sdk.start([] {});
+            runSeconds(settings.startDelay + kStep);
+            std::string answer;
+            auto answered = [&](std::shared_ptr<FullScreenAd> ad, AdResult error) {
+                answer = ad ? "ad" : error->message;
+            };
+            if (kind == FullScreenAd::Kind::REWARDED) {
+                sdk.loadRewarded("video", answered);
+            } else {
+                sdk.loadInterstitial("unit", answered);
+            }
+            runSeconds(0.9f);
+            EXPECT_EQ(answer, "");
+            runSeconds(0.2f);
+            EXPECT_EQ(answer, c.answer) << (kind == FullScreenAd::Kind::REWARDED ? "video" : "interstitial");
+        }
     }
 }
 
