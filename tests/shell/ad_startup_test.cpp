@@ -34,13 +34,7 @@ TEST_F(StartupTest, ConsentThenTrackingThenSdkStart) {
 // Outside the consent region the other network gets "privacy.consent" false; an answered tracking
 // prompt is not shown again.
 TEST_F(StartupTest, NoConsentRegionSendsPrivacyFlagAndSkipsAnsweredPrompt) {
-    consent.privacyStatus = ConsentSdk::PRIVACY_NOT_REQUIRED;
-    tracking.status = TrackingPrompt::AUTHORIZED;
-    helper()->initAdmob();
-    consent.consentStatus = ConsentSdk::CONSENT_NOT_REQUIRED;
-    consent.finishUpdate();
-    consent.finishForm();
-    nextFrame();
+    gatherConsent();
     EXPECT_THAT(log, ElementsAre("consent update", "consent form", "meta privacy.consent=false",
                                  "tracking flag", "start"));
 }

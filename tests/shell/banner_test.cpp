@@ -88,13 +88,7 @@ TEST_F(BannerTest, AShowAskedWhileTheSdkStartsComesWhenItIsReady) {
     for (bool dismissedMeanwhile : {false, true}) {
         SCOPED_TRACE(dismissedMeanwhile ? "dismissed meanwhile" : "kept");
         QVAdmobHelper_iOS::destroyInstance();
-        consent.privacyStatus = ConsentSdk::PRIVACY_NOT_REQUIRED;
-        tracking.status = TrackingPrompt::AUTHORIZED;
-        helper()->initAdmob();
-        consent.consentStatus = ConsentSdk::CONSENT_NOT_REQUIRED;
-        consent.finishUpdate();
-        consent.finishForm();
-        nextFrame();
+        gatherConsent();
         helper()->showBannerAdAnimation(true, 30.0);
         if (dismissedMeanwhile) helper()->dismissBannerAd();
         log.clear();

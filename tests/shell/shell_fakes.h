@@ -230,8 +230,8 @@ protected:
 
     QVAdmobHelper_iOS* helper() { return QVAdmobHelper_iOS::sharedInstance(); }
 
-    // Consent not required, tracking allowed before, the SDK started: ads can load.
-    void startAds() {
+    // Consent not required and tracking allowed before: the SDK is asked to start.
+    void gatherConsent() {
         consent.privacyStatus = ConsentSdk::PRIVACY_NOT_REQUIRED;
         tracking.status = TrackingPrompt::AUTHORIZED;
         helper()->initAdmob();
@@ -239,6 +239,11 @@ protected:
         consent.finishUpdate();
         consent.finishForm();
         nextFrame();
+    }
+
+    // The SDK started as well: ads can load.
+    void startAds() {
+        gatherConsent();
         ads.finishStart();
         nextFrame();
         ASSERT_TRUE(helper()->isInitCompleted());
