@@ -38,7 +38,7 @@ CELL = 47.75
 # A new player's start: collect the welcome gift on the main menu, then start a new game. A run with
 # the same seed and the same start deals the same board, so a short first run shows the board to plan
 # for. Then the fade to the play screen, its stage banner and the board's entrance.
-START = "4.0 tap 270 598\n8.0 tap 270 432\n"
+START = "4.0 tap 270 598\n8.0 tap 270 453\n"
 NEW_GAME_AT = 8.0
 FADE = 0.5
 BANNER = 3.1

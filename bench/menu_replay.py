@@ -34,7 +34,7 @@ SCREENS = {
     "spin": {"script": START + "8.0 tap 246 915\n", "record": 14.0, "steady": 11.0},
     "mystery-lock": {"script": START + "8.0 tap 428 916\n", "record": 14.0, "steady": 11.0},
     # A new game, then a cat touched twice every 0.6 s across the board: groups are selected and popped.
-    "board": {"script": START + "8.0 tap 270 432\n" + "".join(
+    "board": {"script": START + "8.0 tap 270 453\n" + "".join(
         f"{14.0 + 0.6 * i:.1f} tap {40 + 53 * (i % 10)} {880 - 53 * ((i * 3) % 10)}\n"
         f"{14.3 + 0.6 * i:.1f} tap {40 + 53 * (i % 10)} {880 - 53 * ((i * 3) % 10)}\n" for i in range(40)),
         "record": 18.0, "steady": 15.0},

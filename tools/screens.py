@@ -137,7 +137,7 @@ def base_save(build, work):
     """A player who took the welcome gift and started a game, as the program saved it."""
     folder = os.path.join(work, "base")
     os.makedirs(folder, exist_ok=True)
-    run_program(build, folder, 14, "4.0 tap 270 598\n8.0 tap 270 432\n13.5 event close\n")
+    run_program(build, folder, 14, "4.0 tap 270 598\n8.0 tap 270 453\n13.5 event close\n")
     return read_save(os.path.join(folder, "userdata.bin"))
 
 

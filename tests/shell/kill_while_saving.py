@@ -34,11 +34,12 @@ SAVE_KEY = "kill-while-saving"
 RECORDS = ["appInfo", "appSetting", "gameUser", "onlineConfig", "GameAdsHelper"]
 GOLD_PER_VIDEO = 3
 
-# A quarter of the default 540 x 960 frame draws fast; the points are the main menu's gold button,
-# the store's video button and the video's close button, scaled.
+# A quarter of the default 540 x 960 frame draws fast; the points are the main menu's store button
+# (at the bottom, clear of the banner), the store's video button and the video's close button,
+# scaled.
 FRAME = "135x240"
 SCALE = 0.25
-GOLD_BUTTON, WATCH_BUTTON, CLOSE_VIDEO = (470, 30), (403, 738), (500, 30)
+STORE_BUTTON, WATCH_BUTTON, CLOSE_VIDEO = (148, 915), (403, 738), (500, 30)
 STORE_AT, FIRST_VIDEO_AT, VIDEO_CYCLE, VIDEO_SECONDS, SAVE_EVERY = 3.0, 4.0, 14.0, 10.8, 0.1
 RUN_SECONDS = 100000
 KILL_WINDOW = (0.02, 5.0)
@@ -87,7 +88,7 @@ def point(xy):
 
 
 def reward_script():
-    lines = [f"{STORE_AT} tap {point(GOLD_BUTTON)}"]
+    lines = [f"{STORE_AT} tap {point(STORE_BUTTON)}"]
     t = FIRST_VIDEO_AT
     while t < RUN_SECONDS:
         lines += [f"{t:.2f} tap {point(WATCH_BUTTON)}", f"{t + VIDEO_SECONDS:.2f} tap {point(CLOSE_VIDEO)}"]
