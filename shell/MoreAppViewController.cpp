@@ -68,6 +68,7 @@ void MoreAppViewController::addNavigationBar(const Size& window) {
         ShellTexts::text("返回", "Back"),
         Rect(kMargin, barBottom + (kBarHeight - kBackHeight) / 2.0f, kBackWidth, kBackHeight),
         [this] { backAction(); }, kLink);
+    setBackKeyAction([this] { backAction(); });
 }
 
 void MoreAppViewController::addAddress(const Size& window) {

@@ -137,7 +137,7 @@ void QVImageHelper_iOS::imageDidFinishSaving(const std::string& error) {
             std::string(text("保存失败啦, 请重试!", "Save image failed! Please try again.")) + " (" + error +
             ")";
         PlatformOverlay::getInstance()->show(OverlayDialog::create(text("保存失败啦", "Save Failed"), message,
-                                                                   {{text("确定", "OK"), nullptr}}));
+                                                                   {{text("确定", "OK"), nullptr}}, 0));
         hideProgress(0.0f);
         return;
     }

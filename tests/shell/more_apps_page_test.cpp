@@ -44,13 +44,20 @@ TEST_F(MoreAppsPageTest, PageInEachLanguageWithItsTitleBackButtonAndAddress) {
     EXPECT_THAT(opened, ElementsAre(MoreAppViewController::pageUrl(), MoreAppViewController::pageUrl()));
 }
 
-// The back button is touched through the window as the player would, and the game beneath is back.
+// The back button is touched through the window as the player would, and the game beneath is back;
+// the back key does what the button does.
 TEST_F(MoreAppsPageTest, BackButtonClosesThePage) {
     MoreAppViewController* page = showPage();
     step();
     ASSERT_EQ(page->getButtonTitles().size(), 1u);
     EXPECT_EQ(page->supportedInterfaceOrientations(), MoreAppViewController::kPortrait);
     tap(Vec2(8 + 36, 800 - 22));
+    step();
+    EXPECT_TRUE(overlay()->getWindows().empty());
+    showPage();
+    step();
+    view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
+    view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, false);
     step();
     EXPECT_TRUE(overlay()->getWindows().empty());
 }
