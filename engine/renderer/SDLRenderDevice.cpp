@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "base/ccMacros.h"
 #include "renderer/CCRenderer.h"
@@ -42,6 +43,29 @@ SDL_Rect pixelRect(const Rect& rect) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Below this a margin is uploaded with the rest: leaving it out would not pay.
+constexpr size_t kMinMarginBytes = 64 * 1024;
+
+// The texels worth uploading from the top-left corner: up to the last row and column holding a
+// word that is not zero, and one empty texel more where the picture has it.
+std::pair<int, int> keptExtent(const std::vector<uint32_t>& pixels, int width, int height) {
+    if (pixels.size() != size_t(width) * size_t(height)) return {width, height};
+    int lastColumn = -1, lastRow = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
+        int x = width - 1;
+        while (x >= 0 && row[x] == 0)
+            --x;
+        if (x < 0) continue;
+        lastRow = y;
+        lastColumn = std::max(lastColumn, x);
+    }
+    const int wide = std::clamp(lastColumn + 2, 1, width), high = std::clamp(lastRow + 2, 1, height);
+    const size_t margin = (size_t(width) * size_t(height) - size_t(wide) * size_t(high)) * 4;
+    if (margin < kMinMarginBytes) return {width, height};
+    return {wide, high};
+}
+
 } // namespace
 
 std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
@@ -74,14 +98,27 @@ void SDLRenderDevice::forgetTexture(const Texture2D* texture) {
     }
 }
 
-SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
+std::pair<int, int> SDLRenderDevice::uploadedSize(const Texture2D* texture) const {
     auto it = _uploads.find(texture);
+    if (it == _uploads.end() || !it->second.texture) return {0, 0};
+    return {it->second.wide, it->second.high};
+}
+
+SDLRenderDevice::Upload* SDLRenderDevice::uploadFor(Texture2D* texture, bool whole) {
+    auto it = _uploads.find(texture);
+    if (it != _uploads.end() && whole && it->second.texture &&
+        (it->second.wide < texture->getPixelsWide() || it->second.high < texture->getPixelsHigh())) {
+        SDL_DestroyTexture(it->second.texture);
+        _uploads.erase(it);
+        it = _uploads.end();
+    }
     if (it == _uploads.end()) {
         const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
         const std::vector<uint32_t>& pixels = texture->getPixels();
+        const auto [wide, high] = whole ? std::pair(w, h) : keptExtent(pixels, w, h);
         SDL_Texture* uploaded = pixels.empty() ? nullptr
                                                : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                   SDL_TEXTUREACCESS_STATIC, w, h);
+                                                                   SDL_TEXTUREACCESS_STATIC, wide, high);
         if (uploaded && SDL_UpdateTexture(uploaded, nullptr, pixels.data(), w * 4) != 0) {
             SDL_DestroyTexture(uploaded);
             uploaded = nullptr;
@@ -94,7 +131,8 @@ SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
                        pixels.empty() ? "no pixels" : SDL_GetError());
         }
         // A failed upload is remembered as null, so it is reported once.
-        it = _uploads.emplace(texture, Upload{uploaded, texture->getParameterRevision() + 1}).first;
+        it = _uploads.emplace(texture, Upload{uploaded, texture->getParameterRevision() + 1, wide, high})
+                 .first;
     }
     Upload& upload = it->second;
     if (upload.texture && upload.parameterRevision != texture->getParameterRevision()) {
@@ -102,7 +140,48 @@ SDL_Texture* SDLRenderDevice::textureFor(Texture2D* texture) {
                                 texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         upload.parameterRevision = texture->getParameterRevision();
     }
-    return upload.texture;
+    return &upload;
+}
+
+SDL_Texture* SDLRenderDevice::textureFor(const RenderCommand& command) {
+    const Upload* upload = uploadFor(command.texture);
+    if (!upload->texture) return nullptr;
+    const int w = command.texture->getPixelsWide(), h = command.texture->getPixelsHigh();
+    if (upload->wide == w && upload->high == h) return upload->texture;
+    bool inside = true;
+    if (command.kind == RenderCommand::Kind::COPY) {
+        const SDL_Rect source = pixelRect(command.source);
+        inside = source.x + source.w <= upload->wide && source.y + source.h <= upload->high;
+    }
+    return inside ? upload->texture : uploadFor(command.texture, true)->texture;
+}
+
+const WindowVertex* SDLRenderDevice::onUploadedTexels(const WindowVertex* vertices, int count,
+                                                      Texture2D* texture) {
+    const Upload* upload = uploadFor(texture);
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (upload->wide == w && upload->high == h) return vertices;
+    _onUploaded.assign(vertices, vertices + count);
+    for (WindowVertex& v : _onUploaded) {
+        if (!onUploadedAxis(&v.u, w, upload->wide) || !onUploadedAxis(&v.v, h, upload->high)) return nullptr;
+    }
+    return _onUploaded.data();
+}
+
+bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int uploaded) {
+    // SDL finds the texel as coordinate * texture size: a coordinate whose product with the smaller
+    // size is the very same float picks the very same texel, whichever way SDL rounds it.
+    const float texel = *coordinate * static_cast<float>(size);
+    float scaled = texel / static_cast<float>(uploaded);
+    for (int step = 0; step < 4; ++step) {
+        const float product = scaled * static_cast<float>(uploaded);
+        if (product == texel) {
+            *coordinate = scaled;
+            return true;
+        }
+        scaled = std::nextafter(scaled, product < texel ? texel : -texel);
+    }
+    return false;
 }
 
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
@@ -114,7 +193,7 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     for (const RenderCommand& command : renderer.getCommands()) {
         SDL_Texture* texture = nullptr;
         if (command.texture) {
-            texture = textureFor(command.texture);
+            texture = textureFor(command);
             if (!texture) continue;
         }
         switch (command.kind) {
@@ -183,13 +262,6 @@ void SDLRenderDevice::fill(const RenderCommand& command) {
 
 void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& command,
                                     const Renderer& renderer) {
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, sdlBlendMode(command.blend));
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
-    }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     // Indices of a command count from its first vertex.
@@ -197,6 +269,15 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
     const int* indices = renderer.getIndices().data() + command.firstIndex;
     int vertexCount = static_cast<int>(command.vertexCount),
         indexCount = static_cast<int>(command.indexCount);
+    if (texture) {
+        // Before clipping: a frame's corners lie on whole texels, which map exactly.
+        if (const WindowVertex* onUploaded = onUploadedTexels(vertices, vertexCount, command.texture)) {
+            vertices = onUploaded;
+        } else {
+            texture = uploadFor(command.texture, true)->texture;
+            if (!texture) return;
+        }
+    }
     const auto outside = [width, height](const WindowVertex& v) {
         return v.x < 0 || v.y < 0 || v.x > static_cast<float>(width) || v.y > static_cast<float>(height);
     };
@@ -207,6 +288,13 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
         vertexCount = static_cast<int>(_clipper.getVertices().size());
         indexCount = static_cast<int>(_clipper.getIndices().size());
         if (indexCount == 0) return;
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdlBlendMode(command.blend));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
     }
     SDL_RenderGeometry(_renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                        indices, indexCount);

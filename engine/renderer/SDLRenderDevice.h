@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/ccTypes.h"
@@ -19,6 +20,11 @@ struct RenderCommand;
 // Draws a Renderer's frame with an SDL renderer: accelerated in a window, software on a surface
 // when headless. Owns the SDL renderer and the SDL textures it uploads; a texture is uploaded the
 // first time it is drawn and dropped when the Texture2D goes.
+//
+// Sheets are padded to powers of two: an empty right and bottom margin is not uploaded (one empty
+// texel is kept, so sampling at the edge still reads nothing); triangles get their texture
+// coordinates on the smaller texture. Should a copy reach into the margin, the whole picture is
+// uploaded after all.
 class SDLRenderDevice {
 public:
     // Takes ownership of renderer.
@@ -37,6 +43,9 @@ public:
     bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const;
     void present();
 
+    // Texels held for the texture (width, height); zero when it was not uploaded.
+    std::pair<int, int> uploadedSize(const Texture2D* texture) const;
+
     // Called as a texture dies: every live device lets go of its upload.
     static void forgetTexture(const Texture2D* texture);
 
@@ -44,9 +53,19 @@ private:
     struct Upload {
         SDL_Texture* texture = nullptr;
         unsigned int parameterRevision = 0;
+        // Texels uploaded from the top-left corner; less than the picture when its margin was left out.
+        int wide = 0;
+        int high = 0;
     };
 
-    SDL_Texture* textureFor(Texture2D* texture);
+    Upload* uploadFor(Texture2D* texture, bool whole = false);
+    // The command's texture as uploaded, the whole picture when the command needs more than was
+    // uploaded; null when it cannot be had.
+    SDL_Texture* textureFor(const RenderCommand& command);
+    // The vertices with texture coordinates on the texture as uploaded; null when one cannot be
+    // given exactly.
+    const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture);
+    static bool onUploadedAxis(float* coordinate, int size, int uploaded);
     void setClip(bool clipped, const Rect& rect);
     void copy(SDL_Texture* texture, const RenderCommand& command);
     void fill(const RenderCommand& command);
@@ -59,6 +78,7 @@ private:
     std::string _name;
     std::unordered_map<const Texture2D*, Upload> _uploads;
     TriangleClipper _clipper;
+    std::vector<WindowVertex> _onUploaded;
     // Pixels were given up during the frame being drawn.
     bool _pixelsReleased = false;
 };

@@ -192,6 +192,67 @@ TEST_F(DrawingLessTest, TexturesFromFilesLetGoOfTheirPixelsAndReadThemAgain) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(DrawingLessTest, ASheetsEmptyMarginIsNotUploadedAndEveryDrawShowsTheSame) {
+    // A 512 x 512 sheet holding a 100 x 60 picture in its top-left corner; the rest is zero words,
+    // or, in the control, transparent but for one texel of colour in the far corner.
+    auto sheet = [](const std::string& key, bool markedCorner) {
+        std::vector<unsigned char> rgba(512 * 512 * 4, 0);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                unsigned char* p = &rgba[(static_cast<size_t>(y) * 512 + x) * 4];
+                p[0] = static_cast<unsigned char>(2 * x);
+                p[1] = static_cast<unsigned char>(4 * y);
+                p[2] = 90;
+                p[3] = static_cast<unsigned char>(x == 99 || y == 59 ? 255 : 100 + x + y);
+            }
+        }
+        if (markedCorner) rgba[rgba.size() - 4] = 1;
+        auto* image = new Image();
+        image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 512, 512, 8);
+        image->autorelease();
+        return texture(key, image);
+    };
+    Texture2D* control = sheet("control", true);
+    useView(Size(400, 400), Size(400, 400));
+    Scene* scene = runScene();
+    enum class Extra { NONE, TURNED, WHOLE };
+    auto drawFrom = [&](Texture2D* source, Extra extra) {
+        scene->removeAllChildren();
+        Sprite* upright =
+            Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(source, Rect(0, 0, 100, 60)));
+        upright->setPosition(150, 150);
+        upright->setScale(2.3f);
+        scene->addChild(upright);
+        Sprite* flipped =
+            Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(source, Rect(40, 20, 60, 40)));
+        flipped->setPosition(300, 320);
+        flipped->setScale(1.7f);
+        flipped->setFlippedX(true);
+        scene->addChild(flipped);
+        if (extra == Extra::TURNED) {
+            Sprite* turned =
+                Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(source, Rect(0, 0, 100, 60)));
+            turned->setPosition(200, 260);
+            turned->setRotation(30);
+            scene->addChild(turned);
+        } else if (extra == Extra::WHOLE) {
+            scene->addChild(sprite(source, Vec2(200, 100), 0.5f));
+        }
+        director->mainLoop();
+        return framePixels();
+    };
+
+    for (Extra extra : {Extra::NONE, Extra::TURNED, Extra::WHOLE}) {
+        Texture2D* padded = sheet("padded-" + std::to_string(static_cast<int>(extra)), false);
+        const std::vector<unsigned char> fromPadded = drawFrom(padded, extra);
+        // Copies and triangles from the corner need the corner only; the whole sheet needs it all.
+        EXPECT_EQ(view->getDevice()->uploadedSize(padded),
+                  extra == Extra::WHOLE ? std::make_pair(512, 512) : std::make_pair(101, 61));
+        EXPECT_EQ(drawFrom(control, extra), fromPadded);
+        EXPECT_EQ(view->getDevice()->uploadedSize(control), std::make_pair(512, 512));
+    }
+}
+
 // Far larger than the design area, as the menu's turning light and drifting clouds are: the bars
 // stay black.
 TEST_F(DrawingLessTest, NothingIsDrawnInTheBarsAboveAndBelowTheDesignArea) {
