@@ -120,25 +120,19 @@ def find_process(parent, name):
     return None
 
 
-def measure(command, name, window, steady_wall):
-    """Runs command; returns (cpu per second, rss MB, p50, p90) over its steady part."""
+def measure(command, name, window, steady_wall=None):
+    """Runs command; returns (cpu per second, rss MB, p50, p90) over its steady part: from steady_wall
+    seconds on, or, without it, the second half of the run (a loaded machine slows a headless run,
+    so a fixed wall time could still fall in its start)."""
     proc = subprocess.Popen((XVFB if window else []) + command, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy",
                                                                           **({} if window else {"SDL_VIDEODRIVER": "dummy"})))
     pid = find_process(proc, name)
     start = time.monotonic()
-    cpu0 = t0 = None
-    rss = 0.0
-    cpu = 0.0
+    samples = []  # (wall seconds, cpu seconds, rss MB)
     try:
         while proc.poll() is None:
-            elapsed = time.monotonic() - start
-            if elapsed >= steady_wall:
-                if cpu0 is None:
-                    cpu0, t0 = proc_cpu_seconds(pid), time.monotonic()
-                else:
-                    cpu = (proc_cpu_seconds(pid) - cpu0) / max(1e-3, time.monotonic() - t0)
-                rss = max(rss, proc_rss_mb(pid))
+            samples.append((time.monotonic() - start, proc_cpu_seconds(pid), proc_rss_mb(pid)))
             time.sleep(0.2)
     except (FileNotFoundError, ProcessLookupError, TypeError):
         pass
@@ -146,6 +140,10 @@ def measure(command, name, window, steady_wall):
     stats = STATS.search(output)
     if proc.returncode != 0 or not stats:
         sys.exit(f"menu_replay: {' '.join(command)} failed:\n{output}")
+    begin = steady_wall if steady_wall is not None else (samples[-1][0] / 2 if samples else 0.0)
+    steady = [s for s in samples if s[0] >= begin] or samples[-1:]
+    cpu = (steady[-1][1] - steady[0][1]) / max(1e-3, steady[-1][0] - steady[0][0]) if steady else 0.0
+    rss = max((s[2] for s in steady), default=0.0)
     return cpu, rss, float(stats.group(1)), float(stats.group(2))
 
 
@@ -204,16 +202,17 @@ def main():
                     build, screen, work, data, SCREENS[screen]["record"] + 0.5, not window, saves, recording),
                     check=True, capture_output=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy",
                                                               **({} if window else {"SDL_VIDEODRIVER": "dummy"})))
-                # Headless game time runs faster than the wall clock: the steady part starts about when
-                # half the run is over; in a window game time is wall time.
-                steady = SCREENS[screen]["steady"] if window else 2.0
+                # In a window game time is wall time; headless it runs as fast as frames are drawn, so
+                # the second half of the run counts.
+                steady = SCREENS[screen]["steady"] if window else None
                 seconds = run_seconds(screen)
                 results = {name: [] for name, _ in builds + [("replay", None)]}
                 for _ in range(args.rounds):
                     for name, program in builds:
                         results[name].append(measure(kelvor_command(program, screen, work, data, seconds,
                                                                     not window, saves), "kelvor", window, steady))
-                    results["replay"].append(measure([replay, recording, "--seconds", str(seconds - steady)]
+                    replay_seconds = seconds - (steady or 0.0) if window else seconds / 2
+                    results["replay"].append(measure([replay, recording, "--seconds", str(replay_seconds)]
                                                      + (["--window"] if window else []), "quad_replay", window, 1.0))
                 medians = {name: [statistics.median(v) for v in zip(*runs)] for name, runs in results.items()}
                 rows.append((screen, mode, medians))
