@@ -2,6 +2,7 @@
 
 #include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -12,7 +13,6 @@
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
-#include "quoveras/resolution/QVResValues.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
@@ -48,10 +48,6 @@ constexpr float kScoreFromTop = 150;
 constexpr float kVideoFromTop = 330;
 constexpr float kScoreTextDropInArt = 3;
 constexpr float kLoadingGapInArt = 8;
-
-float bannerHeight() {
-    return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
-}
 
 Vec2 pointOf(const Node* node, float x, float y) {
     const Size size = node->getContentSize();
@@ -259,17 +255,11 @@ Node* AlertLayer::createGoldBar() {
     return bar;
 }
 
-// The window's top-right corner, inset per device class, in the panel's space, below any banner.
+// Exactly over the play screen's gold bar, in the panel's space: one bar shows, not two.
 Vec2 AlertLayer::goldBarPosition() const {
-    auto* inset = quoveras::QVResPoint::create();
-    inset->setPoint(Vec2(86, 50), 6);
-    inset->setPoint(Vec2(86, 50), 7);
-    inset->setPoint(Vec2(86, 60), 8);
-    const Size window = Director::getInstance()->getWinSize();
-    const Vec2 corner(window.width - inset->getPoint().x, window.height - inset->getPoint().y);
     // The panel rests unscaled at the window's centre, so its space is the window's shifted.
     const Vec2 origin = _content->getPosition() - pointOf(_content, 0.5f, 0.5f);
-    return corner - origin - Vec2(0, bannerHeight());
+    return screenGoldBarCentre(GoldScreen::Play) - origin;
 }
 
 Node* AlertLayer::createPlayOnButtonImage() {

@@ -91,6 +91,11 @@ Vec2 CCLayerAlertBase::getShowPosition() {
     return Vec2(window.width / 2, window.height / 2);
 }
 
+Vec2 CCLayerAlertBase::restingContentPoint(const Vec2& windowPoint) {
+    const Size size = _content->getContentSize();
+    return windowPoint - getShowPosition() + Vec2(size.width / 2, size.height / 2);
+}
+
 Size CCLayerAlertBase::getAlertSize() {
     return _content ? _content->getContentSize() : Size::ZERO;
 }

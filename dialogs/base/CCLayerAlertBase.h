@@ -38,6 +38,9 @@ public:
     // Where the content node rests: the middle of the window.
     virtual cocos2d::Vec2 getShowPosition();
     virtual cocos2d::Size getAlertSize();
+    // A window point in the content node's space while the content rests, unscaled, at its show
+    // position.
+    cocos2d::Vec2 restingContentPoint(const cocos2d::Vec2& windowPoint);
 
     // A sprite of the frame centred in a node larger by a margin, a wider touch area for a button.
     // Null for a null name or a missing frame.

@@ -5,6 +5,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
@@ -19,7 +20,6 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/analytics/EventLog.h"
-#include "services/bridge/NativeBridge.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -110,15 +110,15 @@ void BuyToolsLayer::buildCloseButton() {
     getMenu()->addChild(close, 1);
 }
 
-float BuyToolsLayer::goldButtonY(float artHeightOn7, float artHeightOn8) const {
-    const float banner = NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
-    return getContentSizeValue().height + phonePair(artHeightOn7, artHeightOn8) - banner;
+// Exactly over the play screen's gold bar: one bar shows, not two.
+Vec2 BuyToolsLayer::goldButtonPosition() {
+    return restingContentPoint(screenGoldBarCentre(GoldScreen::Play));
 }
 
 void BuyToolsLayer::buildGoldButton() {
     _goldButton = MenuItemNormalSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(14)), this,
                                                menu_selector(BuyToolsLayer::goldAction), -1);
-    _goldButton->setPosition(Vec2(getContentSizeValue().width - phoneValue(60), goldButtonY(230, 240)));
+    _goldButton->setPosition(goldButtonPosition());
     getMenu()->addChild(_goldButton, 1);
     _goldLabel = GoldDisplay::createDigits(0);
     _goldLabel->setPosition(GoldDisplay::goldButtonDigitsPosition(_goldButton));
@@ -182,7 +182,7 @@ void BuyToolsLayer::refreshGold(Ref*) {
 void BuyToolsLayer::adjustForBanner() {
     if (!_goldButton) return;
     _goldButton->runAction(
-        MoveTo::create(kBannerMoveTime, Vec2(_goldButton->getPositionX(), goldButtonY(230, 240))));
+        MoveTo::create(kBannerMoveTime, Vec2(_goldButton->getPositionX(), goldButtonPosition().y)));
 }
 
 void BuyToolsLayer::buyAction(Ref* sender) {

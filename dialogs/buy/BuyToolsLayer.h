@@ -63,7 +63,7 @@ private:
     void buildGoldButton();
     void buildPicture();
     void buildOffers();
-    float goldButtonY(float artHeightOn7, float artHeightOn8) const;
+    cocos2d::Vec2 goldButtonPosition();
     void refreshGold(cocos2d::Ref* sender = nullptr);
     void closeAction(cocos2d::Ref* sender);
     void goldAction(cocos2d::Ref* sender);

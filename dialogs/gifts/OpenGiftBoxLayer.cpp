@@ -4,6 +4,7 @@
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
@@ -129,15 +130,13 @@ Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
 void OpenGiftBoxLayer::buildGoldDisplay() {
     _goldNode = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &_goldLabel);
     _goldNode->retain();
-    _goldNode->setPosition(goldDisplayPosition(phoneValue(160, 180, 180)));
+    _goldNode->setPosition(goldDisplayPosition());
     getContent()->addChild(_goldNode, 1);
 }
 
-Vec2 OpenGiftBoxLayer::goldDisplayPosition(float lift) const {
-    // Above the panel, clear of a banner.
-    const Size size = getContentSizeValue();
-    const float banner = NativeBridge::getBannerHeight();
-    return Vec2(size.width - phoneValue(40), size.height + lift - banner * phoneValue(0.9f, 0.9f, 0.6f));
+// Exactly over the play screen's gold bar: one bar shows, not two.
+Vec2 OpenGiftBoxLayer::goldDisplayPosition() {
+    return restingContentPoint(screenGoldBarCentre(GoldScreen::Play));
 }
 
 void OpenGiftBoxLayer::buildOpeningBox() {
@@ -510,7 +509,7 @@ void OpenGiftBoxLayer::finishReward() {
 
 void OpenGiftBoxLayer::adjustForBanner() {
     _goldNode->runAction(
-        MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition(phoneValue(180)).y)));
+        MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition().y)));
 }
 
 void OpenGiftBoxLayer::removeSelf() {

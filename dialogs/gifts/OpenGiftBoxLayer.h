@@ -67,7 +67,7 @@ private:
     void buildProgress();
     void buildRow();
     // lift: how far above the panel the display sits without a banner.
-    cocos2d::Vec2 goldDisplayPosition(float lift) const;
+    cocos2d::Vec2 goldDisplayPosition();
     cocos2d::Vec2 buttonPosition(bool video) const;
     cocos2d::Sprite* addText(const char* baseName, const cocos2d::Vec2& at);
     void showReward();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "dialogs/widgets/MenuWidgets.h"
 #include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
@@ -145,8 +146,7 @@ void StoreAlertLayer::createPanel() {
     panel->addChild(background, 0);
     panel->setContentSize(background->getContentSize() * background->getScale());
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const Size window = Director::getInstance()->getWinSize();
-    panel->setPosition(Vec2(window.width / 2, window.height / 2 - bannerDrop()));
+    panel->setPosition(restingPanelCentre());
     addChild(panel);
     retainInto(_panel, panel);
 
@@ -169,9 +169,23 @@ void StoreAlertLayer::createGoldBar() {
     retainInto(_goldBar, bar);
     retainInto(_goldLabel, label);
     if (!_goldBar) return;
-    const Size size = _panel->getContentSize();
-    _goldBar->setPosition(Vec2(size.width - phoneValue(60), size.height + phonePair(106, 117)));
+    _goldBar->setPosition(goldBarPosition());
     _panel->addChild(_goldBar, 1);
+}
+
+Vec2 StoreAlertLayer::restingPanelCentre() const {
+    const Size window = Director::getInstance()->getWinSize();
+    return Vec2(window.width / 2, window.height / 2 - bannerDrop());
+}
+
+// Exactly over the gold bar of the screen that opened the store: one bar shows, not two.
+Vec2 StoreAlertLayer::goldBarPosition() const {
+    const std::string source = _source ? _source->getCString() : "";
+    const GoldScreen opener = source == kSourcePlay        ? GoldScreen::Play
+                              : source == kSourceMyRecords ? GoldScreen::MyRecords
+                                                           : GoldScreen::MainMenu;
+    const Size size = _panel->getContentSize();
+    return screenGoldBarCentre(opener) - restingPanelCentre() + Vec2(size.width / 2, size.height / 2);
 }
 
 void StoreAlertLayer::createCloseButton() {
@@ -520,9 +534,8 @@ void StoreAlertLayer::removeSelf() {
 }
 
 void StoreAlertLayer::adjustForBanner() {
-    const Size window = Director::getInstance()->getWinSize();
-    const float drop = NativeBridge::isBannerDisplayed() ? phoneValue(41) : 0.0f;
-    _panel->runAction(MoveTo::create(0.3f, Vec2(_panel->getPositionX(), window.height / 2 - drop)));
+    _panel->runAction(MoveTo::create(0.3f, restingPanelCentre()));
+    if (_goldBar) _goldBar->runAction(MoveTo::create(0.3f, goldBarPosition()));
 }
 
 void StoreAlertLayer::onEnter() {

@@ -20,7 +20,11 @@ public:
 
     enum VideoState { kVideoIdle = 0, kVideoRewarding = 1, kVideoOnScreen = 2 };
 
-    // source labels the analytics events only (null: no events).
+    // The openers' sources; the store's gold bar goes over the opener's.
+    static constexpr const char* kSourcePlay = "GameLayer";
+    static constexpr const char* kSourceMyRecords = "MyRecords";
+
+    // source labels the analytics events and names the opener (null: no events, over the main menu).
     static StoreAlertLayer* create(cocos2d::__String* source);
     // The store under kTag on parent, or null.
     static StoreAlertLayer* findOn(cocos2d::Node* parent);
@@ -53,6 +57,8 @@ private:
     void unloadSheets();
     void createPanel();
     void createGoldBar();
+    cocos2d::Vec2 restingPanelCentre() const;
+    cocos2d::Vec2 goldBarPosition() const;
     void createCloseButton();
     void createFreeGoldSection();
     cocos2d::Sprite* createVideoButtonImage(bool grey);

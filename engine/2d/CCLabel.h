@@ -48,6 +48,11 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
 
+    // An outline of outlineSize points around the glyphs, in its own colour; the label grows by it on
+    // every side. A size of 0 or less removes it.
+    void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
+    int getOutlineSize() const { return _outlineSize; }
+
     void setAlignment(TextHAlignment hAlignment);
     void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
     void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
@@ -87,6 +92,8 @@ protected:
     TextHAlignment _hAlignment;
     TextVAlignment _vAlignment;
     Color4B _textColor = Color4B::WHITE;
+    Color4B _outlineColor = Color4B::BLACK;
+    int _outlineSize = 0;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _contentDirty = true;
     int _lineCount = 0;

@@ -1,5 +1,7 @@
 #include "2d/CCLabelTTF.h"
 
+#include <cmath>
+
 NS_CC_BEGIN
 
 LabelTTF* LabelTTF::create() {
@@ -26,6 +28,14 @@ bool LabelTTF::initWithString(const std::string& string, const std::string& font
 
 void LabelTTF::setFontFillColor(const Color3B& color, bool) {
     setTextColor(Color4B(color, getTextColor().a));
+}
+
+void LabelTTF::enableStroke(const Color3B& strokeColor, float strokeSize, bool) {
+    enableOutline(Color4B(strokeColor, 255), static_cast<int>(std::lround(strokeSize)));
+}
+
+void LabelTTF::disableStroke(bool) {
+    enableOutline(Color4B(Color3B::BLACK, 255), 0);
 }
 
 NS_CC_END

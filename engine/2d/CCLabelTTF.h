@@ -29,6 +29,9 @@ public:
     using Label::setDimensions;
     void setDimensions(const Size& dimensions) { setDimensions(dimensions.width, dimensions.height); }
     void setFontFillColor(const Color3B& color, bool mustUpdateTexture = true);
+    // A stroke of strokeSize points around the glyphs (the label grows by it on every side).
+    void enableStroke(const Color3B& strokeColor, float strokeSize, bool mustUpdateTexture = true);
+    void disableStroke(bool mustUpdateTexture = true);
 };
 
 NS_CC_END

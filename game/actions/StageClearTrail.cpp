@@ -17,6 +17,8 @@ void leaveStageClearTrail(Node* banner) {
     copy->setPosition(banner->getPosition());
     copy->setScale(banner->getScaleX(), banner->getScaleY());
     copy->setOpacity(banner->getOpacity());
-    parent->addChild(copy);
+    parent->addChild(copy, banner->getLocalZOrder());
+    // The banner stays in front of its trail: a copy drawn over it would blur it into steps.
+    parent->reorderChild(banner, banner->getLocalZOrder());
     copy->runAction(Sequence::create(FadeTo::create(kTrailFadeTime, 0), RemoveSelf::create(), nullptr));
 }

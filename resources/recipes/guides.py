@@ -6,7 +6,7 @@ from palette import CREAM, GOLD, GOLD_DARK, INK, PANEL, PANEL_LIGHT, WHITE, cand
 from resgen import text as textlib
 from resgen.draw import Canvas, Gradient, RadialGradient, darken, lighten, rounded_star
 from resgen.recipes import recipe
-from ui import coin
+from ui import coin, gold_plate
 
 
 @recipe
@@ -109,10 +109,7 @@ def common_close_button(w, h):
 def common_gold_bar(w, h):
     """The dark pill that the gold amount is written on."""
     c = Canvas(w, h)
-    pill = c.shape().rect((3, h * 0.14, w - 3, h * 0.86), r=h * 0.36)
-    c.fill(pill.dilate(2.5), INK)
-    c.fill(pill, Gradient([(0, "#6c4cb0"), (1, "#4a2f84")]))
-    c.fill(pill.erode(2.5) - pill.erode(2.5).offset(0, 3), WHITE, alpha=0.18)
+    gold_plate(c, w, h / 2, h * 0.72)
     return c.result()
 
 

@@ -79,15 +79,24 @@ def score_plate(w, h):
     return c.result()
 
 
-@recipe
-def gold_button(w, h):
-    """Gold count with the coin at its left; the '+' badge and digits are placed by the game."""
-    c = Canvas(w, h)
-    pill = c.shape().rect((h * 0.42, h * 0.2, w - 3, h * 0.86), r=h * 0.33)
+def gold_plate(c: Canvas, w, middle, height):
+    """The dark pill the gold count is written on, the width of the canvas."""
+    pill = c.shape().rect((3, middle - height / 2, w - 3, middle + height / 2), r=height / 2)
     c.fill(pill.dilate(2.5), INK)
     c.fill(pill, Gradient([(0, "#6c4cb0"), (1, "#4a2f84")]))
     c.fill(pill.erode(2.5) - pill.erode(2.5).offset(0, 3), WHITE, alpha=0.18)
-    coin(c, h * 0.53, h * 0.5, h * 0.42)
+    return pill
+
+
+@recipe
+def gold_button(w, h, plate_height=40):
+    """The play screen's gold count: the common gold plate, the size the dialogs lay theirs over it,
+    with a coin inside its left end no taller than the plate, so a dialog's bar covers it whole; the
+    '+' badge and digits are placed by the game."""
+    c = Canvas(w, h)
+    gold_plate(c, w, h / 2, plate_height)
+    r = plate_height / 2 - 2
+    coin(c, 3 + plate_height / 2, h / 2, r)
     return c.result()
 
 

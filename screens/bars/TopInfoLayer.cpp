@@ -6,6 +6,7 @@
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
@@ -137,7 +138,7 @@ void TopInfoLayer::createGoldButton() {
     image->addChild(plus);
     _goldButton = MenuItemNormalSprite::create(image, this, CC_MENU_SELECTOR(TopInfoLayer::onGoldButton), -1);
     _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const Vec2 inset = goldButtonInset();
+    const Vec2 inset = playGoldButtonInset();
     _goldButton->setPosition(Vec2(getContentSize().width - inset.x, getContentSize().height - inset.y));
     _menu->addChild(_goldButton);
 

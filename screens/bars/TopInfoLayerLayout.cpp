@@ -18,9 +18,6 @@ float stageRowY() {
 float scoreY() {
     return phonePair(156, 187);
 }
-Vec2 goldButtonInset() {
-    return Vec2(phonePair(97, 97), phonePair(47, 56));
-}
 float offerButtonY() {
     return phonePair(218, 276);
 }

@@ -10,7 +10,6 @@ float barHeight();
 float highScoreRowY();
 float stageRowY();
 float scoreY();
-cocos2d::Vec2 goldButtonInset(); // x from the right, y from the top
 float offerButtonY();
 cocos2d::Vec2 stageClearCornerInset(); // x from the right, y from the top
 float stageClearStartBelowCentre();

@@ -40,9 +40,14 @@ std::string remainText(int remaining) {
            gameText(remaining >= 2 ? "RemainCats2" : "RemainCats3");
 }
 
+// The dark rim of the bars' art, so the white texts read on the pale play area too.
+constexpr Color3B kPlayTextRim{58, 31, 77};
+constexpr float kPlayTextRimInArt = 5;
+
 LabelTTF* playText(const std::string& string, float fontSize) {
     LabelTTF* label = LabelTTF::create(string, kFontName, fontSize);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->enableStroke(kPlayTextRim, phoneValue(kPlayTextRimInArt));
     return label;
 }
 

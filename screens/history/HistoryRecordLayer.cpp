@@ -10,6 +10,7 @@
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
@@ -41,10 +42,6 @@ void playClick() {
 Sprite* bundleSprite(const char* file) {
     Sprite* sprite = quoveras::QVResourcesManager::getInstance()->createSprite(file);
     return sprite ? sprite : Sprite::create();
-}
-
-float bannerHeight() {
-    return NativeBridge::isBannerDisplayed() ? NativeBridge::getBannerHeight() : 0.0f;
 }
 
 } // namespace
@@ -216,10 +213,8 @@ void HistoryRecordLayer::layoutGoldButton() {
     pressed->setScale(0.93f);
     setGoldButton(QVMenuItemSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(7)), pressed, this,
                                            menu_selector(HistoryRecordLayer::onGold), false));
-    const Size window = Director::getInstance()->getWinSize();
     _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _goldButton->setPosition(
-        Vec2(window.width - phoneValue(120), window.height - phonePair(94, 120) - bannerHeight()));
+    _goldButton->setPosition(screenGoldBarCentre(GoldScreen::MyRecords));
     _menu->addChild(_goldButton, 4);
 
     setGoldLabel(GoldDisplay::createDigits(gameUser()->getGold()));
@@ -241,7 +236,7 @@ void HistoryRecordLayer::refreshGold(Ref* sender) {
 }
 
 void HistoryRecordLayer::relayoutForBanner() {
-    const float y = Director::getInstance()->getWinSize().height - phonePair(94, 120) - bannerHeight();
+    const float y = screenGoldBarCentre(GoldScreen::MyRecords).y;
     _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
     if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
 }
@@ -392,7 +387,7 @@ void HistoryRecordLayer::onGold(Ref* sender) {
 
 void HistoryRecordLayer::openStore() {
     if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MyRecords"))) store->show(this);
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords))) store->show(this);
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {

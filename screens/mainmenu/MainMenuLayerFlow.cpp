@@ -8,6 +8,7 @@
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
@@ -60,8 +61,7 @@ Vec2 MainMenuLayer::highScoreBoardPosition() const {
 }
 
 Vec2 MainMenuLayer::goldItemPosition() const {
-    const Size win = Director::getInstance()->getWinSize();
-    return Vec2(win.width - art(95), win.height - art(46) - bannerHeight() - NativeBridge::getTopInset());
+    return screenGoldBarCentre(GoldScreen::MainMenu);
 }
 
 Vec2 MainMenuLayer::logoPosition() const {

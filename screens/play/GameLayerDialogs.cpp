@@ -104,7 +104,7 @@ void GameLayer::buyToolsLayerDidBuyProp(int propType) {
 
 void GameLayer::buyToolsLayerGetGoldAction() {
     if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"))) store->show(this);
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay))) store->show(this);
 }
 
 void GameLayer::showPickGiftBox() {

@@ -225,3 +225,32 @@ TEST_F(LabelTest, LatinChineseAndThaiLabels) {
     director->mainLoop();
     expectGolden("labels");
 }
+
+TEST_F(LabelTest, AStrokeRimsTheGlyphsInItsOwnColourAndGrowsTheLabel) {
+    const Color3B fill(255, 240, 200), rim(58, 31, 77);
+    LabelTTF* plain = LabelTTF::create("Bonus 80", "FZCuYuan-M03S", 30);
+    LabelTTF* stroked = LabelTTF::create("Bonus 80", "FZCuYuan-M03S", 30);
+    stroked->setFontFillColor(fill);
+    stroked->enableStroke(rim, 3);
+    EXPECT_NEAR(stroked->getContentSize().width, plain->getContentSize().width + 6, 1.0f);
+    EXPECT_NEAR(stroked->getContentSize().height, plain->getContentSize().height + 6, 1.0f);
+
+    auto solidPixels = [](Label* label, const Color3B& colour) {
+        const Texture2D* texture = label->getTexture();
+        const size_t count = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh();
+        int found = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = texture->getPixels()[i];
+            found += (p >> 24) == 255 && ((p >> 16) & 255) == colour.r && ((p >> 8) & 255) == colour.g &&
+                     (p & 255) == colour.b;
+        }
+        return found;
+    };
+    EXPECT_GT(solidPixels(stroked, fill), 50) << "the glyphs keep their fill";
+    EXPECT_GT(solidPixels(stroked, rim), solidPixels(stroked, fill) / 2) << "a rim around every glyph";
+    EXPECT_EQ(solidPixels(plain, rim), 0);
+
+    stroked->disableStroke();
+    EXPECT_EQ(stroked->getContentSize().width, plain->getContentSize().width);
+    EXPECT_EQ(solidPixels(stroked, rim), 0);
+}

@@ -155,7 +155,9 @@ TEST_F(CustomActions, TheBannerLeavesFadingCopiesByTheSummedUpdateTimes) {
         banner->runAction(c.action());
         runFor(c.firstCopyBy);
         ASSERT_GE(parent->getChildrenCount(), 2) << "a copy beside the banner";
-        auto* copy = static_cast<Sprite*>(parent->getChildren().back());
+        parent->sortAllChildren();
+        ASSERT_EQ(parent->getChildren().back(), banner) << "the banner is drawn in front of its copies";
+        auto* copy = static_cast<Sprite*>(parent->getChildren().front());
         EXPECT_NEAR(copy->getPositionX(), banner->getPositionX(), 5.0f);
         EXPECT_NEAR(copy->getScaleX(), banner->getScaleX(), 0.1f);
         EXPECT_LE(copy->getOpacity(), 200);

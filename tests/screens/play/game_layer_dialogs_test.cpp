@@ -1,9 +1,14 @@
+#include <functional>
+
+#include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/play/play_fixture.h"
 
@@ -27,6 +32,58 @@ TEST_F(PlayTest, TheGoldButtonOpensOneStoreAndTheBackKeyClosesIt) {
     pressBack();
     runFor(1.0);
     EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+}
+
+// Dialogs that show the gold lay their bar exactly over the top bar's, so that one bar shows.
+TEST_F(PlayTest, DialogGoldBarsLieExactlyOverTheTopBarsGold) {
+    open(kOneBigGroup);
+    untilReady();
+    auto middleInWorld = [](const Node* node) {
+        const Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    };
+    const Vec2 topBarGold = middleInWorld(layer->getTopInfoLayer()->getGoldButton());
+    auto barOf = [](auto* dialog) -> const Node* {
+        return dialog && dialog->getGoldLabel() ? dialog->getGoldLabel()->getParent() : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<const Node*()> open;
+    };
+    const Case cases[] = {
+        {"store",
+         [&] {
+             layer->topInfoGoldAction();
+             return barOf(StoreAlertLayer::findOn(layer));
+         }},
+        {"buy props",
+         [&] {
+             layer->bottomBuyPropAction(2);
+             auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(GameLayer::kTagBuyTools));
+             return buy ? static_cast<const Node*>(buy->getGoldButton()) : nullptr;
+         }},
+        {"gift box",
+         [&] {
+             layer->pickGiftBoxLayerDidPickBox(1, 30);
+             return barOf(dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox)));
+         }},
+        {"game over",
+         [&] {
+             layer->starLayerNoMoreMoves();
+             layer->starLayerDidFinishRemainingBonus(0);
+             runFor(4.0);
+             auto* alert = dynamic_cast<AlertLayer*>(layer->getChildByTag(GameLayer::kTagAlert));
+             return alert ? alert->getGoldBar() : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        const Node* bar = c.open();
+        ASSERT_NE(bar, nullptr) << c.what;
+        runFor(1.5);
+        const Vec2 shown = middleInWorld(bar);
+        EXPECT_NEAR(shown.x, topBarGold.x, 0.01f) << c.what;
+        EXPECT_NEAR(shown.y, topBarGold.y, 0.01f) << c.what;
+    }
 }
 
 TEST_F(PlayTest, TheFirstPlayOnIsFreeTheNextCostsGoldOrOpensTheStore) {
