@@ -123,10 +123,10 @@ TEST_F(BuyToolsLayerTest, AnUnknownPropShowsNoOffers) {
     EXPECT_NE(dialog->getGoldButton(), nullptr);
 }
 
-TEST_F(BuyToolsLayerTest, GoldButtonStaysClearOfTheBanner) {
+// Where it lies over the play screen's gold is checked on the play screen.
+TEST_F(BuyToolsLayerTest, GoldButtonFollowsTheBanner) {
     BuyToolsLayer* dialog = open(kPropShuffle);
-    const float top = dialog->getContentSizeValue().height + phoneValue(230);
-    EXPECT_NEAR(dialog->getGoldButton()->getPositionY(), top, 0.01);
+    const float top = dialog->getGoldButton()->getPositionY();
     const float banner = setBanner(true);
     ASSERT_GT(banner, 0);
     dialog->adjustForBanner();
