@@ -2,10 +2,10 @@
 
 #include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/GoldDisplay.h"
-#include "game/layout/ScreenGoldBars.h"
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"

@@ -4,11 +4,11 @@
 #include "dialogs/gifts/GiftButtonImages.h"
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
-#include "game/layout/ScreenGoldBars.h"
 #include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
@@ -508,8 +508,7 @@ void OpenGiftBoxLayer::finishReward() {
 }
 
 void OpenGiftBoxLayer::adjustForBanner() {
-    _goldNode->runAction(
-        MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition().y)));
+    _goldNode->runAction(MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition().y)));
 }
 
 void OpenGiftBoxLayer::removeSelf() {

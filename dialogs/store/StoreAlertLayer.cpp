@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "dialogs/widgets/GoldDisplay.h"
-#include "game/layout/ScreenGoldBars.h"
 #include "dialogs/widgets/MenuWidgets.h"
 #include "game/actions/RunAfter.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/ScreenGoldBars.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"

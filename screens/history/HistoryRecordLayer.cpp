@@ -387,7 +387,8 @@ void HistoryRecordLayer::onGold(Ref* sender) {
 
 void HistoryRecordLayer::openStore() {
     if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords))) store->show(this);
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords)))
+        store->show(this);
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {

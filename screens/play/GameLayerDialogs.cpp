@@ -104,7 +104,8 @@ void GameLayer::buyToolsLayerDidBuyProp(int propType) {
 
 void GameLayer::buyToolsLayerGetGoldAction() {
     if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay))) store->show(this);
+    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay)))
+        store->show(this);
 }
 
 void GameLayer::showPickGiftBox() {
