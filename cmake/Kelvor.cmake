@@ -15,6 +15,14 @@ if(KELVOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# kelvor_precompile(TARGET headers...): every source of the target starts from these headers,
+# compiled once for the target instead of once for each source.
+function(kelvor_precompile target)
+  if(KELVOR_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # kelvor_layer(NAME [DEPS targets...] [PUBLIC_INCLUDE dirs...])
 # One static library per layer folder, made of every source file below it. Game layers include
 # each other from the project root ("quoveras/json/QVJSON.h"); the engine passes its own root.
@@ -30,5 +38,7 @@ function(kelvor_layer name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # The engine's umbrella header, which nearly every source above the engine reads.
+  kelvor_precompile(${name} [["cocos2d.h"]])
   set_property(GLOBAL APPEND PROPERTY KELVOR_LAYERS ${name})
 endfunction()
