@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a Debug tree with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection into
-# build-asan/ and runs every test in it, or those that ctest's arguments pick (-L dialogs: one
-# program; the labels are the test programs' floors and fuzz). A report fails the test that made it.
+# build-asan/ and runs every test in it, or builds and runs only the test programs named (engine,
+# dialogs, fuzz ...). A report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BUILD_DIR=${BUILD_DIR:-build-asan} BUILD_TYPE=Debug
