@@ -15,14 +15,6 @@ if(KELVOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# kelvor_precompile(TARGET headers...): every source of the target starts from these headers,
-# compiled once for the target instead of once for each source.
-function(kelvor_precompile target)
-  if(KELVOR_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
-
 # kelvor_layer(NAME [DEPS targets...] [PUBLIC_INCLUDE dirs...])
 # One static library per layer folder, made of every source file below it. Game layers include
 # each other from the project root ("quoveras/json/QVJSON.h"); the engine passes its own root.
@@ -38,7 +30,10 @@ function(kelvor_layer name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  # The engine's umbrella header, which nearly every source above the engine reads.
-  kelvor_precompile(${name} [["cocos2d.h"]])
+  # Nearly every source above the engine reads the engine's umbrella header: compiled once per layer.
+  # The engine's own sources read only the headers they need.
+  if(KELVOR_PCH AND NOT name STREQUAL "engine")
+    target_precompile_headers(${name} PRIVATE [["cocos2d.h"]])
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELVOR_LAYERS ${name})
 endfunction()
