@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "quoveras", "tools"))
 import userdata_file  # noqa: E402
@@ -65,16 +64,16 @@ def measure(build, plain, seconds, work):
         f.write(save_file(plain))
     env = dict(os.environ, KELVOR_SAVE_KEY=SAVE_KEY, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     env.pop("KELVOR_CONFIG_URL", None)
-    start = time.monotonic()
-    process = subprocess.Popen([os.path.join(build, "kelvor"), "--headless", "--seconds", str(seconds), "--data-dir",
-                                data], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    stderr = process.stderr.read().decode("utf-8", "replace")
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.monotonic() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        sys.exit(f"kelvor failed ({process.returncode}):\n{stderr}")
-    return {"wall": wall, "rss_mb": usage.ru_maxrss / 1024, "cpu": usage.ru_utime + usage.ru_stime,
+    # Measured by time(1): a child forked from this script would count the script's memory as its own.
+    result = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", os.path.join(build, "kelvor"), "--headless",
+                             "--seconds", str(seconds), "--data-dir", data], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    if result.returncode != 0:
+        sys.exit(f"kelvor failed ({result.returncode}):\n{result.stderr}")
+    lines = result.stderr.strip().splitlines()
+    wall, user, system, peak_kb = map(float, lines[-1].split())
+    stderr = "\n".join(lines[:-1])
+    return {"wall": wall, "rss_mb": peak_kb / 1024, "cpu": user + system,
             "written_kb": os.path.getsize(save) / 1024, "history": history_length(save),
             "told": "damaged" in stderr}
 
