@@ -90,12 +90,22 @@ __Dictionary* parse(const std::string& json) {
     return dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(json.c_str()));
 }
 
+__Dictionary* fieldsOf(__Dictionary* root, const std::string& record) {
+    auto* value = dynamic_cast<__Dictionary*>(root->objectForKey(record));
+    return value ? dynamic_cast<__Dictionary*>(value->objectForKey("CodingValue")) : nullptr;
+}
+
 std::string fieldOf(__Dictionary* root, const std::string& record, const std::string& field) {
-    auto* value =
-        root->objectForKey(record) ? static_cast<__Dictionary*>(root->objectForKey(record)) : nullptr;
-    auto* fields = value ? dynamic_cast<__Dictionary*>(value->objectForKey("CodingValue")) : nullptr;
+    __Dictionary* fields = fieldsOf(root, record);
     Ref* entry = fields ? fields->objectForKey(field) : nullptr;
     return entry ? quoveras::QVJSON::create()->write(__Array::createWithObject(entry))->_string : "<missing>";
+}
+
+// How many games the saved history holds, -1 without one.
+ssize_t historyLength(__Dictionary* root) {
+    __Dictionary* fields = fieldsOf(root, "gameUser");
+    auto* history = fields ? dynamic_cast<__Array*>(fields->objectForKey("HistoryRecordArray")) : nullptr;
+    return history ? history->count() : -1;
 }
 
 } // namespace
@@ -131,7 +141,62 @@ TEST_F(KelvorProgram, WritesASaveFileAndReadsItBack) {
     decoded = userdataTool("decode " + file);
     ASSERT_EQ(decoded.status, 0) << decoded.output;
     EXPECT_EQ(fieldOf(parse(decoded.output), "appInfo", "openNumbe"), "[41]");
-    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad")));
+    EXPECT_EQ(second.output.find("is damaged"), std::string::npos) << second.output;
+    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.1")));
+}
+
+// A save damaged inside a record, as the standard-library writer leaves it: the program says so,
+// keeps the file as userdata.bin.bad.1 and writes back what it could read, its history bounded.
+TEST_F(KelvorProgram, ASaveDamagedInsideARecordIsKeptAsideAndWhatCouldBeReadWrittenBack) {
+    const std::string file = path("userdata.bin");
+    ASSERT_EQ(kelvor(root.string()).status, 0);
+    const std::string own =
+        std::regex_replace(std::regex_replace(userdataTool("decode " + file).output,
+                                              std::regex(R"("GoldNumber":\d+)"), R"("GoldNumber":120)"),
+                           std::regex(R"("HighScore":\d+)"), R"("HighScore":15340)");
+    ASSERT_NE(own.find(R"("HistoryRecordArray":[])"), std::string::npos) << own;
+    std::string games;
+    for (int i = 0; i < 5000; ++i) {
+        games += i ? "," : "";
+        games += R"({"CodingClass":"QVCoder","CodingValue":{"IsGameOver":true,"score":)" +
+                 std::to_string(i + 1) + "}}";
+    }
+    struct Case {
+        const char* name;
+        std::string damaged;
+        const char* told;
+        const char* gold;
+        int games;
+    };
+    const Case cases[] = {
+        {"gold as a text",
+         std::regex_replace(own, std::regex(R"("GoldNumber":120)"), R"("GoldNumber":"120")"),
+         R"("gameUser/GoldNumber" is not a number)", "[0]", 0},
+        {"5000 finished games",
+         std::regex_replace(own, std::regex(R"("HistoryRecordArray":\[\])"),
+                            R"("HistoryRecordArray":[)" + games + "]"),
+         R"("gameUser/HistoryRecordArray" holds 5000 games, more than 5)", "[120]", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("userdata.bin.bad.1"));
+        writeFile("damaged.json", c.damaged);
+        ASSERT_EQ(userdataTool("encode " + file + " " + path("damaged.json")).status, 0);
+        const std::string damagedFile = readFile("userdata.bin");
+
+        const Outcome run = kelvor(root.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        EXPECT_EQ(readFile("userdata.bin.bad.1"), damagedFile);
+        const Outcome written = userdataTool("decode " + file);
+        ASSERT_EQ(written.status, 0) << written.output;
+        __Dictionary* saved = parse(written.output);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(fieldOf(saved, "gameUser", "GoldNumber"), c.gold);
+        EXPECT_EQ(fieldOf(saved, "gameUser", "HighScore"), "[15340]");
+        EXPECT_EQ(historyLength(saved), c.games);
+    }
 }
 
 // A relative data folder or XDG_DATA_HOME: the save goes where it belongs, whatever folder the
