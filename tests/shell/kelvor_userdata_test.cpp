@@ -258,10 +258,13 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
 // Copies started at the same moment: exactly one plays, the others end at once.
 TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
     const std::string data = path("data");
+    // The background save tells the test that the one that plays is up.
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
     std::vector<pid_t> copies;
     for (int copy = 0; copy < 3; ++copy) {
-        copies.push_back(startKelvor({"--headless", "--seconds", "600", "--data-dir", data},
-                                     path("log" + std::to_string(copy) + ".txt")));
+        copies.push_back(startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+            path("log" + std::to_string(copy) + ".txt")));
         ASSERT_GT(copies.back(), 0);
     }
     std::vector<int> statuses(copies.size(), -1);
@@ -271,7 +274,8 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
             if (statuses[i] < 0 && ::waitpid(copies[i], &status, WNOHANG) == copies[i])
                 statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        return std::count(statuses.begin(), statuses.end(), -1) <= 1;
+        const auto playing = std::count(statuses.begin(), statuses.end(), -1);
+        return playing == 0 || (playing == 1 && !saveStamp(path("data/userdata.bin")).empty());
     });
     int playing = 0;
     for (size_t i = 0; i < copies.size(); ++i) {
