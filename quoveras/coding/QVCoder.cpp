@@ -346,7 +346,7 @@ Ref* getObjectForKeyPath(Ref* root, const char* path) {
 
 int getIntForKeyPath(Ref* root, const char* path, int defaultValue) {
     Ref* value = getObjectForKeyPath(root, path);
-    if (auto* string = dynamic_cast<__String*>(value)) return string->intValue();
+    if (auto* string = dynamic_cast<__String*>(value)) return QVNumber::intViewOfText(string->_string);
     if (auto* integer = dynamic_cast<__Integer*>(value)) return integer->getValue();
     if (auto* number = dynamic_cast<QVNumber*>(value)) return number->getIntValue();
     return defaultValue;

@@ -115,7 +115,8 @@ private:
 
 // Lookups along a "/"-separated path through nested dictionaries; empty components are skipped.
 cocos2d::Ref* getObjectForKeyPath(cocos2d::Ref* root, const char* path);
-// A __String's intValue, an __Integer or a QVNumber's int view; otherwise the default.
+// A __String's leading integer (as its intValue, but defined on any text), an __Integer or a
+// QVNumber's int view; otherwise the default.
 int getIntForKeyPath(cocos2d::Ref* root, const char* path, int defaultValue = 0);
 // The __String at the path, else the decimal text of getIntForKeyPath (so "0" when missing).
 cocos2d::__String* getStringForKeyPath(cocos2d::Ref* root, const char* path);

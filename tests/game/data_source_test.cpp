@@ -440,9 +440,11 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
 
 TEST_F(DataSourceTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
     writeSave(wholeRoot(R"({"openNumbe":3})"));
-    writeFile("userdata.bin.k3Xq9Z", "half a save");
+    writeFile(".userdata.bin.writing-k3Xq9Z", "half a save");
+    writeFile("userdata.bin.backup", "the player's copy");
     EXPECT_TRUE(holds(DataSource::getInstance()->getAppInfo(), R"("openNumbe":3)"));
-    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.k3Xq9Z")));
+    EXPECT_FALSE(std::filesystem::exists(path(".userdata.bin.writing-k3Xq9Z")));
+    EXPECT_EQ(readFile("userdata.bin.backup"), "the player's copy");
 }
 
 // A validly enciphered save with extreme numbers loads them held to what the rules can use, so

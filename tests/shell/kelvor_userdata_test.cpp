@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -84,6 +85,27 @@ std::string saveStamp(const std::string& file) {
     if (::stat(file.c_str(), &info) != 0) return "";
     return std::to_string(info.st_ino) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
            std::to_string(info.st_mtim.tv_nsec);
+}
+
+// Every file of a folder with its stamp, to see that nothing was touched.
+std::vector<std::string> folderStamps(const std::string& folder) {
+    std::vector<std::string> stamps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        stamps.push_back(entry.path().filename().string() + " " + saveStamp(entry.path().string()));
+    std::sort(stamps.begin(), stamps.end());
+    return stamps;
+}
+
+// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
+// killed).
+int endOf(pid_t pid, std::chrono::seconds limit) {
+    int status = 0;
+    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 __Dictionary* parse(const std::string& json) {
@@ -268,4 +290,91 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
         EXPECT_NE(saveStamp(file), backgroundSave) << "saved again on the way out";
     }
+}
+
+// A second copy on the folder of a running one: it says so and ends before it touches a file, so
+// it cannot save a new player over the first one's progress. Once the first has ended, the folder
+// is free again.
+TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    const pid_t first =
+        startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+                    path("first.txt"));
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+        << readFile("first.txt");
+    const std::vector<std::string> before = folderStamps(data);
+    const std::string firstSave = saveStamp(file);
+
+    Outcome second = kelvor(data);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.status;
+    EXPECT_EQ(second.output, "kelvor: the game is already running with the data folder " + data + "/\n");
+    EXPECT_EQ(folderStamps(data), before) << "the second copy touched nothing";
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
+    EXPECT_NE(saveStamp(file), firstSave) << "the first copy saved to the end";
+    Outcome later = kelvor(data);
+    EXPECT_EQ(later.status, 0) << later.output;
+}
+
+// Copies started at the same moment: exactly one plays, the others end at once.
+TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
+    const std::string data = path("data");
+    // The background save tells the test that the one that plays is up.
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 3; ++copy) {
+        copies.push_back(startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+            path("log" + std::to_string(copy) + ".txt")));
+        ASSERT_GT(copies.back(), 0);
+    }
+    std::vector<int> statuses(copies.size(), -1);
+    within(std::chrono::seconds(60), [&] {
+        for (size_t i = 0; i < copies.size(); ++i) {
+            int status = 0;
+            if (statuses[i] < 0 && ::waitpid(copies[i], &status, WNOHANG) == copies[i])
+                statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        const auto playing = std::count(statuses.begin(), statuses.end(), -1);
+        return playing == 0 || (playing == 1 && !saveStamp(path("data/userdata.bin")).empty());
+    });
+    int playing = 0;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const std::string log = readFile("log" + std::to_string(i) + ".txt");
+        if (statuses[i] < 0) {
+            ++playing;
+            ::kill(copies[i], SIGTERM);
+            EXPECT_EQ(endOf(copies[i], std::chrono::seconds(30)), 0) << log;
+        } else {
+            EXPECT_EQ(statuses[i], 1) << log;
+            EXPECT_NE(log.find("already running"), std::string::npos) << log;
+        }
+    }
+    EXPECT_EQ(playing, 1);
+}
+
+// A run killed in the middle of a save (here by the file-size limit) leaves its temporary file; the
+// next start removes that, and keeps the copy a player made of the save.
+TEST_F(KelvorProgram, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const std::string data = path("data");
+    const Outcome killed =
+        run("ulimit -c 0; ulimit -f 1; exec env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
+            "/kelvor --headless --seconds 1 --data-dir " +
+            data);
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << killed.output;
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().starts_with(".userdata.bin."))
+            leftovers.push_back(entry.path().string());
+    ASSERT_EQ(leftovers.size(), 1u);
+    writeFile("data/userdata.bin.backup", "the player's copy");
+
+    const Outcome next = kelvor(data);
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_FALSE(std::filesystem::exists(leftovers.front()));
+    EXPECT_EQ(readFile("data/userdata.bin.backup"), "the player's copy");
 }
