@@ -1,6 +1,8 @@
 #include "shell/MainThread.h"
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "cocos2d.h"
 
@@ -14,6 +16,9 @@ std::thread::id& mainThreadId() {
     static std::thread::id id = std::this_thread::get_id();
     return id;
 }
+
+std::mutex pendingMutex;
+std::vector<std::function<void()>> pending;
 
 } // namespace
 
@@ -30,7 +35,22 @@ void run(std::function<void()> work) {
         work();
         return;
     }
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread(std::move(work));
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        pending.push_back(std::move(work));
+    }
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([] { runPending(); });
+}
+
+void runPending() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        due.swap(pending);
+    }
+    // Outside the lock: the work may hand over more.
+    for (auto& work : due)
+        work();
 }
 
 } // namespace MainThread
