@@ -1,5 +1,6 @@
 #include "shell/MainThread.h"
 
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,13 +13,24 @@ namespace MainThread {
 
 namespace {
 
+using Task = std::shared_ptr<std::function<void()>>;
+
 std::thread::id& mainThreadId() {
     static std::thread::id id = std::this_thread::get_id();
     return id;
 }
 
+// The work other threads handed over, in order. The scheduler's queue owns each piece, so work
+// that a finished director dropped is gone from here too.
 std::mutex pendingMutex;
-std::vector<std::function<void()>> pending;
+std::vector<std::weak_ptr<std::function<void()>>> pending;
+
+void runOnce(const Task& task) {
+    if (!*task) return;
+    std::function<void()> work = std::move(*task);
+    *task = nullptr;
+    work();
+}
 
 } // namespace
 
@@ -35,22 +47,25 @@ void run(std::function<void()> work) {
         work();
         return;
     }
+    Task task = std::make_shared<std::function<void()>>(std::move(work));
     {
         std::lock_guard<std::mutex> lock(pendingMutex);
-        pending.push_back(std::move(work));
+        pending.push_back(task);
     }
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([] { runPending(); });
+    // The frame runs everything handed over up to this piece, which it holds until then.
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([task] { runPending(); });
 }
 
 void runPending() {
-    std::vector<std::function<void()>> due;
+    std::vector<std::weak_ptr<std::function<void()>>> due;
     {
         std::lock_guard<std::mutex> lock(pendingMutex);
         due.swap(pending);
     }
     // Outside the lock: the work may hand over more.
-    for (auto& work : due)
-        work();
+    for (const auto& handedOver : due) {
+        if (Task task = handedOver.lock()) runOnce(task);
+    }
 }
 
 } // namespace MainThread
