@@ -288,7 +288,7 @@ TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestar
 // coins, the turning wheel), however the run ends, saves the reward once; the next start neither
 // pays it again nor offers it again.
 TEST_F(KelvorRewards, ARewardIsSavedOnceHoweverTheRunEndsWhileItIsShown) {
-    // Half the default frame draws fast.
+    // Half the default frame draws fast and keeps its layout.
     const double scale = 0.5;
     const std::string frame = "270x480";
     struct Flow {
@@ -372,6 +372,7 @@ TEST_F(KelvorRewards, ARewardIsSavedOnceHoweverTheRunEndsWhileItIsShown) {
              EXPECT_THAT(props, ::testing::UnorderedElementsAre(0, 0, 1, 1));
          }},
         {"the welcome gift",
+         // A new player: fresh records.
          [] { DataSource::getInstance(); },
          {{4.5, 270, 598}},
          [] {
