@@ -500,6 +500,7 @@ void LuckySpinLayer::startSpin() {
     }
     _videoState = kVideoSpinning;
     _menu->setEnabled(false);
+    if (SpinItem* item = pickedItem()) payPrize(item);
     _targetRotation = kFullTurns + kDegreesPerItem * (SpinItem::kItemCount - _pickedIndex) - kPointerOffset;
     const float turn = _targetRotation - _wheel->getRotation();
     _speed = 0;
@@ -561,17 +562,32 @@ float LuckySpinLayer::spinAdvance(float dt) {
     return dt * (v + _speed) / 2;
 }
 
-void LuckySpinLayer::onSpinStopped() {
-    SpinItem* item = _pickedIndex >= 0 && _pickedIndex < _items->count()
-                         ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
-                         : nullptr;
-    if (!item) return finishSpin();
+SpinItem* LuckySpinLayer::pickedItem() const {
+    return _pickedIndex >= 0 && _pickedIndex < _items->count()
+               ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
+               : nullptr;
+}
+
+// The spin and its prize are the player's the moment the video ends and the wheel starts: a run that
+// ends while the wheel turns keeps them, and the wheel only shows the prize.
+void LuckySpinLayer::payPrize(SpinItem* item) {
     QVGameUser* user = gameUser();
-    // A day that turned while the video or the wheel ran is reset and moved on before the spin is
-    // counted: the tick moves it on only while the wheel is idle, and would wipe this spin then.
+    // A day that turned while the video ran is reset and moved on before the spin is counted: the
+    // tick moves it on only while the wheel is idle, and would wipe this spin then.
     user->scheduleNextDailyReset();
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
+    if (item->getRewardType() == SpinItem::kRewardMagicFish) {
+        user->addPropCount(kMagicFish, item->getRewardCount());
+    } else {
+        user->addGold(item->getRewardCount());
+        EventLog::logGoldGain(kGoldFromLuckySpin, item->getRewardCount());
+    }
+}
+
+void LuckySpinLayer::onSpinStopped() {
+    SpinItem* item = pickedItem();
+    if (!item) return finishSpin();
     auto* params = __Dictionary::create();
     params->setObject(__String::create(item->getPrizeName() ? item->getPrizeName()->getCString() : ""),
                       "RouletteBonus");
@@ -581,15 +597,8 @@ void LuckySpinLayer::onSpinStopped() {
 }
 
 void LuckySpinLayer::showPrize(SpinItem* item) {
-    QVGameUser* user = gameUser();
     const int count = item->getRewardCount();
     const bool fish = item->getRewardType() == SpinItem::kRewardMagicFish;
-    if (fish) {
-        user->addPropCount(kMagicFish, count);
-    } else {
-        user->addGold(count);
-        EventLog::logGoldGain(kGoldFromLuckySpin, count);
-    }
     const Vec2 target = GoldDisplay::counterBarTarget(fish ? _fishBar : _goldBar);
     const Vec2 start(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(240));
     const std::string image = fish ? SpinItem::iconFrameName(0) : SpinItem::iconFrameName(item->getIndex());

@@ -253,6 +253,9 @@ private:
     void showRateUs();
     void showGameOverAlert();
     void dismissGameOverAlert();
+    void replayStageInRecords(int goldPrice, bool pay);
+    // The board, score and stage of a stage played again, and its banner.
+    void showReplayedStage();
     void addPlayOnBonus(const cocos2d::Vec2& from);
     void showStageClearDialog();
 

@@ -212,7 +212,7 @@ TEST_F(AlertLayerTest, PlayOnReportsTheButtonsWorldPositionAndStays) {
     EXPECT_FALSE(alert->isDismissing());
 }
 
-TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnHalfASecondLater) {
+TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnTheMomentItEnds) {
     openSettled(true);
     platform.takeCalls();
     tap(centreOf(alert->getVideoButton()));
@@ -228,9 +228,6 @@ TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnHalfASecondLater) {
     EXPECT_TRUE(alert->isVideoPlayOnGranted());
     EXPECT_TRUE(game->getDidUseVideoPlayOn());
     EXPECT_FALSE(alert->getMenu()->isEnabled()) << "the dismissal after the reward is ignored";
-    runFor(0.48);
-    EXPECT_TRUE(recorder.calls.empty());
-    runFor(0.03);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"video"}));
     post(NativeBridge::kNotificationVideoAdsCompleted);
     runFor(0.6);

@@ -136,11 +136,14 @@ TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
     untilReady();
     layer->starLayerNoMoreMoves();
     layer->alertLayerPlayOnWithVideoAction();
+    // The game is the stage played again from the video's end; the new board and its banner follow.
     EXPECT_FALSE(game->isGameOver());
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(player()->getGold(), 50);
     EXPECT_TRUE(player()->getDidPlayOnGame());
-    runFor(0.5);
+    runFor(0.45);
+    EXPECT_TRUE(labelTexts().empty());
+    runFor(0.1);
     EXPECT_EQ(labelTexts().size(), 2u);
 }
 
