@@ -82,6 +82,10 @@ DataSource::DataSource() : _file(getFilePath()) {
 }
 
 DataSource::~DataSource() {
+    if (_configRequest) {
+        _configRequest->setDelegate(nullptr);
+        _configRequest->release();
+    }
     NativeBridge::setOnlineConfig(nullptr);
     NativeBridge::setAdRemovedCheck(nullptr);
     CC_SAFE_RELEASE(_appInfo);
@@ -181,11 +185,11 @@ QVSocialOnlineConfig* DataSource::getOnlineConfig() {
 
 void DataSource::requestOnlineConfig() {
     getOnlineConfig();
-    if (_configRequested) return;
-    _configRequested = true;
-    QVSocialRequest* request = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
-    request->setDelegate(this);
-    request->send();
+    if (_configRequest) return;
+    _configRequest = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
+    _configRequest->retain();
+    _configRequest->setDelegate(this);
+    _configRequest->send();
 }
 
 void DataSource::onRequestFailed(QVSocialRequest*, QVSocialError*) {}

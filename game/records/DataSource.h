@@ -63,7 +63,8 @@ private:
     QVGameUser* _gameUser = nullptr;
     QVSocialOnlineConfig* _onlineConfig = nullptr;
     QVAdHelper* _adHelper = nullptr;
-    bool _configRequested = false;
+    // Asked once a run; it outlives the records when its answer is late, and then finds no listener.
+    QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
     SavedDataFile _file;
     // The file found at load is damaged and still waits to be moved aside.
