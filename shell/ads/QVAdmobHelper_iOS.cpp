@@ -75,7 +75,9 @@ void QVAdmobHelper_iOS::onConsentGathered(const AdResult& error) {
         sendUSCCA();
         requestIDFA([this] { initAdmobAd(); });
     }
-    _isUMPLoading = false;
+    // The phone's prompt holds this completion until it is answered, so a gathering lasts until
+    // then: a banner or video asked for meanwhile cannot start the SDK before the answer.
+    afterTrackingAnswer([this] { _isUMPLoading = false; });
 }
 
 void QVAdmobHelper_iOS::initAdmobAd() {
@@ -108,6 +110,14 @@ void QVAdmobHelper_iOS::requestIDFA(std::function<void()> next) {
                 next();
         });
     });
+}
+
+void QVAdmobHelper_iOS::afterTrackingAnswer(std::function<void()> next) {
+    if (_trackingAsked) {
+        _afterTrackingAnswer.push_back(std::move(next));
+    } else {
+        next();
+    }
 }
 
 void QVAdmobHelper_iOS::sendGDPR(bool onlyWhenChanged) {
