@@ -92,6 +92,7 @@ private:
     void onMysteryBoxButton(cocos2d::Ref* sender);
     void onMysteryBoxLockButton(cocos2d::Ref* sender);
     void removeMysteryBoxButtons();
+    void removeMysteryBoxButtonsAnd(cocos2d::Ref* tapped);
     MenuItemNormalSprite* makeOfferButton(cocos2d::Sprite* image, cocos2d::SEL_MenuHandler selector,
                                           int zOrder);
     void countScoreAfterBonus(float seconds);
