@@ -38,6 +38,9 @@ public:
     void blinkTarget();
     void refreshGold();
     cocos2d::Vec2 getScoreWorldPosition() const;
+    // The lowest edge of the rows and the gold bar, in world space: those strips let what is drawn
+    // under them show through.
+    float getStripsBottomInWorld() const;
 
     void disableButtons();
     void enableButtons();
@@ -103,6 +106,8 @@ private:
     MenuItemNormalSprite* _giftBoxButton = nullptr;
     MenuItemNormalSprite* _mysteryBoxButton = nullptr;
     MenuItemNormalSprite* _mysteryBoxLockButton = nullptr;
+    cocos2d::Sprite* _highScoreRow = nullptr;
+    cocos2d::Sprite* _stageRow = nullptr;
     quoveras::QVLabelSpriteFrame* _highScoreLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _stageLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _targetLabel = nullptr;
