@@ -30,7 +30,8 @@ void run(std::function<void()> work) {
         work();
         return;
     }
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread(std::move(work));
+    // The platform's run loop, as the phone's main queue, runs also while the game is paused.
+    Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread(std::move(work));
 }
 
 } // namespace MainThread
