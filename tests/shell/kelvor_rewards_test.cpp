@@ -16,6 +16,7 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
+#include "services/localization/QVLanguage.h"
 #include "shell/run_command.h"
 
 USING_NS_CC;
@@ -42,8 +43,13 @@ class KelvorRewards : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        // Records left by an earlier test of the program would save into that test's folder.
+        DataSource::destroyInstance();
         std::filesystem::create_directories(path("data"));
         FileUtils::getInstance()->setWritablePath(path("data/"));
+        // The records save the process's language, which an earlier test may have changed; the
+        // touches are English places.
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
     }
     void TearDown() override {
         DataSource::destroyInstance();
