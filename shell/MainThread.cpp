@@ -52,8 +52,9 @@ void run(std::function<void()> work) {
         std::lock_guard<std::mutex> lock(pendingMutex);
         pending.push_back(task);
     }
-    // The frame runs everything handed over up to this piece, which it holds until then.
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([task] { runPending(); });
+    // The frame runs everything handed over up to this piece, which it holds until then; the
+    // platform's run loop, as the phone's main queue, runs also while the game is paused.
+    Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread([task] { runPending(); });
 }
 
 void runPending() {

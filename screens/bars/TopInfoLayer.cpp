@@ -1,5 +1,8 @@
 #include "screens/bars/TopInfoLayer.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -90,7 +93,7 @@ bool TopInfoLayer::initWithGameData(QVGameData* game) {
 }
 
 void TopInfoLayer::buildHighScoreRow() {
-    Sprite* row = frameSprite("Game/TopNumberBG.png");
+    Sprite* row = _highScoreRow = frameSprite("Game/TopNumberBG.png");
     row->setAnchorPoint(Vec2(0, 0.5f));
     row->setPosition(Vec2(2, getContentSize().height - highScoreRowY()));
     addChild(row, 0);
@@ -100,7 +103,7 @@ void TopInfoLayer::buildHighScoreRow() {
 }
 
 void TopInfoLayer::buildStageRow() {
-    Sprite* row = frameSprite("Game/TopNumberBG.png");
+    Sprite* row = _stageRow = frameSprite("Game/TopNumberBG.png");
     row->setAnchorPoint(Vec2(0, 0.5f));
     row->setPosition(Vec2(2, getContentSize().height - stageRowY()));
     addChild(row, 0);
@@ -206,6 +209,16 @@ void TopInfoLayer::refreshGold() {
 Vec2 TopInfoLayer::getScoreWorldPosition() const {
     if (!_scoreLabel || !_scoreLabel->getParent()) return Vec2::ZERO;
     return _scoreLabel->getParent()->convertToWorldSpace(_scoreLabel->getPosition());
+}
+
+float TopInfoLayer::getStripsBottomInWorld() const {
+    float bottom = std::numeric_limits<float>::max();
+    for (const Node* strip : std::initializer_list<const Node*>{_highScoreRow, _stageRow, _goldButton}) {
+        if (strip && strip->getParent())
+            bottom =
+                std::min(bottom, strip->getParent()->convertToWorldSpace(strip->getBoundingBox().origin).y);
+    }
+    return bottom;
 }
 
 void TopInfoLayer::disableButtons() {

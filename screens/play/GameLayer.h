@@ -262,6 +262,8 @@ private:
     QVGameData* _game = nullptr;
     TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
+    // Holds the board, drawn only below the top bar's strips.
+    cocos2d::ClippingNode* _boardClip = nullptr;
     BottomLayer* _bottomLayer = nullptr;
     MagicStarLayer* _magicStarLayer = nullptr;
     cocos2d::LayerColor* _propModeMask = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
+#include "services/localization/QVLanguage.h"
 #include "shell/run_command.h"
 
 USING_NS_CC;
@@ -68,8 +70,13 @@ class KelvorRewards : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        // Records left by an earlier test of the program would save into that test's folder.
+        DataSource::destroyInstance();
         std::filesystem::create_directories(path("data"));
         FileUtils::getInstance()->setWritablePath(path("data/"));
+        // The records save the process's language, which an earlier test may have changed; the
+        // touches are English places.
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
     }
     void TearDown() override {
         DataSource::destroyInstance();
@@ -261,6 +268,84 @@ TEST_F(KelvorRewards, AGiftBoxPickedDuringTheFadeInOpensOnce) {
            20);
     EXPECT_THAT(player()->getGold(), ::testing::AnyOf(2, 3, 4));
     EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+}
+
+// A full-screen video covers the game as on the phone: the game stands still under it, however long
+// it stays up, and goes on from there once it closes; its reward lands once. Each video is watched
+// to its end (10 s) and closed by the back key after 10.5 s or 12.5 s: the game looks the same half a
+// second later, and saves the same reward.
+TEST_F(KelvorRewards, TheGameStandsStillUnderAVideoAndItsRewardLandsOnce) {
+    struct Case {
+        const char* video;
+        std::function<void()> prepare;
+        std::string script;
+        double videoAt;
+        // From the close until the reward is granted, shown and saved.
+        double settle;
+        std::function<void(QVGameUser*)> expectRewarded;
+    };
+    const Case cases[] = {
+        {"the game-over dialog's play-on", [] { prepareGame(kOnePairThenLost, 0); },
+         std::string(kContinueThenLose) + "16.5 tap 270 557\n", 16.5, 3.0,
+         [](QVGameUser* user) {
+             QVGameData* game = user->getCurrentGame();
+             ASSERT_NE(game, nullptr);
+             EXPECT_TRUE(game->getDidUseVideoPlayOn());
+             EXPECT_FALSE(game->isGameOver()) << "playing the stage again";
+             EXPECT_EQ(game->getScore(), 0);
+             EXPECT_EQ(user->getGold(), 0);
+         }},
+        {"the gift box's double gold",
+         [] {
+             QVGameData* game = prepareGame(kFullBoard, 0);
+             game->nextStage(1);
+             game->nextStage(1);
+             setBoardPicture(game, kFullBoard);
+             player()->setDidGuideGiftBox(false);
+         },
+         "3.0 tap 270 540\n10.0 tap 50 245\n10.5 tap 398 410\n12.0 tap 390 763\n", 12.0, 4.0,
+         [](QVGameUser* user) {
+             EXPECT_THAT(user->getGold(), ::testing::AnyOf(4, 6, 8)) << "twice the box's gold";
+             EXPECT_EQ(user->getVideoCountOfGiftBox(), 1);
+             EXPECT_EQ(user->getOpenGiftBoxCount(), 1);
+         }},
+        {"the store's free gold", [] { prepareGame(kFullBoard, 0); }, "3.0 tap 148 915\n4.5 tap 403 766\n",
+         4.5, 3.0,
+         [](QVGameUser* user) {
+             EXPECT_EQ(user->getGold(), 3);
+             EXPECT_EQ(user->getShopVideoAdsCount(), 1);
+         }},
+        {"the lucky spin's free turn", [] { prepareGame(kFullBoard, 0); },
+         "3.0 tap 246 915\n4.5 tap 270 482\n", 4.5, 10.0,
+         [](QVGameUser* user) {
+             EXPECT_EQ(user->getRouletteVideoAdsPlayCount(), 1);
+             EXPECT_TRUE(user->getGold() > 0 || user->getPropCount(1) > 0) << "the wheel paid";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video);
+        std::vector<std::string> shots;
+        std::vector<std::vector<int>> saved;
+        for (double watched : {10.5, 12.5}) {
+            c.prepare();
+            const double closedAt = c.videoAt + watched;
+            const std::string shot = path("after-" + std::to_string(shots.size()) + ".png");
+            replay(c.script + std::to_string(closedAt) + " key back\n", closedAt + c.settle,
+                   "--screenshot " + std::to_string(closedAt + 0.5) + ":" + shot);
+            QVGameUser* user = player();
+            c.expectRewarded(user);
+            shots.push_back(shot);
+            saved.push_back({user->getGold(), user->getPropCount(1), user->getShopVideoAdsCount(),
+                             user->getRouletteVideoAdsPlayCount(), user->getVideoCountOfGiftBox()});
+            DataSource::destroyInstance();
+            std::filesystem::remove(path("data/userdata.bin"));
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+        Image first, second;
+        ASSERT_TRUE(first.initWithImageFile(shots[0]) && second.initWithImageFile(shots[1]));
+        EXPECT_TRUE(std::equal(first.getData(), first.getData() + first.getDataLen(), second.getData()))
+            << "the game did not move under the video";
+    }
 }
 
 TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestart) {

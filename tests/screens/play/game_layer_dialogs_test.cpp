@@ -182,6 +182,27 @@ TEST_F(PlayTest, ATappedGiftBoxLeavesTheBarAtOnce) {
     EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
 }
 
+// A mystery box tapped while it slides away (the play screen hid it after its time) opens the box
+// and leaves the bar at once, as a tapped gift box does.
+TEST_F(PlayTest, AMysteryBoxTappedWhileItSlidesAwayOpensAndLeavesAtOnce) {
+    player()->setDidGainMysteryBox(false);
+    open(kOneBigGroup);
+    untilReady();
+    TopInfoLayer* top = layer->getTopInfoLayer();
+    top->showMysteryBox();
+    runFor(0.6);
+    MenuItemNormalSprite* box = top->getMysteryBoxButton();
+    ASSERT_NE(box, nullptr);
+    const ssize_t items = top->getMenu()->getChildrenCount();
+    layer->hideMysteryBox();
+    runFor(0.05);
+    tap(centreOf(box));
+    EXPECT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
+    runFor(0.3);
+    EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1);
+}
+
 TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
     open(kOneBigGroup);
     untilReady();
