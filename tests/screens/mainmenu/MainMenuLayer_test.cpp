@@ -44,6 +44,12 @@ quoveras::QVLabelSpriteFrame* findDigits(Node* node) {
 
 class MainMenuLayerTest : public StoreSpinScreenTest {
 protected:
+    // The language a test chose would stay for the program's later tests, which read English.
+    void TearDown() override {
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        StoreSpinScreenTest::TearDown();
+    }
+
     // The records of a player who has claimed the welcome gift and seen every tutorial.
     void veteranPlayer() {
         user()->setDidRewardsGoldOfNewUser(true);
