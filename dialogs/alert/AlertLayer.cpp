@@ -373,7 +373,7 @@ void AlertLayer::refreshVideoButton() {
 }
 
 void AlertLayer::updateGoldLabel() {
-    if (_goldLabel) _goldLabel->setString(std::to_string(gameUser()->getGold()));
+    GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold());
 }
 
 void AlertLayer::adjustForBanner() {

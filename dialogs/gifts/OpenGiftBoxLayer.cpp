@@ -509,12 +509,10 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
             CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
             DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
     }
-    runAction(Sequence::create(DelayTime::create(0.56f + 1.0f), CallFunc::create([this] {
-                                   if (_goldLabel)
-                                       _goldLabel->setString(std::to_string(gameUser()->getGold()).c_str());
-                               }),
-                               DelayTime::create(0.6f), CallFunc::create([this] { finishReward(); }),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(0.56f + 1.0f),
+        CallFunc::create([this] { GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold()); }),
+        DelayTime::create(0.6f), CallFunc::create([this] { finishReward(); }), nullptr));
 }
 
 void OpenGiftBoxLayer::finishReward() {

@@ -57,10 +57,6 @@ constexpr float kDecelerationTurn = 953.6947f;
 constexpr float kCreepSpeed = 30;
 constexpr float kEpsilon = 1.1920929e-7f;
 
-std::string decimal(int value) {
-    return std::to_string(value);
-}
-
 void logSpinEvent(const char* label) {
     EventLog::logEventLabel("LuckySpin", label);
 }
@@ -640,8 +636,8 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
 void LuckySpinLayer::finishSpin() {
     _spinning = false;
     QVGameUser* user = gameUser();
-    if (_goldLabel) _goldLabel->setString(decimal(user->getGold()));
-    if (_fishLabel) _fishLabel->setString(decimal(user->getPropCount(kMagicFish)));
+    GoldDisplay::showCounterBarCount(_goldLabel, user->getGold());
+    GoldDisplay::showCounterBarCount(_fishLabel, user->getPropCount(kMagicFish));
     _pickedIndex = -1;
     if (auto* glow = dynamic_cast<Sprite*>(_content->getChildByTag(kGlowTag))) {
         glow->runAction(Sequence::create(Spawn::create(RotateBy::create(0.5f, 45), ScaleTo::create(0.5f, 0),

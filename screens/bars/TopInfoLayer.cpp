@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -145,13 +146,15 @@ void TopInfoLayer::createGoldButton() {
     _goldButton->setPosition(Vec2(getContentSize().width - inset.x, getContentSize().height - inset.y));
     _menu->addChild(_goldButton);
 
-    _goldLabel = numberLabel(DataSource::getInstance()->getGameUser()->getGold(),
-                             "CommonResource/number/goldNum", "MainMenu/CommonResource.pvr.ccz");
+    _goldLabel = GoldDisplay::createDigits(0);
     if (!_goldLabel) return;
     _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     const Size button = _goldButton->getContentSize();
     _goldLabel->setPosition(Vec2(button.width - phoneValue(65), button.height - phoneValue(34)));
     _goldButton->addChild(_goldLabel);
+    _goldDigitsRoom =
+        GoldDisplay::digitsRoom(_goldLabel->getPositionX(), plus->getBoundingBox().getMaxX(), button.width);
+    refreshGold();
 }
 
 Vec2 TopInfoLayer::stageClearCorner() const {
@@ -203,7 +206,9 @@ void TopInfoLayer::blinkTarget() {
 }
 
 void TopInfoLayer::refreshGold() {
-    setNumber(_goldLabel, DataSource::getInstance()->getGameUser()->getGold());
+    if (_goldLabel)
+        GoldDisplay::showCount(_goldLabel, DataSource::getInstance()->getGameUser()->getGold(),
+                               _goldDigitsRoom);
 }
 
 Vec2 TopInfoLayer::getScoreWorldPosition() const {

@@ -112,6 +112,8 @@ private:
     quoveras::QVLabelSpriteFrame* _stageLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _targetLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    // How wide the gold digits may be on the button.
+    float _goldDigitsRoom = 0;
     quoveras::QVLabelSpriteFrame* _playOnBonusLabel = nullptr;
     cocos2d::LabelTTF* _selectionText = nullptr;
     cocos2d::LabelTTF* _bonusText = nullptr;

@@ -12,6 +12,7 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge_fakes.h"
+#include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -298,9 +299,13 @@ TEST_F(AlertLayerTest, GoldBarFollowsTheGoldAndMovesClearOfTheBanner) {
 class AlertLayerScreenshot : public AlertLayerTest {
 protected:
     AlertLayerScreenshot() { drawing = true; }
+    void TearDown() override {
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        AlertLayerTest::TearDown();
+    }
 };
 
-TEST_F(AlertLayerScreenshot, FreeWithVideoAndPricedWithout) {
+TEST_F(AlertLayerScreenshot, FreeAndPricedLooksWithAndWithoutVideo) {
     auto* background = Sprite::create("Game/GameBG.webp");
     background->setScale(1.6f);
     background->setPosition(Vec2(240, 400));
@@ -313,4 +318,10 @@ TEST_F(AlertLayerScreenshot, FreeWithVideoAndPricedWithout) {
     game->setPlayOnNum(1);
     openSettled(false);
     screenshot("AlertLayer_gold");
+    alert->dismiss(false);
+    // The tight case: the longest words and the widest price, raised for the video offer.
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageRu);
+    game->setPlayOnNum(16);
+    openSettled(true);
+    screenshot("AlertLayer_gold_video_ru");
 }
