@@ -66,6 +66,33 @@ TEST_F(DirectorTest, PausingStopsGameTimeButNotFrames) {
     EXPECT_EQ(ticks, 3);
 }
 
+// The platform's run loop (its windows over the game, its timers) goes on while the game is paused
+// or stopped, as the phone's does under the engine's view; the game's scheduler does not.
+TEST_F(DirectorTest, ThePlatformsSchedulerRunsWhileTheGameIsPausedOrStopped) {
+    int game = 0, platform = 0, platformTarget = 0;
+    auto* scene = runScene();
+    scene->schedule([&](float) { ++game; }, "game");
+    director->getPlatformScheduler()->schedule([&](float) { ++platform; }, &platformTarget, 0.0f, false,
+                                               "platform");
+    runFrames(2);
+    ASSERT_EQ(game, 1);
+    ASSERT_EQ(platform, 1);
+    director->pause();
+    runFrames(2);
+    director->stopAnimation();
+    const unsigned int frames = director->getTotalFrames();
+    runFrames(2);
+    EXPECT_EQ(game, 1);
+    EXPECT_EQ(platform, 5);
+    EXPECT_EQ(director->getTotalFrames(), frames + 2) << "a stopped director still draws its frames";
+    director->resume();
+    director->startAnimation();
+    runFrames(2);
+    EXPECT_EQ(game, 3);
+    EXPECT_EQ(platform, 7);
+    director->getPlatformScheduler()->unscheduleAllForTarget(&platformTarget);
+}
+
 TEST_F(DirectorTest, ReplacingAPendingSceneCleansItUpWithoutEnteringIt) {
     runScene();
     auto* skipped = Scene::create();
