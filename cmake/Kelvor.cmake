@@ -30,5 +30,10 @@ function(kelvor_layer name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Nearly every source above the engine reads the engine's umbrella header: compiled once per layer.
+  # The engine's own sources read only the headers they need.
+  if(KELVOR_PCH AND NOT name STREQUAL "engine")
+    target_precompile_headers(${name} PRIVATE [["cocos2d.h"]])
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELVOR_LAYERS ${name})
 endfunction()

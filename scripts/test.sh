@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds and runs every test, or builds and runs only the test programs named (the folders of tests/:
+# engine, game, fuzz ...). Each program runs whole, in a fresh shuffled order whose seed it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+targets=()
+for program in "$@"; do
+  targets+=("test_$program")
+done
+./scripts/build.sh "${targets[@]}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "$@"
+selection=()
+[ $# -eq 0 ] || selection=(-L "^($(IFS='|' && echo "$*"))\$")
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "${selection[@]}"

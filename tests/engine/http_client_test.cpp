@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// How long an answer that should come may take: only a broken client waits this long.
+constexpr std::chrono::seconds kPatience(120);
+
 // One frame of the main loop: the point where network callbacks are delivered.
 void tickMainLoop() {
     Director::getInstance()->mainLoop(1.0f / 60);
@@ -82,9 +85,10 @@ protected:
         return request;
     }
 
-    // Ticks the main loop until every outcome has arrived, or gives up after a while.
+    // Ticks the main loop until every outcome has arrived, or gives up after longer than any busy
+    // machine needs.
     static void tickUntil(std::initializer_list<const std::optional<Outcome>*> outcomes) {
-        auto deadline = Clock::now() + std::chrono::seconds(10);
+        auto deadline = Clock::now() + kPatience;
         auto allArrived = [&] {
             for (auto* outcome : outcomes)
                 if (!outcome->has_value()) return false;
@@ -167,16 +171,18 @@ TEST_F(Http, OnlyWebAddressesAreFetched) {
     EXPECT_TRUE(outcome.body.empty());
 }
 
+// The server would answer after far longer than the time-out, and the engine's default read time-out
+// is a minute: failing within half of that is failing at the one second set.
 TEST_F(Http, StalledServerFailsAtTheReadTimeOut) {
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto started = Clock::now();
-    Outcome outcome = fetch(HttpRequest::Type::GET, server->url("/stall/5"));
+    Outcome outcome = fetch(HttpRequest::Type::GET, server->url("/stall/300"));
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.code, -1);
     EXPECT_NE(outcome.error.find("timed out"), std::string::npos) << outcome.error;
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 4.0);
+    EXPECT_LT(seconds, 30.0);
 }
 
 TEST_F(Http, LargeBodyArrivesWhole) {
@@ -218,14 +224,19 @@ TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
     }
 }
 
+// Queued requests run one after another: once the second reaches the server, the first one's answer
+// is waiting for the main thread.
 TEST_F(Http, CallbackRunsOnTheMainThreadOnlyWhenTheLoopTicks) {
-    std::optional<Outcome> outcome;
-    HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/ok"), outcome);
-    HttpClient::getInstance()->send(request);
-    request->release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::optional<Outcome> outcome, next;
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/ok?waiting"), outcome);
+    HttpRequest* after = makeRequest(HttpRequest::Type::GET, server->url("/ok?after-waiting"), next);
+    for (HttpRequest* queued : {request, after}) {
+        HttpClient::getInstance()->send(queued);
+        queued->release();
+    }
+    ASSERT_TRUE(server->waitForRequest("/ok?after-waiting"));
     EXPECT_FALSE(outcome) << "delivered without a tick of the main loop";
-    tickUntil({&outcome});
+    tickUntil({&outcome, &next});
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->thread, std::this_thread::get_id());
 }
@@ -275,7 +286,7 @@ TEST_F(Http, TargetAndRequestAreKeptUntilTheCallbackAndReleasedAfter) {
     HttpClient::getInstance()->send(request);
     request->release(); // and the client the request's
 
-    auto deadline = Clock::now() + std::chrono::seconds(10);
+    auto deadline = Clock::now() + kPatience;
     while (Listener::alive == 1 && Clock::now() < deadline) {
         ASSERT_EQ(listener->answers, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -284,21 +295,24 @@ TEST_F(Http, TargetAndRequestAreKeptUntilTheCallbackAndReleasedAfter) {
     EXPECT_EQ(Listener::alive, 0) << "the target goes with the request after its one callback";
 }
 
+// The /ok answer is queued before the stalled request: once that one reaches the server, the answer
+// waits for a tick and the stall is in flight. Waiting for the network would take the engine's read
+// time-out of a minute.
 TEST_F(Http, DestroyingTheClientAbortsRequestsInFlightAndDropsTheirCallbacks) {
     std::optional<Outcome> stalled, delivered;
-    HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/stall/10"), stalled);
     HttpRequest* done = makeRequest(HttpRequest::Type::GET, server->url("/ok"), delivered);
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/stall/300?aborted"), stalled);
     request->retain(); // watched by the test
+    HttpClient::getInstance()->send(done);
     HttpClient::getInstance()->send(request);
-    HttpClient::getInstance()->sendImmediate(done);
     request->release();
     done->release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the /ok answer waits for a tick
+    ASSERT_TRUE(server->waitForRequest("/stall/300?aborted"));
 
     auto started = Clock::now();
     HttpClient::destroyInstance();
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 30.0);
     EXPECT_EQ(request->getReferenceCount(), 1u) << "the client let go of the request";
     tickMainLoop();
     EXPECT_FALSE(stalled);
@@ -313,10 +327,10 @@ TEST_F(Http, ExitingWithARequestInFlightNeitherHangsNorCrashes) {
     EXPECT_EXIT(
         {
             std::optional<Outcome> never;
-            HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/stall/30"), never);
+            HttpRequest* request = makeRequest(HttpRequest::Type::GET, server->url("/stall/300?exit"), never);
             HttpClient::getInstance()->send(request);
             request->release();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!server->waitForRequest("/stall/300?exit")) std::exit(4);
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");

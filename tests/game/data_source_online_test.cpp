@@ -32,15 +32,25 @@ protected:
         TempDirTest::TearDown();
     }
 
-    // Asks for the configuration and lets the answer arrive.
+    // Asks for the configuration and lets the answer arrive: a request queued after it is answered
+    // after it, so once that one is, any answer to the configuration request has been delivered.
     static void request(const std::string& answer) {
         QVSocialRequest::setDefaultUrl(server->replyUrl(answer));
         DataSource::getInstance()->requestOnlineConfig();
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < until) {
+        bool answered = false;
+        auto* marker = new network::HttpRequest();
+        marker->setRequestType(network::HttpRequest::Type::GET);
+        marker->setUrl(server->url("/ok"));
+        marker->setResponseCallback(
+            [&answered](network::HttpClient*, network::HttpResponse*) { answered = true; });
+        network::HttpClient::getInstance()->send(marker);
+        marker->release();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!answered && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Director::getInstance()->mainLoop(1.0f / 60);
         }
+        ASSERT_TRUE(answered);
     }
 
     static std::unique_ptr<HttpTestServer> server;

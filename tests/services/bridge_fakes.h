@@ -37,6 +37,7 @@ public:
     std::string getAppVersion() override { return appVersion; }
     bool isOtherAudioPlaying() override { return otherAudioPlaying; }
     void setupAudioSession() override { note("setupAudioSession"); }
+    void cancelAllLocalNotifications() override { note("cancelAllLocalNotifications"); }
 
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
 

@@ -95,13 +95,14 @@ protected:
 
     static void tick() { Director::getInstance()->mainLoop(1.0f / 60); }
 
-    // Sends the online-configuration request to the address and waits for its one answer.
+    // Sends the online-configuration request to the address and waits for its one answer, as long
+    // as the busiest machine needs.
     static void send(const std::string& url, RecordingDelegate& delegate) {
         QVSocialRequest::setDefaultUrl(url);
         QVSocialRequest* request = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
         request->setDelegate(&delegate);
         request->send();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (delegate.outcome.calls == 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             tick();
@@ -172,21 +173,25 @@ TEST_F(OnlineConfigRequest, AGoodAnswerReachesTheDelegateWithItsConfiguration) {
     EXPECT_STREQ(config->getLanguageEnableVersion()->getCString(), "2.0");
 }
 
+// Only the stalled answer gets a short read time-out: a busy machine may take longer than that over
+// a real one.
 TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
-    HttpClient::getInstance()->setTimeoutForRead(1);
+    const int usualReadTimeout = HttpClient::getInstance()->getTimeoutForRead();
     struct Case {
         std::string url;
         const char* message;
+        int readTimeout;
     } cases[] = {
-        {server->url("/ok"), "Parser string to Dictionary failed!"},
-        {server->replyUrl("[1,2]"), "Parser string to Dictionary failed!"},
-        {server->replyUrl(""), "Parser string to Dictionary failed!"},
-        {server->url("/status/500"), "Request Failed"},
-        {server->url("/stall/5"), "Request Failed"},
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Request Failed"},
-        {"", "Request Failed"},
+        {server->url("/ok"), "Parser string to Dictionary failed!", usualReadTimeout},
+        {server->replyUrl("[1,2]"), "Parser string to Dictionary failed!", usualReadTimeout},
+        {server->replyUrl(""), "Parser string to Dictionary failed!", usualReadTimeout},
+        {server->url("/status/500"), "Request Failed", usualReadTimeout},
+        {server->url("/stall/300"), "Request Failed", 1},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Request Failed", usualReadTimeout},
+        {"", "Request Failed", usualReadTimeout},
     };
     for (const Case& c : cases) {
+        HttpClient::getInstance()->setTimeoutForRead(c.readTimeout);
         RecordingDelegate delegate;
         send(c.url, delegate);
         EXPECT_EQ(delegate.outcome.response, nullptr) << c.url;

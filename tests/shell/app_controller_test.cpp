@@ -14,6 +14,7 @@
 #include "shell/MainThread.h"
 #include "shell/MoreAppViewController.h"
 #include "shell/UserAlertView.h"
+#include "support/game_ending.h"
 
 USING_NS_CC;
 using CocosDenshion::SimpleAudioEngine;
@@ -42,10 +43,7 @@ protected:
 
     void TearDown() override {
         controller()->shutdown();
-        Director::getInstance()->end();
-        Director::getInstance()->mainLoop();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        DataSource::destroyInstance();
+        endGameForNextTest();
         quoveras::QVResolutionHelper::destroyInstance();
         TempDirTest::TearDown();
     }

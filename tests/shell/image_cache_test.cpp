@@ -18,6 +18,7 @@ protected:
             ASSERT_TRUE(writeImage(name));
         FileUtils::getInstance()->setSearchPaths({root.string()});
         QVImageCache::setScreenScale(1.0f);
+        ASSERT_EQ(cache()->count(), 0u) << "a test before this one left images in the shared cache";
     }
 
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "shell/MainThread.h"
 #include "shell/ads/QVAdHelperGoogleUMP.h"
 #include "shell/ads/QVAdmobHelper_iOS.h"
+#include "support/game_ending.h"
 
 // The platform's SDKs as recording fakes: every call is written into one shared log, and every
 // answer waits until the test gives it (answers come from a worker thread, as on the phone).
@@ -220,9 +221,8 @@ protected:
         QVAdmobHelper_iOS::setAdSdk(nullptr);
         QVAdmobHelper_iOS::setTrackingPrompt(nullptr);
         QVAdHelperGoogleUMP::setConsentSdk(nullptr);
-        director->end();
-        director->mainLoop();
-        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        // A dismissed video resumes the music, which reads the records: they go with the test.
+        endGameForNextTest();
     }
 
     // The next frame runs what the SDKs' threads handed to the main thread.

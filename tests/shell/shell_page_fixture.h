@@ -10,6 +10,7 @@
 #include "screens/app/AppDelegate.h"
 #include "services/localization/QVLanguage.h"
 #include "shell/MainThread.h"
+#include "shell/QVImageCache.h"
 #include "support/screen_test.h"
 
 // The shell's pages and displays over a running scene on a 768 x 1280 frame showing the 480 x 800
@@ -43,6 +44,8 @@ protected:
 
     void TearDown() override {
         quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        // The pages cache images (the tick of a saved picture) in the program-wide cache.
+        QVImageCache::purgeSharedImageCache();
         ScreenTest::TearDown();
     }
 

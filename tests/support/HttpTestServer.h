@@ -1,9 +1,12 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +57,13 @@ public:
     // An address whose answer is the given body (200).
     std::string replyUrl(const std::string& body) const { return url("/reply/" + base64Url(body)); }
 
+    // Waits until the server has been asked for the path (its query included), however long a busy
+    // machine takes; false if it never was. Asks over a plain socket, so it neither uses nor disturbs
+    // the client under test.
+    bool waitForRequest(const std::string& path) const {
+        return answerTo("/arrived/" + base64Url(path)).find("\r\n\r\narrived") != std::string::npos;
+    }
+
     // Unpadded URL-safe Base64.
     static std::string base64Url(const std::string& bytes) {
         static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -71,6 +81,27 @@ public:
     }
 
 private:
+    // The whole raw answer (status line, headers and body) to a GET, or empty.
+    std::string answerTo(const std::string& path) const {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return "";
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(_port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string answer;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+            if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+                char buffer[4096];
+                for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+                    answer.append(buffer, static_cast<size_t>(got));
+            }
+        }
+        close(fd);
+        return answer;
+    }
+
     static int readPort(int fd) {
         std::string line;
         char c;

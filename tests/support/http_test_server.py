@@ -10,6 +10,9 @@ Prints "PORT <n>" once it listens, then serves until it is terminated or its sta
   /endless/<bytes/s>  200 with a body of that pattern that never ends, sent at about that rate
   /reply/<base64url>  200 with the decoded bytes (unpadded URL-safe Base64, may be empty)
   /last               200 with "<method> <body>" of the last request to any other path
+  /arrived/<base64url> 200 "arrived" once a request for that path (query included) has come in, at
+                      once or whenever it comes; 504 if none came within ten minutes
+A query ("/ok?first") leaves the answer as it is: it tells requests apart for /arrived.
 """
 import base64
 import http.server
@@ -17,6 +20,10 @@ import os
 import sys
 import threading
 import time
+
+# A whole number of patterns, so that a body sent in such blocks continues the pattern throughout.
+BLOCK = b"0123456789" * 6554
+ARRIVAL_WAIT_SECONDS = 600
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -43,6 +50,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    # Sent as it is made: the headers leave at once, however large the body.
+    def stream(self, size):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        try:
+            while size > 0:
+                self.wfile.write(BLOCK[:size])
+                size -= len(BLOCK)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     # No length and no end: the client reads until it gives up or the connection closes.
     def stream_endlessly(self, bytes_per_second):
         self.send_response(200)
@@ -50,13 +70,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "close")
         self.end_headers()
         self.close_connection = True
-        chunk = b"0123456789" * 6554
         started = time.monotonic()
         sent = 0
         try:
             while True:
-                self.wfile.write(chunk)
-                sent += len(chunk)
+                self.wfile.write(BLOCK)
+                sent += len(BLOCK)
                 ahead = sent / bytes_per_second - (time.monotonic() - started)
                 if ahead > 0:
                     time.sleep(ahead)
@@ -64,14 +83,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
     last_request = b""
+    arrived = set()
+    arrival = threading.Condition()
+
+    def wait_for_arrival(self, encoded):
+        path = base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4)).decode()
+        with Handler.arrival:
+            came = Handler.arrival.wait_for(lambda: path in Handler.arrived, ARRIVAL_WAIT_SECONDS)
+        self.answer(200 if came else 504, b"arrived" if came else b"nothing came")
 
     def handle_any(self):
-        parts = self.path.strip("/").split("/")
+        parts = self.path.split("?")[0].strip("/").split("/")
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         if parts[0] == "last":
             self.answer(200, Handler.last_request)
             return
+        if parts[0] == "arrived":
+            self.wait_for_arrival(parts[1])
+            return
+        with Handler.arrival:
+            Handler.arrived.add(self.path)
+            Handler.arrival.notify_all()
         Handler.last_request = self.command.encode() + b" " + body
         if parts[0] == "ok":
             self.answer(200, b"hello")
@@ -84,8 +117,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(float(parts[1]))
             self.answer(200, b"late")
         elif parts[0] == "large":
-            size = int(parts[1])
-            self.answer(200, (b"0123456789" * (size // 10 + 1))[:size])
+            self.stream(int(parts[1]))
         elif parts[0] == "endless":
             self.stream_endlessly(int(parts[1]))
         elif parts[0] == "reply":

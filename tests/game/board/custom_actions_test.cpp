@@ -200,14 +200,30 @@ TEST_F(CustomActions, TheBannerLeavesFadingCopiesByTheSummedUpdateTimes) {
     }
 }
 
+// The frames are loaded, so only the missing parent stops a copy: none may land on the banner or on
+// the scene.
 TEST_F(CustomActions, ABannerWithoutAParentLeavesNoCopies) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Game/GameLayer/GameText_En.plist");
-    auto* move = CCStageClearMove::create(0.5f, Vec2(10, 10));
-    Node* banner = Node::create();
-    move->startWithTarget(banner);
-    for (int i = 0; i <= 100; ++i)
-        move->update(static_cast<float>(i) / 100);
-    EXPECT_EQ(banner->getPosition(), Vec2(10, 10));
+    const ssize_t sceneChildren = scene->getChildrenCount();
+    const struct Case {
+        std::function<ActionInterval*()> action;
+        Vec2 position;
+        float scale;
+    } cases[] = {
+        {[] { return CCStageClearMove::create(0.5f, Vec2(10, 10)); }, Vec2(10, 10), 1.0f},
+        {[] { return CCStageClearScale::create(0.5f, 3.0f); }, Vec2::ZERO, 3.0f},
+    };
+    for (const Case& c : cases) {
+        ActionInterval* action = c.action();
+        Node* banner = Node::create();
+        action->startWithTarget(banner);
+        for (int i = 0; i <= 100; ++i)
+            action->update(static_cast<float>(i) / 100);
+        EXPECT_EQ(banner->getPosition(), c.position);
+        EXPECT_FLOAT_EQ(banner->getScale(), c.scale);
+        EXPECT_EQ(banner->getChildrenCount(), 0);
+        EXPECT_EQ(scene->getChildrenCount(), sceneChildren);
+    }
 }
 
 TEST_F(CustomActions, TheCounterShowsTruncatedNumbersPlainOrAsABonus) {

@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 
-#include <filesystem>
-
 #include "game/records/DataSource.h"
+#include "game/records/QVGameUser.h"
 #include "quoveras/resolution/QVResolution.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "screens/app/AppDelegate.h"
@@ -104,13 +103,17 @@ TEST_F(AppStartTest, LaunchPictureByDesignFamily) {
         EXPECT_STREQ(SplashLayer::launchImageFor(family), "iPhone/Splash/Default-1280.png");
 }
 
+// What the player earned before leaving is in the file, read back by a fresh start.
 TEST_F(AppStartTest, BackgroundSavesAndCancelsNotifications) {
     AppDelegate application;
     ASSERT_TRUE(application.applicationDidFinishLaunching());
-    DataSource::getInstance();
+    const int gold = DataSource::getInstance()->getGameUser()->getGold();
+    DataSource::getInstance()->getGameUser()->addGold(37);
     platform.takeCalls();
     application.applicationDidEnterBackground();
-    EXPECT_TRUE(std::filesystem::exists(path(DataSource::kFileName)));
+    EXPECT_THAT(platform.takeCalls(), ::testing::Contains("cancelAllLocalNotifications"));
+    DataSource::destroyInstance();
+    EXPECT_EQ(DataSource::getInstance()->getGameUser()->getGold(), gold + 37);
     application.applicationWillEnterForeground();
     runFor(kStep);
     EXPECT_NE(director->getRunningScene(), nullptr) << "frames run again";
