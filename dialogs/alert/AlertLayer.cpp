@@ -372,11 +372,11 @@ void AlertLayer::refreshVideoButton() {
     }
 }
 
-void AlertLayer::updateGoldLabel() {
+void AlertLayer::goldChanged() {
     GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold());
 }
 
-void AlertLayer::adjustForBanner() {
+void AlertLayer::bannerMoved() {
     if (!_goldBar) return;
     _goldBar->runAction(MoveTo::create(kBannerMove, goldBarPosition()));
 }
@@ -457,9 +457,20 @@ void AlertLayer::unloadResources() {
 void AlertLayer::onCloseAction(Ref*) {
     if (!_delegate) return;
     GameSound::getInstance()->playEffect(kSoundButton);
+    endGame();
+}
+
+BackKeyAnswer AlertLayer::answerBackKey() {
+    // A play-on earned by a video is on its way.
+    if (_videoPlayOnGranted || _isShowing || _isDismissing) return BackKeyAnswer::kKept;
+    endGame();
+    return BackKeyAnswer::kClosed;
+}
+
+void AlertLayer::endGame() {
     // The screen may take the dialog off itself while it ends the game.
     retain();
-    _delegate->alertLayerGameOverAction();
+    if (_delegate) _delegate->alertLayerGameOverAction();
     dismiss(true);
     release();
 }

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "dialogs/base/ModalDialog.h"
 #include "services/bridge/RewardedVideoClaim.h"
 
 class MenuItemNormalSprite;
@@ -14,7 +15,7 @@ class QVLabelSpriteFrame;
 // a play-on button (free the first time since the last cleared stage, then for gold) and, once per
 // stage while a rewarded video is loaded, a button to play on after watching it. It only reports
 // the player's choice; charging gold and replaying the stage are the play screen's.
-class AlertLayer : public cocos2d::Layer {
+class AlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     enum VideoState { kVideoIdle = 0, kVideoStarted = 1, kVideoRewarded = 2 };
 
@@ -51,9 +52,12 @@ public:
     virtual void setVideoPlayOnGranted(bool granted) { _videoPlayOnGranted = granted; }
 
     // Shows the player's gold as it is now.
-    void updateGoldLabel();
+    void goldChanged() override;
     // Moves the gold bar clear of the banner, or back when it is gone.
-    void adjustForBanner();
+    void bannerMoved() override;
+    // Closed as the game-over button would, unless busy or a play-on is on its way.
+    BackKeyAnswer answerBackKey() override;
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
     void dismiss(bool animated);
 
     cocos2d::Node* getContent() const { return _content; }
@@ -67,6 +71,7 @@ public:
     int getVideoState() const { return _videoState; }
 
 private:
+    void endGame();
     void buildPanel();
     cocos2d::Node* createGoldBar();
     cocos2d::Vec2 goldBarPosition() const;

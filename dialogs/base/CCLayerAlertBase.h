@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 // How a dialog enters and leaves: popping in place, or sliding from and to one side of the window.
 enum AlertAnimationStyle {
@@ -19,7 +20,7 @@ enum AlertAnimationStyle {
 // A subclass supplies createBackground, calls init first in its own init, and then adds its parts
 // to getContent() and its buttons to getMenu(). It unloads its own resources after the base's
 // removeSelf. The screen calls show(itself, z); the dialog closes itself with dismiss(true).
-class CCLayerAlertBase : public cocos2d::Layer {
+class CCLayerAlertBase : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kDefaultMaskOpacity = 178;
 

@@ -181,10 +181,15 @@ void BuyToolsLayer::refreshGold(Ref*) {
                            GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
-void BuyToolsLayer::adjustForBanner() {
+void BuyToolsLayer::bannerMoved() {
     if (!_goldButton) return;
     _goldButton->runAction(
         MoveTo::create(kBannerMoveTime, Vec2(_goldButton->getPositionX(), goldButtonPosition().y)));
+}
+
+BackKeyAnswer BuyToolsLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void BuyToolsLayer::buyAction(Ref* sender) {

@@ -50,7 +50,8 @@ public:
     void removeSelf() override;
 
     // Moves the gold button clear of a banner that came or went.
-    void adjustForBanner();
+    void bannerMoved() override;
+    BackKeyAnswer answerBackKey() override;
     // The rows' action: buys the offer of the sender's row, or asks for gold.
     void buyAction(cocos2d::Ref* sender);
 

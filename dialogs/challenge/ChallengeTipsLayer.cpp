@@ -225,6 +225,11 @@ void ChallengeTipsLayer::dismiss(bool animated) {
         CallFunc::create([this] { removeSelf(); }), nullptr));
 }
 
+BackKeyAnswer ChallengeTipsLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
+}
+
 void ChallengeTipsLayer::removeSelf() {
     _content->setOpacity(0);
     _delegate = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 // Hears the accept button of the challenge tips; sender is that button, whose tag is the record's
 // index in the history list.
@@ -17,7 +18,7 @@ protected:
 // saying whether the challenge is free or what it costs. Accepting is reported to the listener,
 // which pays and leaves the screen; closing while the challenge would have been free uses the free
 // challenge up. Shows itself when it enters the scene.
-class ChallengeTipsLayer : public cocos2d::Layer {
+class ChallengeTipsLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
     static constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
@@ -44,6 +45,8 @@ public:
 
     void show();
     void dismiss(bool animated);
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
+    BackKeyAnswer answerBackKey() override;
 
     int getStage() const { return _stage; }
     cocos2d::Node* getContent() const { return _content; }

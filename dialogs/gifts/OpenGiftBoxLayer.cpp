@@ -520,8 +520,14 @@ void OpenGiftBoxLayer::finishReward() {
     dismiss(true);
 }
 
-void OpenGiftBoxLayer::adjustForBanner() {
+void OpenGiftBoxLayer::bannerMoved() {
     _goldNode->runAction(MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition().y)));
+}
+
+BackKeyAnswer OpenGiftBoxLayer::answerBackKey() {
+    if (_busy || _progressAnimating) return BackKeyAnswer::kKept;
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void OpenGiftBoxLayer::removeSelf() {

@@ -42,7 +42,9 @@ public:
 
     bool isProgressAnimating() const { return _progressAnimating; }
     // Moves the gold display clear of a banner shown or removed.
-    void adjustForBanner();
+    void bannerMoved() override;
+    // Closed unless the box is still opening or its progress still counting.
+    BackKeyAnswer answerBackKey() override;
 
     int getVideoState() const { return _videoState; }
     int getShownVideoCount() const { return _shownVideoCount; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 
 class GiftBoxSprite;
@@ -10,7 +11,7 @@ class GiftBoxSprite;
 // delegate, which opens the gift-box dialog and dismisses this layer. One offer is one pick, made
 // once the layer has faded in. There is no close button: every touch that misses the boxes ends
 // here.
-class PickGiftBoxLayer : public cocos2d::Layer {
+class PickGiftBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 204;
     static constexpr int kBoxCount = 3;

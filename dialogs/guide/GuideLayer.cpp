@@ -341,6 +341,10 @@ void GuideLayer::show(Node* parent) {
     runAfter(this, kFadeTime, [this] { finishEntry(); });
 }
 
+void GuideLayer::show(Node* parent, int) {
+    _guideType == kGuideGiftBox ? showImmediately(parent) : show(parent);
+}
+
 void GuideLayer::showImmediately(Node* parent) {
     if (_isShowing || _isDismissing || !parent) return;
     enter(parent);

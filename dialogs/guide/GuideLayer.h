@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 #include "services/layers/QVAdLayer.h"
 
 class GuideLayerDelegate;
@@ -10,7 +11,7 @@ class GuideLayerDelegate;
 // hand over it. Only the copy takes taps; the tap goes to the screen, which opens the feature.
 //   1 main menu: history of records     2 history screen: the first record   3 main menu: lucky spin
 //   4 play screen: gift box             5 main menu: mystery box
-class GuideLayer : public quoveras::QVAdLayer {
+class GuideLayer : public quoveras::QVAdLayer, public ModalDialog {
 public:
     enum GuideType {
         kGuideHistoryRecord = 1,
@@ -34,6 +35,8 @@ public:
     virtual void show(cocos2d::Node* parent);
     // Enters without the fade (the play screen's gift box slides in first).
     virtual void showImmediately(cocos2d::Node* parent);
+    // The gift-box lesson shows at once, the others fade in; the guide keeps its own z.
+    void show(cocos2d::Node* parent, int zOrder);
     virtual int getGuideType() const { return _guideType; }
     virtual void setGuideType(int guideType) { _guideType = guideType; }
     virtual GuideLayerDelegate* getDelegate() const { return _delegate; }

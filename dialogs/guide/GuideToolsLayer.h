@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 class PropSprite;
 
@@ -23,7 +24,7 @@ protected:
 // button over the real one in the bottom bar, with an arrow bouncing over it. Only that button can
 // be tapped. Guide type 2 is the magic fish's second step: one cat of the colour picker to tap,
 // without darkening and without words.
-class GuideToolsLayer : public cocos2d::Layer {
+class GuideToolsLayer : public cocos2d::Layer, public ModalDialog {
 public:
     enum GuideType {
         kGuideMagicFish = 1,
@@ -54,7 +55,7 @@ public:
     // Closes at once, without an animation; a second call is ignored.
     void dismiss();
     // The tutorial stands clear of the banner already.
-    void adjustForBanner() {}
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
 
     int getGuideType() const { return _guideType; }
     float getMaskOpacityTarget() const { return _maskOpacity; }

@@ -122,6 +122,11 @@ void LanguageLayer::close() {
     dismiss(true);
 }
 
+BackKeyAnswer LanguageLayer::answerBackKey() {
+    close();
+    return BackKeyAnswer::kClosed;
+}
+
 void LanguageLayer::onSelectLanguage(Ref* sender) {
     auto* cell = dynamic_cast<LanguageCell*>(sender);
     if (!cell || !getMenu()) return;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 namespace cocostudio {
 class Armature;
@@ -13,7 +14,7 @@ class MenuItemNormalSprite;
 // once and turns their cards face up, "claim" flies them into a bar of counters, and the dialog
 // closes by itself, posting "NotificationCheckMysteryBox". It has no close button and takes every
 // touch while it is shown.
-class MysteryBoxLayer : public cocos2d::Layer {
+class MysteryBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 210;
     static constexpr int kRewardCount = 3;

@@ -159,6 +159,11 @@ void MysteryBoxLockLayer::closeAction(Ref*) {
     dismiss(true);
 }
 
+BackKeyAnswer MysteryBoxLockLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
+}
+
 void MysteryBoxLockLayer::removeSelf() {
     // The base takes the dialog off its parent, which may hold the last reference.
     retain();

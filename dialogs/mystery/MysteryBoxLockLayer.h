@@ -23,6 +23,7 @@ public:
     int getMenuTouchPriority() override { return -258; }
     int getLayerTouchPriority() override { return -257; }
     void removeSelf() override;
+    BackKeyAnswer answerBackKey() override;
 
     quoveras::QVLabelSpriteFrame* getLevelLabel() const { return _levelLabel; }
     cocos2d::ProgressTimer* getProgressBar() const { return _progressBar; }

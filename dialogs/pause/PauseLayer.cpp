@@ -181,6 +181,11 @@ void PauseLayer::dismiss() {
     runAfter(this, kExit, [this] { removeSelf(); });
 }
 
+BackKeyAnswer PauseLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
+}
+
 void PauseLayer::removeSelf() {
     _isDismissing = false;
     _delegate = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 #include "dialogs/pause/PauseLayerDelegate.h"
 
 class MenuItemNormalSprite;
@@ -10,7 +11,7 @@ class MenuItemNormalSprite;
 // The pause dialog: the screen dims and a column of switches (sound effects, music, one-tap) and the
 // home button slides out above the pause button, which stays where it was and now resumes play.
 // The switches change the player's settings at once; a tap anywhere else closes the dialog.
-class PauseLayer : public cocos2d::Layer {
+class PauseLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 191;
 
@@ -26,6 +27,7 @@ public:
 
     void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
+    BackKeyAnswer answerBackKey() override;
 
     bool isShowing() const { return _isShowing; }
     bool isDismissing() const { return _isDismissing; }

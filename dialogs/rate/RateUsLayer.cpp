@@ -448,3 +448,9 @@ void RateUsLayer::removeSelf() {
     unloadResources();
     release();
 }
+
+BackKeyAnswer RateUsLayer::answerBackKey() {
+    if (_source && _source->compare(kSourceGame) == 0) return BackKeyAnswer::kKept;
+    dismiss(false);
+    return BackKeyAnswer::kClosed;
+}

@@ -23,6 +23,8 @@ enum RateUsStep {
 class RateUsLayer : public CCLayerAlertBase {
 public:
     static constexpr int kFeedbackItemCount = 6;
+    // The play screen's source.
+    static constexpr const char* kSourceGame = "Game";
 
     static RateUsLayer* create(cocos2d::__String* source);
     ~RateUsLayer() override;
@@ -41,6 +43,8 @@ public:
     int getMenuTouchPriority() override { return -286; }
     int getLayerTouchPriority() override { return -285; }
     void removeSelf() override;
+    // Answered on the play screen; elsewhere the key closes it at once.
+    BackKeyAnswer answerBackKey() override;
     // The dialog's own button menus follow the base's menu.
     void disableMenu() override;
     void enableMenu() override;

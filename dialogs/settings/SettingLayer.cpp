@@ -360,6 +360,11 @@ void SettingLayer::dismiss(bool animated) {
         CallFunc::create([this] { removeSelf(); }), nullptr));
 }
 
+BackKeyAnswer SettingLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
+}
+
 void SettingLayer::disableMenu() {
     _menu->setEnabled(false);
 }
@@ -378,7 +383,7 @@ void SettingLayer::removeSelf() {
     removeFromParentAndCleanup(true);
 }
 
-void SettingLayer::adjustForBanner() {
+void SettingLayer::bannerMoved() {
     _closeItem->runAction(MoveTo::create(0.4f, Vec2(_closeItem->getPositionX(), closeButtonY())));
 }
 

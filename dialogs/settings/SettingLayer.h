@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 class MenuItemNormalSprite;
 
@@ -18,7 +19,7 @@ protected:
 // The settings panel of the main menu: slides in from the left over a dimmed screen with the
 // effects, music and one-tap switches (stored at once in the player's settings), the language,
 // support and rate buttons, the terms and privacy links and the application's version.
-class SettingLayer : public cocos2d::Layer {
+class SettingLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 201;
     static constexpr const char* kSheet = "MainMenu/SettingLayer.plist";
@@ -31,6 +32,9 @@ public:
     bool init() override;
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
+    // Animated.
+    void show(cocos2d::Node* parent, int zOrder) { show(parent, zOrder, true); }
+    BackKeyAnswer answerBackKey() override;
     virtual void disableMenu();
     virtual void enableMenu();
     virtual void didShow();
@@ -48,7 +52,7 @@ public:
     virtual void setOneClickedAtOpen(bool oneClicked) { _oneClickedAtOpen = oneClicked; }
 
     // Moves the close button clear of the banner now shown or gone.
-    void adjustForBanner();
+    void bannerMoved() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     cocos2d::Node* getPanel() const { return _panel; }

@@ -748,6 +748,11 @@ void LuckySpinLayer::dismiss(bool animated) {
         CallFunc::create([this] { removeSelf(); }), nullptr));
 }
 
+BackKeyAnswer LuckySpinLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
+}
+
 void LuckySpinLayer::removeSelf() {
     _mask->setOpacity(0);
     _content->setScale(0);

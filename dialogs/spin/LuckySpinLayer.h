@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 #include "services/bridge/RewardedVideoClaim.h"
 
 class RefreshTimesLayer;
@@ -13,7 +14,7 @@ class QVLabelSpriteFrame;
 // daily number of videos with a cool-down between two. The prize is paid at once and flies to its
 // counter; other screens hear of it through "kNotificationDidGetMagicFish". The banner is hidden
 // while the wheel is open.
-class LuckySpinLayer : public cocos2d::Layer {
+class LuckySpinLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 200;
     static constexpr int kGlowTag = 60;
@@ -27,6 +28,9 @@ public:
 
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
+    // Animated.
+    void show(cocos2d::Node* parent, int zOrder) { show(parent, zOrder, true); }
+    BackKeyAnswer answerBackKey() override;
     virtual void didShow();
     virtual void removeSelf();
     virtual bool isTickScheduled() const { return _tickScheduled; }

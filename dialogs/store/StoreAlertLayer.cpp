@@ -497,11 +497,11 @@ void StoreAlertLayer::onGoldFlyFinished() {
     __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
 }
 
-void StoreAlertLayer::show(Node* parent) {
+void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (_isShowing || _isDismissing || !parent) return;
     _isShowing = true;
     setPosition(Vec2::ZERO);
-    parent->addChild(this, kZOrder, kTag);
+    parent->addChild(this, zOrder, kTag);
     _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
@@ -526,13 +526,18 @@ void StoreAlertLayer::dismiss() {
     runAfter(this, kDismissSeconds, [this] { removeSelf(); });
 }
 
+BackKeyAnswer StoreAlertLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
+}
+
 void StoreAlertLayer::removeSelf() {
     _isDismissing = false;
     unloadSheets();
     removeFromParentAndCleanup(true);
 }
 
-void StoreAlertLayer::adjustForBanner() {
+void StoreAlertLayer::bannerMoved() {
     _panel->runAction(MoveTo::create(0.3f, restingPanelCentre()));
     if (_goldBar) _goldBar->runAction(MoveTo::create(0.3f, goldBarPosition()));
 }

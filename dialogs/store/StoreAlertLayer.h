@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 #include "services/bridge/RewardedVideoClaim.h"
 
 class QVMenuItemSprite;
@@ -12,7 +13,7 @@ class QVLabelSpriteFrame;
 // videos with a cool-down between two, during which a countdown stands in for the button. Opened
 // on a screen's main layer under tag and z-order 1000; a reward reaches the other screens through
 // "kNotificationDidGetMagicFish".
-class StoreAlertLayer : public cocos2d::Layer {
+class StoreAlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 1000;
     static constexpr int kZOrder = 1000;
@@ -31,9 +32,10 @@ public:
     ~StoreAlertLayer() override;
 
     bool initWithSource(cocos2d::__String* source);
-    void show(cocos2d::Node* parent);
+    void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
-    void adjustForBanner();
+    BackKeyAnswer answerBackKey() override;
+    void bannerMoved() override;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -150,7 +150,7 @@ void GameSuccessLayer::enableMenu() {
     _menu->setEnabled(true);
 }
 
-void GameSuccessLayer::show(Node* parent, int zOrder, int tag) {
+void GameSuccessLayer::show(Node* parent, int zOrder) {
     if (!parent || _isShowing || _isDismissing) return;
     _isShowing = true;
     disableMenu();
@@ -158,7 +158,7 @@ void GameSuccessLayer::show(Node* parent, int zOrder, int tag) {
     const bool newBest = player->isNewHighScore();
     const Size window = Director::getInstance()->getWinSize();
     setPosition(Vec2(window.width / 2, window.height / 2));
-    parent->addChild(this, zOrder, tag);
+    parent->addChild(this, zOrder);
     newBest ? showNewBest() : showPlain();
     player->setNewHighScore(false);
 }

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "dialogs/base/ModalDialog.h"
 
 class MenuItemNormalSprite;
 class ScoreLabel;
@@ -10,7 +11,7 @@ class ScoreLabel;
 // one button goes on. A new best score brings a trophy cup first and a crown that flies onto the
 // panel; the count starts when the crown lands. The button reports through AlertLayerDelegate;
 // the play screen removes the dialog.
-class GameSuccessLayer : public cocos2d::Layer {
+class GameSuccessLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 150;
 
@@ -24,7 +25,7 @@ public:
     virtual bool initWithValues(int score, int stage, int targetScore);
     virtual void disableMenu();
     virtual void enableMenu();
-    virtual void show(cocos2d::Node* parent, int zOrder, int tag);
+    virtual void show(cocos2d::Node* parent, int zOrder);
     virtual void didShow();
     virtual AlertLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.

@@ -94,11 +94,11 @@ QVMenuItemSprite* QVAlertLayer::createButton(const char* textBase, int tag, floa
     return item;
 }
 
-void QVAlertLayer::show(Node* parent, int tag) {
+void QVAlertLayer::show(Node* parent, int zOrder) {
     if (_isShowing || _isDismissing) return;
     _isShowing = true;
     _menu->setEnabled(false);
-    if (!getParent() && parent) parent->addChild(this, kZOrder, tag);
+    if (!getParent() && parent) parent->addChild(this, zOrder);
     _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
@@ -118,6 +118,11 @@ void QVAlertLayer::dismiss() {
     _mask->runAction(FadeTo::create(kDismissSeconds, 0));
     _panel->runAction(FadeTo::create(kDismissSeconds, 0));
     runAfter(this, kDismissSeconds, [this] { didDismiss(); });
+}
+
+BackKeyAnswer QVAlertLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
 }
 
 void QVAlertLayer::didDismiss() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 class QVAlertLayer;
 class QVMenuItemSprite;
@@ -18,7 +19,7 @@ public:
 // The game's own question: a message in a panel with a no and a yes button over a dimmed screen.
 // It reports the button pressed and closes itself; a touch outside the panel closes it without
 // an answer. Presses during its 0.4 s entrance and 0.5 s exit are ignored.
-class QVAlertLayer : public cocos2d::Layer {
+class QVAlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr const char* kSheet = "MainMenu/QVAlertLayer.plist";
     static constexpr const char* kSheetTexture = "MainMenu/QVAlertLayer.pvr.ccz";
@@ -32,8 +33,9 @@ public:
     void setDelegate(QVAlertLayerDelegate* delegate) { _delegate = delegate; }
     QVAlertLayerDelegate* getDelegate() const { return _delegate; }
 
-    void show(cocos2d::Node* parent, int tag);
+    void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
+    BackKeyAnswer answerBackKey() override;
     void onButton(cocos2d::Ref* sender);
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 

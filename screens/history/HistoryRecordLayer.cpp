@@ -1,6 +1,7 @@
 #include "screens/history/HistoryRecordLayer.h"
 
 #include <string>
+#include <vector>
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
@@ -62,6 +63,12 @@ HistoryRecordLayer* HistoryRecordLayer::create() {
     delete layer;
     return nullptr;
 }
+
+// What the back key asks, first first; the lesson holds it.
+const std::vector<int> kBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
+                                        HistoryRecordLayer::kChallengeTipsTag};
+
+HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kBackKeyOrder) {}
 
 HistoryRecordLayer::~HistoryRecordLayer() {
     CC_SAFE_RELEASE(_houseBackground);
@@ -227,12 +234,13 @@ void HistoryRecordLayer::layoutGoldButton() {
 }
 
 void HistoryRecordLayer::showHistoryGuide() {
-    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
-    GuideLayer* guide = GuideLayer::create(2);
-    if (!guide) return;
-    guide->showHistoryRecords(_records);
-    guide->setDelegate(this);
-    guide->show(this);
+    _dialogs.open(GuideLayer::kTag, GuideLayer::kZOrder, [this] {
+        GuideLayer* guide = GuideLayer::create(2);
+        if (!guide) return guide;
+        guide->showHistoryRecords(_records);
+        guide->setDelegate(this);
+        return guide;
+    });
 }
 
 void HistoryRecordLayer::refreshGold(Ref* sender) {
@@ -243,7 +251,7 @@ void HistoryRecordLayer::refreshGold(Ref* sender) {
 void HistoryRecordLayer::relayoutForBanner() {
     const float y = screenGoldBarCentre(GoldScreen::MyRecords).y;
     _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    _dialogs.bannerMoved();
 }
 
 void HistoryRecordLayer::bannerAdWillShow() {
@@ -276,16 +284,7 @@ void HistoryRecordLayer::onExit() {
 
 void HistoryRecordLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event) {
     if (!_isReady || keyCode != EventKeyboard::KeyCode::KEY_BACK || _isLeaving) return;
-    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
-        store->dismiss();
-        return;
-    }
-    if (auto* tips = dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) {
-        tips->dismiss(true);
-        return;
-    }
-    backToMainMenu();
+    if (!_dialogs.answerBackKey()) backToMainMenu();
 }
 
 QVGameData* HistoryRecordLayer::recordOf(Ref* sender) const {
@@ -311,13 +310,11 @@ void HistoryRecordLayer::recordButtonAction(Ref* sender) {
 }
 
 void HistoryRecordLayer::showChallengeTips(int recordIndex, int stage, int cost) {
-    if (dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) return;
-    ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
-    if (!tips) return;
-    tips->setAnchorPoint(Vec2::ZERO);
-    tips->setPosition(Vec2::ZERO);
-    tips->setDelegate(this);
-    addChild(tips, kChallengeTipsZOrder, kChallengeTipsTag);
+    _dialogs.open(kChallengeTipsTag, kChallengeTipsZOrder, [this, recordIndex, stage, cost] {
+        ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
+        if (tips) tips->setDelegate(this);
+        return tips;
+    });
 }
 
 void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
@@ -341,7 +338,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
     if (!_records || _records->count() == 0) return;
     auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
     if (first->isGameOver()) {
-        if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) guide->dismiss();
+        if (auto* guide = _dialogs.find<GuideLayer>(GuideLayer::kTag)) guide->dismiss();
         showChallengeTips(0, first->getStage(), first->getGameOverReward());
         return;
     }
@@ -391,9 +388,9 @@ void HistoryRecordLayer::onGold(Ref* sender) {
 }
 
 void HistoryRecordLayer::openStore() {
-    if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords)))
-        store->show(this);
+    _dialogs.open(StoreAlertLayer::kTag, StoreAlertLayer::kZOrder, [] {
+        return StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords));
+    });
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/challenge/ChallengeTipsLayer.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
 #include "services/layers/QVAdLayer.h"
@@ -27,6 +28,7 @@ public:
 
     static cocos2d::Scene* scene();
     static HistoryRecordLayer* create();
+    HistoryRecordLayer();
     ~HistoryRecordLayer() override;
 
     bool init() override;
@@ -87,6 +89,7 @@ private:
     cocos2d::Node* _recordListNode = nullptr;
     bool _isReady = false;
     bool _isLeaving = false;
+    DialogHost _dialogs;
     cocos2d::Menu* _menu = nullptr;
     QVMenuItemSprite* _goldButton = nullptr;
     cocos2d::Sprite* _panelBackground = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 class MagicStarLayerDelegate;
 class StarData;
@@ -12,7 +13,7 @@ class StarData;
 // arrow at the chosen cat. A colour other than the cat's own is reported to the play screen, which
 // spends the fish and dismisses the picker; the cat's own colour shows a forbid mark. While shown it
 // swallows every touch but those the play screen lets through, so the board below cannot be played.
-class MagicStarLayer : public cocos2d::Layer {
+class MagicStarLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kSelectedFrameTag = 100;
     static constexpr int kZOrder = 9;

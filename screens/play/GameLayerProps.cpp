@@ -96,6 +96,7 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
     _magicStarLayer->letTouchesThrough([this](Touch* touch) {
         return !_isLeaving && _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch);
     });
+    _magicStarLayer->setTag(kTagMagicStar);
     _magicStarLayer->showInNode(this);
     if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
 }
@@ -206,20 +207,19 @@ void GameLayer::bottomLayerDidRemove() {
 }
 
 void GameLayer::openGuideTools(int guideType) {
-    if (getChildByTag(kTagGuideTools)) return;
-    GuideToolsLayer* guide = GuideToolsLayer::create(guideType);
+    GuideToolsLayer* guide = _dialogs.open(kTagGuideTools, kZGuideTools, [this, guideType] {
+        GuideToolsLayer* lesson = GuideToolsLayer::create(guideType);
+        if (lesson) lesson->setDelegate(this);
+        return lesson;
+    });
     if (!guide) return;
-    guide->setAnchorPoint(Vec2::ZERO);
-    guide->setPosition(Vec2::ZERO);
-    guide->setDelegate(this);
-    addChild(guide, kZGuideTools, kTagGuideTools);
     if (guideType != GuideToolsLayer::kGuideMagicFishColour) return;
     if (_magicStarLayer) _magicStarLayer->highlightFirstColor();
     if (_bottomLayer) _bottomLayer->showReplaceCatHint();
 }
 
 void GameLayer::dismissGuideTools() {
-    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideToolsLayer>(kTagGuideTools)) guide->dismiss();
 }
 
 StarData* GameLayer::magicFishLessonCat() const {

@@ -280,18 +280,18 @@ TEST_F(AlertLayerTest, GoldBarFollowsTheGoldAndMovesClearOfTheBanner) {
     openSettled(false);
     const Vec2 resting = alert->getGoldBar()->getPosition();
     player()->addGold(37);
-    alert->updateGoldLabel();
+    alert->goldChanged();
     EXPECT_EQ(alert->getGoldLabel()->getString(), std::to_string(player()->getGold()));
 
     platform.bannerDisplayed = true;
     NativeBridge::updateBannerOverlap(0, 80);
     const float banner = NativeBridge::getBannerHeight();
     ASSERT_GT(banner, 0.0f);
-    alert->adjustForBanner();
+    alert->bannerMoved();
     runFor(0.41);
     EXPECT_NEAR(alert->getGoldBar()->getPositionY(), resting.y - banner, 0.01f);
     platform.bannerDisplayed = false;
-    alert->adjustForBanner();
+    alert->bannerMoved();
     runFor(0.41);
     EXPECT_NEAR(alert->getGoldBar()->getPositionY(), resting.y, 0.01f);
 }
