@@ -71,6 +71,7 @@
 #include "renderer/CCTextureCache.h"
 
 // actions, menus, transitions
+#include "2d/ActionCreation.h"
 #include "2d/CCAction.h"
 #include "2d/CCActionCamera.h"
 #include "2d/CCActionEase.h"

@@ -89,13 +89,7 @@ QVLabelSpriteFrame* alertDigits(const std::string& text, const char* prefix, flo
 } // namespace
 
 AlertLayer* AlertLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) AlertLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<AlertLayer>(&AlertLayer::initWithGameData, game);
 }
 
 AlertLayer::AlertLayer() {

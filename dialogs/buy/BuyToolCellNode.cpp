@@ -30,13 +30,8 @@ template <typename T> void dropPart(T*& part) {
 
 BuyToolCellNode* BuyToolCellNode::create(int index, PropData* propData, Ref* target,
                                          SEL_MenuHandler selector) {
-    auto* cell = new (std::nothrow) BuyToolCellNode();
-    if (cell && cell->initWithIndex(index, propData, target, selector)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return createAutoreleased<BuyToolCellNode>(&BuyToolCellNode::initWithIndex, index, propData, target,
+                                               selector);
 }
 
 BuyToolCellNode::~BuyToolCellNode() {

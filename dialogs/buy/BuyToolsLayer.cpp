@@ -40,13 +40,7 @@ int spendPurpose(int propType) {
 } // namespace
 
 BuyToolsLayer* BuyToolsLayer::create(int propType) {
-    auto* layer = new (std::nothrow) BuyToolsLayer();
-    if (layer && layer->initWithPropType(propType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<BuyToolsLayer>(&BuyToolsLayer::initWithPropType, propType);
 }
 
 BuyToolsLayer::~BuyToolsLayer() {

@@ -25,13 +25,8 @@ const Color3B kPressedTint(128, 128, 128);
 } // namespace
 
 ChallengeTipsLayer* ChallengeTipsLayer::create(int recordIndex, int stage, int cost) {
-    auto* layer = new ChallengeTipsLayer();
-    if (layer->initWithRecord(recordIndex, stage, cost)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ChallengeTipsLayer>(&ChallengeTipsLayer::initWithRecord, recordIndex, stage,
+                                                  cost);
 }
 
 ChallengeTipsLayer::~ChallengeTipsLayer() {

@@ -27,13 +27,7 @@ Node* emptyNode(const Size& size) {
 } // namespace
 
 GiftBoxSprite* GiftBoxSprite::create(Ref* target, SEL_MenuHandler selector, int index) {
-    auto* box = new (std::nothrow) GiftBoxSprite();
-    if (box && box->initWithTarget(target, selector, index)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return createAutoreleased<GiftBoxSprite>(&GiftBoxSprite::initWithTarget, target, selector, index);
 }
 
 GiftBoxSprite::~GiftBoxSprite() {

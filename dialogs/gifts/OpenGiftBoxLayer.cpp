@@ -65,13 +65,7 @@ void setVisibleIfAny(Node* node, bool visible) {
 } // namespace
 
 OpenGiftBoxLayer* OpenGiftBoxLayer::create(int boxIndex, int amount) {
-    auto* layer = new (std::nothrow) OpenGiftBoxLayer();
-    if (layer && layer->initWithBox(boxIndex, amount)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<OpenGiftBoxLayer>(&OpenGiftBoxLayer::initWithBox, boxIndex, amount);
 }
 
 OpenGiftBoxLayer::~OpenGiftBoxLayer() {

@@ -20,13 +20,7 @@ constexpr float kFadeOutSeconds = 0.2f;
 } // namespace
 
 PickGiftBoxLayer* PickGiftBoxLayer::create() {
-    auto* layer = new (std::nothrow) PickGiftBoxLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PickGiftBoxLayer>(&PickGiftBoxLayer::init);
 }
 
 PickGiftBoxLayer::~PickGiftBoxLayer() {

@@ -23,13 +23,7 @@ const char* greyFrame(int index) {
 } // namespace
 
 VideoGiftBox* VideoGiftBox::create(int index, int state) {
-    auto* box = new (std::nothrow) VideoGiftBox();
-    if (box && box->initWithIndex(index, state)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return createAutoreleased<VideoGiftBox>(&VideoGiftBox::initWithIndex, index, state);
 }
 
 VideoGiftBox::~VideoGiftBox() {

@@ -89,13 +89,7 @@ float recordsButtonGap() {
 } // namespace
 
 GuideLayer* GuideLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GuideLayer>(&GuideLayer::initWithGuideType, guideType);
 }
 
 GuideLayer::~GuideLayer() {

@@ -40,13 +40,7 @@ Vec2 starButtonPosition() {
 } // namespace
 
 GuideToolsLayer* GuideToolsLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideToolsLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GuideToolsLayer>(&GuideToolsLayer::initWithGuideType, guideType);
 }
 
 GuideToolsLayer::~GuideToolsLayer() {

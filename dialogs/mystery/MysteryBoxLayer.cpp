@@ -31,13 +31,7 @@ const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
 } // namespace
 
 MysteryBoxLayer* MysteryBoxLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) MysteryBoxLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MysteryBoxLayer>(&MysteryBoxLayer::initWithSource, source);
 }
 
 MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {

@@ -59,13 +59,8 @@ bool showsSmallerBox() {
 } // namespace
 
 MysteryBoxLockLayer* MysteryBoxLockLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) MysteryBoxLockLayer();
-    if (layer && layer->init(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MysteryBoxLockLayer>(
+        [&](MysteryBoxLockLayer* layer) { return layer->init(source); });
 }
 
 MysteryBoxLockLayer::~MysteryBoxLockLayer() {

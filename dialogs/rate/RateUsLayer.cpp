@@ -63,13 +63,7 @@ Size artSize(float width, float height) {
 } // namespace
 
 RateUsLayer* RateUsLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) RateUsLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<RateUsLayer>(&RateUsLayer::initWithSource, source);
 }
 
 RateUsLayer::~RateUsLayer() {

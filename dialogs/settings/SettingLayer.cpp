@@ -117,13 +117,7 @@ Node* linkLook(const char* chineseFrame, const char* otherFrame) {
 } // namespace
 
 SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<SettingLayer>(&SettingLayer::init);
 }
 
 SettingLayer::~SettingLayer() {

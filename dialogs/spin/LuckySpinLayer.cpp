@@ -64,13 +64,7 @@ void logSpinEvent(const char* label) {
 } // namespace
 
 LuckySpinLayer* LuckySpinLayer::create() {
-    auto* layer = new (std::nothrow) LuckySpinLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<LuckySpinLayer>(&LuckySpinLayer::init);
 }
 
 LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {

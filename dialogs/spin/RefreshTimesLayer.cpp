@@ -9,13 +9,7 @@ USING_NS_CC;
 using MenuParts::retainInto;
 
 RefreshTimesLayer* RefreshTimesLayer::create() {
-    auto* layer = new (std::nothrow) RefreshTimesLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<RefreshTimesLayer>(&RefreshTimesLayer::init);
 }
 
 RefreshTimesLayer::~RefreshTimesLayer() {

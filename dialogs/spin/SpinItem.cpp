@@ -27,13 +27,7 @@ constexpr Prize kPrizes[SpinItem::kItemCount] = {
 } // namespace
 
 SpinItem* SpinItem::create(int index) {
-    auto* item = new (std::nothrow) SpinItem();
-    if (item && item->initWithIndex(index)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createAutoreleased<SpinItem>(&SpinItem::initWithIndex, index);
 }
 
 std::string SpinItem::iconFrameName(int index) {

@@ -12,13 +12,7 @@ USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
 
 TimesNode* TimesNode::create(int kind) {
-    auto* node = new (std::nothrow) TimesNode();
-    if (node && node->initWithKind(kind)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<TimesNode>(&TimesNode::initWithKind, kind);
 }
 
 TimesNode::~TimesNode() {

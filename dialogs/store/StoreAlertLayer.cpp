@@ -78,13 +78,7 @@ Sprite* scaledFrame(const char* frame, float scale) {
 } // namespace
 
 StoreAlertLayer* StoreAlertLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) StoreAlertLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<StoreAlertLayer>(&StoreAlertLayer::initWithSource, source);
 }
 
 StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {

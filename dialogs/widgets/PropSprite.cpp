@@ -28,13 +28,7 @@ constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 } // namespace
 
 PropSprite* PropSprite::create(int propType, Ref* target, SEL_MenuHandler selector) {
-    auto* button = new (std::nothrow) PropSprite();
-    if (button && button->initWithPropType(propType, target, selector)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return createAutoreleased<PropSprite>(&PropSprite::initWithPropType, propType, target, selector);
 }
 
 const char* PropSprite::getIconFrameName(int propType) {

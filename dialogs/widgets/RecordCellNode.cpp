@@ -37,13 +37,8 @@ Vec2 continueTextOffset() {
 
 RecordCellNode* RecordCellNode::create(QVGameData* record, int index, Ref* target, SEL_MenuHandler selector,
                                        bool inGuide) {
-    auto* cell = new RecordCellNode();
-    if (cell->initWithRecord(record, index, target, selector, inGuide)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return createAutoreleased<RecordCellNode>(&RecordCellNode::initWithRecord, record, index, target,
+                                              selector, inGuide);
 }
 
 RecordCellNode::~RecordCellNode() {

@@ -39,13 +39,7 @@ std::string armatureFile(int armatureId) {
 } // namespace animation_ids
 
 GameAnimationData* GameAnimationData::create(int effectId) {
-    auto* data = new (std::nothrow) GameAnimationData();
-    if (data && data->initWithId(effectId)) {
-        data->autorelease();
-        return data;
-    }
-    delete data;
-    return nullptr;
+    return createAutoreleased<GameAnimationData>(&GameAnimationData::initWithId, effectId);
 }
 
 bool GameAnimationData::initWithId(int effectId) {

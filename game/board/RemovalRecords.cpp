@@ -14,12 +14,6 @@ template <typename T> void replaceRetained(T*& field, T* value) {
     field = value;
 }
 
-template <typename T> T* createAutoreleased() {
-    auto* object = new (std::nothrow) T();
-    if (object) object->autorelease();
-    return object;
-}
-
 } // namespace
 
 StarEliminateParam* StarEliminateParam::create() {

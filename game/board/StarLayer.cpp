@@ -57,13 +57,7 @@ std::vector<std::pair<std::string, StarSprite*>> entriesOf(__Dictionary* sprites
 } // namespace board
 
 StarLayer* StarLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) StarLayer();
-    if (layer && layer->initWithGame(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<StarLayer>(&StarLayer::initWithGame, game);
 }
 
 bool StarLayer::initWithGame(QVGameData* game) {

@@ -14,13 +14,7 @@ const Color3B kDimmed(80, 80, 80);
 } // namespace
 
 StarSprite* StarSprite::create(StarData* star) {
-    auto* sprite = new (std::nothrow) StarSprite();
-    if (sprite && sprite->initWithStar(star)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleased<StarSprite>(&StarSprite::initWithStar, star);
 }
 
 bool StarSprite::initWithStar(StarData* star) {

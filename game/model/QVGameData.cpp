@@ -20,9 +20,7 @@ constexpr float kCellSizeInArt = 76.4f;
 } // namespace
 
 QVGameData* QVGameData::create() {
-    auto* game = new (std::nothrow) QVGameData();
-    if (game) game->autorelease();
-    return game;
+    return createAutoreleased<QVGameData>();
 }
 
 QVGameData::QVGameData() : _stars(__Dictionary::create()), _cellSize(getCellSize()) {

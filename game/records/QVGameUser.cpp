@@ -83,9 +83,7 @@ std::set<int> putSavedProps(const std::vector<std::pair<std::string, quoveras::Q
 } // namespace
 
 QVGameUser* QVGameUser::create() {
-    auto* user = new (std::nothrow) QVGameUser();
-    if (user) user->autorelease();
-    return user;
+    return createAutoreleased<QVGameUser>();
 }
 
 QVGameUser::QVGameUser()

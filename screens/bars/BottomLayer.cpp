@@ -44,13 +44,7 @@ float buttonY() {
 } // namespace
 
 BottomLayer* BottomLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) BottomLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<BottomLayer>(&BottomLayer::initWithGameData, game);
 }
 
 BottomLayer::~BottomLayer() {

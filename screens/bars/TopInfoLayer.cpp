@@ -61,13 +61,7 @@ void setNumber(QVLabelSpriteFrame* label, int value) {
 } // namespace
 
 TopInfoLayer* TopInfoLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) TopInfoLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<TopInfoLayer>(&TopInfoLayer::initWithGameData, game);
 }
 
 TopInfoLayer::~TopInfoLayer() {

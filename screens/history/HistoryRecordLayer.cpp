@@ -54,13 +54,7 @@ Scene* HistoryRecordLayer::scene() {
 }
 
 HistoryRecordLayer* HistoryRecordLayer::create() {
-    auto* layer = new HistoryRecordLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<HistoryRecordLayer>(&HistoryRecordLayer::init);
 }
 
 HistoryRecordLayer::~HistoryRecordLayer() {

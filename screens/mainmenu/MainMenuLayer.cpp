@@ -113,13 +113,7 @@ Scene* MainMenuLayer::scene(bool showInterstitialOnEnter) {
 }
 
 MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
-    auto* layer = new (std::nothrow) MainMenuLayer();
-    if (layer && layer->init(showInterstitialOnEnter)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MainMenuLayer>(&MainMenuLayer::init, showInterstitialOnEnter);
 }
 
 MainMenuLayer::MainMenuLayer() {

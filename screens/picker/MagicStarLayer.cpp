@@ -26,13 +26,7 @@ const Color3B kDimmed(120, 120, 120);
 } // namespace
 
 MagicStarLayer* MagicStarLayer::create(StarData* star, Vec2 pos) {
-    auto* layer = new (std::nothrow) MagicStarLayer();
-    if (layer && layer->init(star, pos)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MagicStarLayer>(&MagicStarLayer::init, star, pos);
 }
 
 MagicStarLayer::~MagicStarLayer() {

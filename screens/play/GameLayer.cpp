@@ -104,13 +104,7 @@ Scene* GameLayer::scene() {
 }
 
 GameLayer* GameLayer::create() {
-    auto* layer = new (std::nothrow) GameLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameLayer>(&GameLayer::init);
 }
 
 GameLayer::~GameLayer() {
