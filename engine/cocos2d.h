@@ -5,6 +5,7 @@
 // base
 #include "base/CCAutoreleasePool.h"
 #include "base/CCRef.h"
+#include "base/CCRefPtr.h"
 #include "base/CCVector.h"
 #include "base/ccMacros.h"
 #include "base/ccTypes.h"

@@ -100,28 +100,15 @@ AlertLayer::AlertLayer() {
         frames->addSpriteFramesWithFile(kCommonSheet);
 }
 
-AlertLayer::~AlertLayer() {
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_game);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-}
-
 void AlertLayer::setGame(QVGameData* game) {
-    CC_SAFE_RETAIN(game);
-    CC_SAFE_RELEASE(_game);
     _game = game;
 }
 
 void AlertLayer::setGoldBar(Node* goldBar) {
-    CC_SAFE_RETAIN(goldBar);
-    CC_SAFE_RELEASE(_goldBar);
     _goldBar = goldBar;
 }
 
 void AlertLayer::setGoldLabel(QVLabelSpriteFrame* goldLabel) {
-    CC_SAFE_RETAIN(goldLabel);
-    CC_SAFE_RELEASE(_goldLabel);
     _goldLabel = goldLabel;
 }
 
@@ -137,7 +124,6 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     addChild(_mask, 0);
 
     _content = Node::create();
-    _content->retain();
     _background = quoveras::QVResourcesManager::getInstance()->createSprite("Game/AlertLayerBG.pvr.ccz");
     if (!_background) {
         CCLOGERROR("game-over dialog: no background picture");

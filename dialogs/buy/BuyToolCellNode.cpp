@@ -34,14 +34,7 @@ BuyToolCellNode* BuyToolCellNode::create(int index, PropData* propData, Ref* tar
                                                selector);
 }
 
-BuyToolCellNode::~BuyToolCellNode() {
-    CC_SAFE_RELEASE(_propData);
-}
-
 void BuyToolCellNode::setPropData(PropData* propData) {
-    if (propData == _propData) return;
-    CC_SAFE_RETAIN(propData);
-    CC_SAFE_RELEASE(_propData);
     _propData = propData;
 }
 

@@ -43,14 +43,7 @@ BuyToolsLayer* BuyToolsLayer::create(int propType) {
     return createAutoreleased<BuyToolsLayer>(&BuyToolsLayer::initWithPropType, propType);
 }
 
-BuyToolsLayer::~BuyToolsLayer() {
-    CC_SAFE_RELEASE(_cells);
-}
-
 void BuyToolsLayer::setCells(__Array* cells) {
-    if (cells == _cells) return;
-    CC_SAFE_RETAIN(cells);
-    CC_SAFE_RELEASE(_cells);
     _cells = cells;
 }
 

@@ -30,10 +30,6 @@ GiftBoxSprite* GiftBoxSprite::create(Ref* target, SEL_MenuHandler selector, int 
     return createAutoreleased<GiftBoxSprite>(&GiftBoxSprite::initWithTarget, target, selector, index);
 }
 
-GiftBoxSprite::~GiftBoxSprite() {
-    CC_SAFE_RELEASE(_menu);
-}
-
 bool GiftBoxSprite::initWithTarget(Ref* target, SEL_MenuHandler selector, int index) {
     if (!Node::init()) return false;
     _index = index;
@@ -50,7 +46,6 @@ bool GiftBoxSprite::initWithTarget(Ref* target, SEL_MenuHandler selector, int in
     const Vec2 centre(size.width / 2, size.height / 2);
 
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu);

@@ -26,12 +26,6 @@ VideoGiftBox* VideoGiftBox::create(int index, int state) {
     return createAutoreleased<VideoGiftBox>(&VideoGiftBox::initWithIndex, index, state);
 }
 
-VideoGiftBox::~VideoGiftBox() {
-    CC_SAFE_RELEASE(_colourSprite);
-    CC_SAFE_RELEASE(_greySprite);
-    CC_SAFE_RELEASE(_lightSprite);
-}
-
 bool VideoGiftBox::initWithIndex(int index, int state) {
     if (!Node::init()) return false;
     _index = index;
@@ -49,10 +43,9 @@ bool VideoGiftBox::initWithIndex(int index, int state) {
 
 void VideoGiftBox::showColour(bool colour) {
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    Sprite*& shown = colour ? _colourSprite : _greySprite;
+    RefPtr<Sprite>& shown = colour ? _colourSprite : _greySprite;
     if (!shown) {
         shown = frameSprite(colour ? colourFrame(_index) : greyFrame(_index));
-        shown->retain();
         // The colour pictures leave room on their left for the light.
         shown->setAnchorPoint(colour ? Vec2(0.6f, 0.5f) : Vec2(0.5f, 0.5f));
         shown->setPosition(centre);
@@ -94,7 +87,6 @@ void VideoGiftBox::showLight() {
     if (!_lightSprite) {
         _lightSprite = frameSprite(_index == kBigBoxIndex ? "VideoGiftLayer/lineLight.png"
                                                           : "VideoGiftLayer/lineLightSm.png");
-        _lightSprite->retain();
         _lightSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         _lightSprite->setScale(2.0f);
         addChild(_lightSprite, 0);

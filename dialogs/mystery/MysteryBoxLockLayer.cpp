@@ -63,17 +63,12 @@ MysteryBoxLockLayer* MysteryBoxLockLayer::create(__String* source) {
         [&](MysteryBoxLockLayer* layer) { return layer->init(source); });
 }
 
-MysteryBoxLockLayer::~MysteryBoxLockLayer() {
-    CC_SAFE_RELEASE(_source);
-}
-
 bool MysteryBoxLockLayer::init(__String* source) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
     if (!CCLayerAlertBase::init()) return false;
     _source = source;
-    CC_SAFE_RETAIN(_source);
     addCloseButton();
     addBoxOverStar();
     addLevelTarget(DataSource::getInstance()->getGameUser()->getLevelForMysteryBox());

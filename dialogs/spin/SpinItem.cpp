@@ -5,7 +5,6 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 
 namespace {
 
@@ -35,22 +34,16 @@ std::string SpinItem::iconFrameName(int index) {
     return "LuckySpinLayer/bonusItem" + std::to_string(number) + ".png";
 }
 
-SpinItem::~SpinItem() {
-    CC_SAFE_RELEASE(_icon);
-    CC_SAFE_RELEASE(_countLabel);
-    CC_SAFE_RELEASE(_name);
-}
-
 void SpinItem::setIcon(Sprite* icon) {
-    retainInto(_icon, icon);
+    _icon = icon;
 }
 
 void SpinItem::setCountLabel(quoveras::QVLabelSpriteFrame* label) {
-    retainInto(_countLabel, label);
+    _countLabel = label;
 }
 
 void SpinItem::setPrizeName(__String* name) {
-    retainInto(_name, name);
+    _name = name;
 }
 
 bool SpinItem::initWithIndex(int index) {

@@ -15,22 +15,16 @@ TimesNode* TimesNode::create(int kind) {
     return createAutoreleased<TimesNode>(&TimesNode::initWithKind, kind);
 }
 
-TimesNode::~TimesNode() {
-    CC_SAFE_RELEASE(_background);
-    CC_SAFE_RELEASE(_firstDigit);
-    CC_SAFE_RELEASE(_secondDigit);
-}
-
 void TimesNode::setBackground(Sprite* background) {
-    MenuParts::retainInto(_background, background);
+    _background = background;
 }
 
 void TimesNode::setFirstDigit(QVLabelSpriteFrame* digit) {
-    MenuParts::retainInto(_firstDigit, digit);
+    _firstDigit = digit;
 }
 
 void TimesNode::setSecondDigit(QVLabelSpriteFrame* digit) {
-    MenuParts::retainInto(_secondDigit, digit);
+    _secondDigit = digit;
 }
 
 bool TimesNode::initWithKind(int kind) {

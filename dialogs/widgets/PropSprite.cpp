@@ -36,10 +36,6 @@ const char* PropSprite::getIconFrameName(int propType) {
     return look ? look->iconFrame : "";
 }
 
-PropSprite::~PropSprite() {
-    if (_propData) _propData->release();
-}
-
 void PropSprite::onExit() {
     hideSelected();
     MenuItemSprite::onExit();
@@ -49,7 +45,6 @@ bool PropSprite::initWithPropType(int propType, Ref* target, SEL_MenuHandler sel
     QVGameUser* user = DataSource::getInstance()->getGameUser();
     _propData = user ? user->getPropData(propType) : nullptr;
     if (!_propData) return false;
-    _propData->retain();
     _propID = _propData->getPropID();
 
     Sprite* normal = isLocked() ? frameSprite("BottomLayer/lock.png") : createIconSprite();

@@ -69,14 +69,9 @@ GameArmatureData* GameArmatureData::create(int armatureId) {
     const std::string file = animation_ids::armatureFile(armatureId);
     if (!file.empty()) {
         data->_filePath = __String::create(file);
-        data->_filePath->retain();
     }
     data->autorelease();
     return data;
-}
-
-GameArmatureData::~GameArmatureData() {
-    CC_SAFE_RELEASE(_filePath);
 }
 
 void GameArmatureData::removeUse() {

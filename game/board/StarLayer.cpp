@@ -63,11 +63,8 @@ StarLayer* StarLayer::create(QVGameData* game) {
 bool StarLayer::initWithGame(QVGameData* game) {
     if (!game || !Layer::init()) return false;
     _game = game;
-    _game->retain();
     _sprites = __Dictionary::create();
-    _sprites->retain();
     _selection = __Dictionary::create();
-    _selection->retain();
 
     const float dropHeight = Director::getInstance()->getWinSize().height;
     DictElement* element = nullptr;
@@ -85,9 +82,6 @@ bool StarLayer::initWithGame(QVGameData* game) {
 }
 
 StarLayer::~StarLayer() {
-    CC_SAFE_RELEASE(_game);
-    CC_SAFE_RELEASE(_sprites);
-    CC_SAFE_RELEASE(_selection);
     _delegate = nullptr;
 }
 

@@ -20,12 +20,7 @@ StarSprite* StarSprite::create(StarData* star) {
 bool StarSprite::initWithStar(StarData* star) {
     if (!star || !initWithSpriteFrameName(star->getImageName())) return false;
     _star = star;
-    _star->retain();
     return true;
-}
-
-StarSprite::~StarSprite() {
-    CC_SAFE_RELEASE(_star);
 }
 
 void StarSprite::showSelected() {

@@ -47,18 +47,12 @@ BottomLayer* BottomLayer::create(QVGameData* game) {
     return createAutoreleased<BottomLayer>(&BottomLayer::initWithGameData, game);
 }
 
-BottomLayer::~BottomLayer() {
-    if (_game) _game->release();
-    if (_container) _container->release();
-}
-
 bool BottomLayer::initWithGameData(QVGameData* game) {
     loadResources();
     if (!game || !Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _game = game;
-    _game->retain();
 
     buildBackground();
     _menu = Menu::create();
@@ -94,7 +88,6 @@ void BottomLayer::unloadResources() {
 
 void BottomLayer::buildBackground() {
     _container = Node::create();
-    _container->retain();
     Sprite* background = Sprite::create(kBackground);
     if (!background) background = Sprite::create();
     if (isPhoneDeviceClass()) background->setScale(isRaisedBarDevice() ? 2.15f : 1.6f);

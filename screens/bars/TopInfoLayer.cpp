@@ -64,16 +64,11 @@ TopInfoLayer* TopInfoLayer::create(QVGameData* game) {
     return createAutoreleased<TopInfoLayer>(&TopInfoLayer::initWithGameData, game);
 }
 
-TopInfoLayer::~TopInfoLayer() {
-    if (_game) _game->release();
-}
-
 bool TopInfoLayer::initWithGameData(QVGameData* game) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kScoreSheet);
     if (!game || !Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     _game = game;
-    _game->retain();
     setContentSize(Size(Director::getInstance()->getWinSize().width, barHeight()));
 
     _menu = Menu::create();

@@ -107,10 +107,6 @@ GameLayer* GameLayer::create() {
     return createAutoreleased<GameLayer>(&GameLayer::init);
 }
 
-GameLayer::~GameLayer() {
-    CC_SAFE_RELEASE(_game);
-}
-
 int GameLayer::getDifficultyTier() {
     QVGameUser* player = gameUser();
     return player ? player->getDdaTier() : 0;
@@ -124,7 +120,6 @@ bool GameLayer::init() {
     QVGameUser* player = gameUser();
     _game = player ? player->getCurrentGame() : nullptr;
     if (!_game) return false;
-    _game->retain();
     zeroStageStatistics();
     player->setCurLevel(_game->getStage());
 

@@ -74,7 +74,6 @@ public:
 
     static cocos2d::Scene* scene();
     static GameLayer* create();
-    ~GameLayer() override;
 
     bool init() override;
     void onEnter() override;
@@ -259,7 +258,7 @@ private:
     void addPlayOnBonus(const cocos2d::Vec2& from);
     void showStageClearDialog();
 
-    QVGameData* _game = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
     TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
     // Holds the board, drawn only below the top bar's strips.
