@@ -89,13 +89,7 @@ QVLabelSpriteFrame* alertDigits(const std::string& text, const char* prefix, flo
 } // namespace
 
 AlertLayer* AlertLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) AlertLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<AlertLayer>(&AlertLayer::initWithGameData, game);
 }
 
 AlertLayer::AlertLayer() {
@@ -106,28 +100,15 @@ AlertLayer::AlertLayer() {
         frames->addSpriteFramesWithFile(kCommonSheet);
 }
 
-AlertLayer::~AlertLayer() {
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_game);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-}
-
 void AlertLayer::setGame(QVGameData* game) {
-    CC_SAFE_RETAIN(game);
-    CC_SAFE_RELEASE(_game);
     _game = game;
 }
 
 void AlertLayer::setGoldBar(Node* goldBar) {
-    CC_SAFE_RETAIN(goldBar);
-    CC_SAFE_RELEASE(_goldBar);
     _goldBar = goldBar;
 }
 
 void AlertLayer::setGoldLabel(QVLabelSpriteFrame* goldLabel) {
-    CC_SAFE_RETAIN(goldLabel);
-    CC_SAFE_RELEASE(_goldLabel);
     _goldLabel = goldLabel;
 }
 
@@ -143,7 +124,6 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     addChild(_mask, 0);
 
     _content = Node::create();
-    _content->retain();
     _background = quoveras::QVResourcesManager::getInstance()->createSprite("Game/AlertLayerBG.pvr.ccz");
     if (!_background) {
         CCLOGERROR("game-over dialog: no background picture");

@@ -24,7 +24,6 @@ public:
     // Loads the dialog's sheet; the dialog unloads it when it removes itself.
     static AlertLayer* create(QVGameData* game);
     AlertLayer();
-    ~AlertLayer() override;
 
     void onEnter() override;
     void onExit() override;
@@ -96,7 +95,7 @@ private:
     cocos2d::Size _contentSizeValue;
     cocos2d::LayerColor* _mask = nullptr;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _closeButton = nullptr;
     MenuItemNormalSprite* _playOnButton = nullptr;
@@ -109,9 +108,9 @@ private:
     bool _videoDisplayLogged = false;
     AlertLayerDelegate* _delegate = nullptr;
     int _stage = 0;
-    QVGameData* _game = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
     bool _isShowing = false;
     bool _isDismissing = false;
     bool _videoOffered = false;

@@ -32,10 +32,6 @@ bool isSlideStyle(int style) {
 
 } // namespace
 
-CCLayerAlertBase::~CCLayerAlertBase() {
-    CC_SAFE_RELEASE(_content);
-}
-
 bool CCLayerAlertBase::init() {
     if (!Layer::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -45,7 +41,6 @@ bool CCLayerAlertBase::init() {
     addChild(_mask, 0);
 
     _content = Node::create();
-    _content->retain();
     placeBackground(createBackground());
     _content->setAnchorPoint(Vec2(0.5f, 0.5f));
     _content->setPosition(getShowPosition());

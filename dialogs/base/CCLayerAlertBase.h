@@ -25,7 +25,6 @@ public:
     static constexpr GLubyte kDefaultMaskOpacity = 178;
 
     CCLayerAlertBase() = default;
-    ~CCLayerAlertBase() override;
 
     bool init() override;
     // Every touch that reaches the dialog ends here.
@@ -91,7 +90,7 @@ private:
     cocos2d::Size _contentSizeValue;
     cocos2d::LayerColor* _mask = nullptr;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Menu* _menu = nullptr;
     bool _isShowing = false;
     bool _isDismissing = false;

@@ -40,23 +40,10 @@ int spendPurpose(int propType) {
 } // namespace
 
 BuyToolsLayer* BuyToolsLayer::create(int propType) {
-    auto* layer = new (std::nothrow) BuyToolsLayer();
-    if (layer && layer->initWithPropType(propType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-BuyToolsLayer::~BuyToolsLayer() {
-    CC_SAFE_RELEASE(_cells);
+    return createAutoreleased<BuyToolsLayer>(&BuyToolsLayer::initWithPropType, propType);
 }
 
 void BuyToolsLayer::setCells(__Array* cells) {
-    if (cells == _cells) return;
-    CC_SAFE_RETAIN(cells);
-    CC_SAFE_RELEASE(_cells);
     _cells = cells;
 }
 

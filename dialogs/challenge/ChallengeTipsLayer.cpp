@@ -25,20 +25,11 @@ const Color3B kPressedTint(128, 128, 128);
 } // namespace
 
 ChallengeTipsLayer* ChallengeTipsLayer::create(int recordIndex, int stage, int cost) {
-    auto* layer = new ChallengeTipsLayer();
-    if (layer->initWithRecord(recordIndex, stage, cost)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ChallengeTipsLayer>(&ChallengeTipsLayer::initWithRecord, recordIndex, stage,
+                                                  cost);
 }
 
 ChallengeTipsLayer::~ChallengeTipsLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_background);
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_menu);
     MenuParts::unloadSheet(kAlertSheet, kAlertTexture);
 }
 
@@ -52,21 +43,20 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     _isFree = !gameUser()->getDidGuideHistoryRecord();
 
     const Size window = Director::getInstance()->getWinSize();
-    MenuParts::retainInto(_mask,
-                          LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), window.width, window.height));
+    _mask = LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), window.width, window.height);
     _mask->ignoreAnchorPointForPosition(false);
     _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
     _mask->setPosition(Vec2(window.width / 2, window.height / 2));
     addChild(_mask, 0);
 
     Sprite* background = quoveras::QVResourcesManager::getInstance()->createSprite(kBackground);
-    MenuParts::retainInto(_background, background ? background : Sprite::create());
+    _background = background ? background : Sprite::create();
     const float scale = phoneArtScale();
     _background->setScale(scale);
     _background->setAnchorPoint(Vec2::ZERO);
     _background->setPosition(Vec2::ZERO);
     _background->setCascadeOpacityEnabled(true);
-    MenuParts::retainInto(_content, Node::create());
+    _content = Node::create();
     _content->addChild(_background);
     _contentSize =
         Size(_background->getContentSize().width * scale, _background->getContentSize().height * scale);
@@ -178,7 +168,7 @@ Node* ChallengeTipsLayer::createAcceptButtonContent(int cost, bool pressed) cons
 }
 
 void ChallengeTipsLayer::setMenu(Menu* menu) {
-    MenuParts::retainInto(_menu, menu);
+    _menu = menu;
 }
 
 void ChallengeTipsLayer::onEnter() {

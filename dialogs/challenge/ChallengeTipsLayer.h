@@ -64,11 +64,11 @@ private:
     void acceptButtonAction(cocos2d::Ref* sender);
 
     cocos2d::Size _contentSize;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    cocos2d::RefPtr<cocos2d::Sprite> _background;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     ChallengeTipsLayerDelegate* _delegate = nullptr;
-    cocos2d::Menu* _menu = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
     bool _isFree = false;
     int _stage = 0;
     bool _isShowing = false;

@@ -65,22 +65,7 @@ void setVisibleIfAny(Node* node, bool visible) {
 } // namespace
 
 OpenGiftBoxLayer* OpenGiftBoxLayer::create(int boxIndex, int amount) {
-    auto* layer = new (std::nothrow) OpenGiftBoxLayer();
-    if (layer && layer->initWithBox(boxIndex, amount)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-OpenGiftBoxLayer::~OpenGiftBoxLayer() {
-    CC_SAFE_RELEASE(_rewardNode);
-    CC_SAFE_RELEASE(_progressBar);
-    CC_SAFE_RELEASE(_videoButton);
-    CC_SAFE_RELEASE(_videoButtonOff);
-    CC_SAFE_RELEASE(_goldNode);
-    CC_SAFE_RELEASE(_boxes);
+    return createAutoreleased<OpenGiftBoxLayer>(&OpenGiftBoxLayer::initWithBox, boxIndex, amount);
 }
 
 bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
@@ -92,7 +77,6 @@ bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
     _shownVideoCount = savedVideoCount();
     setAnimationStyle(kAlertAnimationTop);
     _boxes = __Array::create();
-    _boxes->retain();
 
     const Size size = getContentSizeValue();
     addText("VideoGiftLayer/title", Vec2(size.width / 2, size.height - phoneValue(71)));
@@ -129,7 +113,6 @@ Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
 
 void OpenGiftBoxLayer::buildGoldDisplay() {
     _goldNode = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &_goldLabel);
-    _goldNode->retain();
     _goldNode->setPosition(goldDisplayPosition());
     getContent()->addChild(_goldNode, 1);
 }
@@ -154,7 +137,6 @@ void OpenGiftBoxLayer::buildOpeningBox() {
 void OpenGiftBoxLayer::buildRewardNode() {
     const Size size = getContentSizeValue();
     _rewardNode = Node::create();
-    _rewardNode->retain();
     _rewardNode->setCascadeOpacityEnabled(true);
     Sprite* coin = frameSprite("VideoGiftLayer/gold_sm.png");
     auto* digits = QVLabelSpriteFrame::create(std::to_string(_amount).c_str(), "VideoGiftLayer/number/gold",
@@ -185,7 +167,6 @@ void OpenGiftBoxLayer::buildProgress() {
     track->setPosition(at);
     getContent()->addChild(track, 1);
     _progressBar = ProgressTimer::create(frameSprite("VideoGiftLayer/progress.png"));
-    _progressBar->retain();
     _progressBar->setType(ProgressTimer::Type::BAR);
     _progressBar->setMidpoint(Vec2::ZERO);
     _progressBar->setBarChangeRate(Vec2(1, 0));
@@ -275,7 +256,6 @@ void OpenGiftBoxLayer::refreshButtons() {
                 pressed->setScale(0.93f);
                 _videoButton = QVMenuItemSprite::create(
                     normal, pressed, this, menu_selector(OpenGiftBoxLayer::watchAction), false, 1, 20);
-                _videoButton->retain();
                 _videoButton->setPosition(buttonPosition(true));
                 getMenu()->addChild(_videoButton, 1);
             }
@@ -309,7 +289,7 @@ void OpenGiftBoxLayer::refreshButtons() {
 }
 
 void OpenGiftBoxLayer::showVideoLook(Node* look) {
-    for (Node* candidate : {static_cast<Node*>(_videoButton), _videoButtonOff, _videoLoading})
+    for (Node* candidate : {static_cast<Node*>(_videoButton), _videoButtonOff.get(), _videoLoading})
         setVisibleIfAny(candidate, candidate == look);
 }
 
@@ -321,7 +301,6 @@ void OpenGiftBoxLayer::showClaimLook(Node* look) {
 Node* OpenGiftBoxLayer::videoButtonOff() {
     if (!_videoButtonOff) {
         _videoButtonOff = gift_button_images::videoButton(videoReward(), true);
-        _videoButtonOff->retain();
         _videoButtonOff->setPosition(buttonPosition(true));
         getContent()->addChild(_videoButtonOff, 1);
     }

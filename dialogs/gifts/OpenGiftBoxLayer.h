@@ -23,7 +23,6 @@ public:
     enum VideoState { kVideoIdle = 0, kVideoShowing = 1, kVideoCompleted = 2, kGoldClaimed = 3 };
 
     static OpenGiftBoxLayer* create(int boxIndex, int amount);
-    ~OpenGiftBoxLayer() override;
 
     virtual bool initWithBox(int boxIndex, int amount);
     virtual bool isBusy() const { return _busy; }
@@ -98,7 +97,7 @@ private:
     void flyCoins(const cocos2d::Vec2& from);
     void finishReward();
 
-    cocos2d::Node* _rewardNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _rewardNode;
     int _boxIndex = 0;
     int _amount = 0;
     float _targetPercent = 0.0f;
@@ -109,18 +108,18 @@ private:
     bool _rewarded = false;
     bool _videoRewarded = false;
     bool _videoButtonLogged = false;
-    cocos2d::ProgressTimer* _progressBar = nullptr;
-    QVMenuItemSprite* _videoButton = nullptr;
+    cocos2d::RefPtr<cocos2d::ProgressTimer> _progressBar;
+    cocos2d::RefPtr<QVMenuItemSprite> _videoButton;
     QVMenuItemSprite* _claimButton = nullptr;
-    cocos2d::Node* _videoButtonOff = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _videoButtonOff;
     cocos2d::Node* _claimButtonOff = nullptr;
     cocos2d::Node* _videoLoading = nullptr;
     quoveras::QVLabelSpriteFrame* _moreBoxCount = nullptr;
     cocos2d::Node* _moreBoxText = nullptr;
     cocos2d::Node* _amazingText = nullptr;
     cocos2d::Node* _watchVideoText = nullptr;
-    cocos2d::Node* _goldNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _goldNode;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::__Array* _boxes = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _boxes;
     bool _busy = true;
 };

@@ -20,18 +20,7 @@ constexpr float kFadeOutSeconds = 0.2f;
 } // namespace
 
 PickGiftBoxLayer* PickGiftBoxLayer::create() {
-    auto* layer = new (std::nothrow) PickGiftBoxLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-PickGiftBoxLayer::~PickGiftBoxLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_boxes);
+    return createAutoreleased<PickGiftBoxLayer>(&PickGiftBoxLayer::init);
 }
 
 bool PickGiftBoxLayer::init() {
@@ -43,13 +32,11 @@ bool PickGiftBoxLayer::init() {
 
     const Size win = Director::getInstance()->getWinSize();
     _mask = LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), win.width, win.height);
-    _mask->retain();
     _mask->setAnchorPoint(Vec2::ZERO);
     _mask->setPosition(Vec2::ZERO);
     addChild(_mask, 0);
 
     _boxes = __Array::create();
-    _boxes->retain();
 
     Sprite* title = languageSprite("VideoGiftLayer/pickGiftBox");
     title->setPosition(win.width / 2, win.height - phoneValue(430));

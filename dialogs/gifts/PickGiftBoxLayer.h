@@ -17,7 +17,6 @@ public:
     static constexpr int kBoxCount = 3;
 
     static PickGiftBoxLayer* create();
-    ~PickGiftBoxLayer() override;
 
     bool init() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -46,8 +45,8 @@ private:
     void removeSelf();
     GiftBoxSprite* boxAt(int index) const;
 
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::__Array* _boxes = nullptr;
+    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    cocos2d::RefPtr<cocos2d::__Array> _boxes;
     PickGiftBoxLayerDelegate* _delegate = nullptr;
     bool _isShowing = false;
     bool _isDismissing = false;

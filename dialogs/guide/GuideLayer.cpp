@@ -89,20 +89,7 @@ float recordsButtonGap() {
 } // namespace
 
 GuideLayer* GuideLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-GuideLayer::~GuideLayer() {
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_hand);
+    return createAutoreleased<GuideLayer>(&GuideLayer::initWithGuideType, guideType);
 }
 
 bool GuideLayer::initWithGuideType(int guideType) {
@@ -112,7 +99,6 @@ bool GuideLayer::initWithGuideType(int guideType) {
     _guideType = guideType;
     const Size win = Director::getInstance()->getWinSize();
     _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->retain();
     _mask->setIgnoreAnchorPointForPosition(false);
     _mask->setAnchorPoint(Vec2::ZERO);
     _mask->setPosition(Vec2::ZERO);
@@ -169,14 +155,12 @@ bool GuideLayer::initWithGuideType(int guideType) {
 
 void GuideLayer::buildPanel(const Size& size, const Vec2& anchor, const Vec2& position) {
     _panel = Node::create();
-    _panel->retain();
     _panel->setCascadeOpacityEnabled(true);
     _panel->setContentSize(size);
     _panel->setAnchorPoint(anchor);
     _panel->setPosition(position);
     addChild(_panel, 0);
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     _panel->addChild(_menu, 1);
@@ -209,7 +193,6 @@ void GuideLayer::buildHand() {
     const GuideLook* look = lookOf(_guideType);
     const Size panel = _panel->getContentSize();
     _hand = frameSprite("CommonResource/hands.png");
-    _hand->retain();
     _hand->setAnchorPoint(Vec2(0.0f, 1.0f));
     _hand->setPosition(
         Vec2(phoneValue(look->hand.x), panel.height - phonePair(look->hand.y, look->handYOn8)));

@@ -28,7 +28,6 @@ public:
     static constexpr float kBannerMoveTime = 0.5f;
 
     static GuideLayer* create(int guideType);
-    ~GuideLayer() override;
 
     virtual bool initWithGuideType(int guideType);
     // Fades the mask in; the copy takes taps 0.2 s later.
@@ -84,12 +83,12 @@ private:
     void giftBoxAction(cocos2d::Ref* sender);
     void mysteryBoxAction(cocos2d::Ref* sender);
 
-    cocos2d::Menu* _menu = nullptr;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
     cocos2d::MenuItem* _luckySpinButton = nullptr;
     cocos2d::MenuItem* _giftBoxButton = nullptr;
-    cocos2d::Sprite* _hand = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _hand;
     int _guideType = 0;
     GuideLayerDelegate* _delegate = nullptr;
     bool _isShowing = false;

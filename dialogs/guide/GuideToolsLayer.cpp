@@ -40,22 +40,7 @@ Vec2 starButtonPosition() {
 } // namespace
 
 GuideToolsLayer* GuideToolsLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideToolsLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-GuideToolsLayer::~GuideToolsLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_magicFishButton);
-    CC_SAFE_RELEASE(_starButton);
-    CC_SAFE_RELEASE(_arrow);
-    CC_SAFE_RELEASE(_tipPanel);
+    return createAutoreleased<GuideToolsLayer>(&GuideToolsLayer::initWithGuideType, guideType);
 }
 
 bool GuideToolsLayer::initWithGuideType(int guideType) {
@@ -65,14 +50,12 @@ bool GuideToolsLayer::initWithGuideType(int guideType) {
     const Size win = Director::getInstance()->getWinSize();
 
     _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->retain();
     _mask->setIgnoreAnchorPointForPosition(false);
     _mask->setAnchorPoint(Vec2::ZERO);
     _mask->setPosition(Vec2::ZERO);
     addChild(_mask, 0);
 
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu, 1);
@@ -114,7 +97,6 @@ void GuideToolsLayer::buildPropButton(int propType, float x) {
     _menu->addChild(button);
     if (propType == 1) {
         _magicFishButton = button;
-        _magicFishButton->retain();
         return;
     }
     PropSprite*& slot = propType == 2 ? _shuffleButton : propType == 3 ? _rocketsButton : _bombsButton;
@@ -131,7 +113,6 @@ void GuideToolsLayer::buildStarButton() {
     auto* selected = Sprite::createWithSpriteFrameName(frame);
     if (!normal || !selected) return;
     _starButton = MenuItemSprite::create(normal, selected, this, menu_selector(GuideToolsLayer::starAction));
-    _starButton->retain();
     _starButton->setAnchorPoint(Vec2(0.5f, 0.5f));
     _starButton->setPosition(starButtonPosition());
     _starButton->setTag(kStarButtonTag);
@@ -144,7 +125,6 @@ void GuideToolsLayer::buildTipPanel() {
     const Size win = Director::getInstance()->getWinSize();
     Sprite* background = frameSprite("GuideLayer/historyRecordBG.png");
     _tipPanel = Node::create();
-    _tipPanel->retain();
     _tipPanel->setContentSize(background->getContentSize());
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);
@@ -167,7 +147,6 @@ void GuideToolsLayer::buildTipPanel() {
 
 void GuideToolsLayer::buildArrow() {
     _arrow = frameSprite("GuideLayer/arrow.png");
-    _arrow->retain();
     _arrow->setAnchorPoint(Vec2(0.5f, 1.0f));
     _arrow->setRotation(180);
     if (_guideType == kGuideMagicFishColour) {

@@ -38,7 +38,6 @@ public:
     static constexpr GLubyte kMaskOpacity = 204;
 
     static GuideToolsLayer* create(int guideType);
-    ~GuideToolsLayer() override;
 
     virtual bool initWithGuideType(int guideType);
     virtual bool isShowing() const { return _isShowing; }
@@ -78,16 +77,16 @@ private:
     void starAction(cocos2d::Ref* sender);
     void propAction(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
     int _guideType = 0;
-    cocos2d::Menu* _menu = nullptr;
-    PropSprite* _magicFishButton = nullptr;
-    cocos2d::MenuItemSprite* _starButton = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<PropSprite> _magicFishButton;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _starButton;
     PropSprite* _shuffleButton = nullptr;
     PropSprite* _rocketsButton = nullptr;
     PropSprite* _bombsButton = nullptr;
-    cocos2d::Sprite* _arrow = nullptr;
-    cocos2d::Node* _tipPanel = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _arrow;
+    cocos2d::RefPtr<cocos2d::Node> _tipPanel;
     bool _isShowing = false;
     bool _isDismissing = false;
     GuideToolsDelegate* _delegate = nullptr;

@@ -31,13 +31,7 @@ const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
 } // namespace
 
 MysteryBoxLayer* MysteryBoxLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) MysteryBoxLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MysteryBoxLayer>(&MysteryBoxLayer::initWithSource, source);
 }
 
 MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
@@ -52,11 +46,6 @@ MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
     return rewards;
 }
 
-MysteryBoxLayer::~MysteryBoxLayer() {
-    CC_SAFE_RELEASE(_products);
-    CC_SAFE_RELEASE(_source);
-}
-
 bool MysteryBoxLayer::initWithSource(__String* source) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kSheet);
@@ -66,9 +55,7 @@ bool MysteryBoxLayer::initWithSource(__String* source) {
     // Quieter music under the box; the screens raise it again when the dialog closes.
     GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, 0.1f);
     _source = source;
-    CC_SAFE_RETAIN(_source);
     _products = __Array::create();
-    _products->retain();
     if (!buildLayout()) {
         GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
         return false;

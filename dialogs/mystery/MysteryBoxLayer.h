@@ -28,7 +28,6 @@ public:
     static MysteryBoxLayer* create(cocos2d::__String* source);
     // Gold first, then two different props, drawn with the game's random numbers.
     static Rewards drawRewards();
-    ~MysteryBoxLayer() override;
 
     virtual bool initWithSource(cocos2d::__String* source);
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -78,12 +77,12 @@ private:
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _openButton = nullptr;
     MenuItemNormalSprite* _claimButton = nullptr;
-    cocos2d::__Array* _products = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _products;
     cocos2d::Sprite* _boxShadow = nullptr;
     cocos2d::Sprite* _yellowLight = nullptr;
     cocos2d::Sprite* _circleLight = nullptr;
     cocostudio::Armature* _boxArmature = nullptr;
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     bool _isOpened = false;
     bool _isShowing = false;
     bool _isDismissing = false;

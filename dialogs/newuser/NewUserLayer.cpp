@@ -37,13 +37,7 @@ Sprite* claimButtonImage(float scale) {
 } // namespace
 
 NewUserLayer* NewUserLayer::create() {
-    auto* layer = new (std::nothrow) NewUserLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<NewUserLayer>(&NewUserLayer::init);
 }
 
 Sprite* NewUserLayer::createBackground() {

@@ -64,13 +64,7 @@ Sprite* switchImage(const char* icon, bool oneTapIcon) {
 
 PauseLayer* PauseLayer::create() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    auto* layer = new (std::nothrow) PauseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PauseLayer>(&PauseLayer::init);
 }
 
 bool PauseLayer::init() {

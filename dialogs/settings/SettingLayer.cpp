@@ -117,23 +117,7 @@ Node* linkLook(const char* chineseFrame, const char* otherFrame) {
 } // namespace
 
 SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-SettingLayer::~SettingLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_closeItem);
-    CC_SAFE_RELEASE(_effectToggle);
-    CC_SAFE_RELEASE(_musicToggle);
-    CC_SAFE_RELEASE(_oneClickToggle);
+    return createAutoreleased<SettingLayer>(&SettingLayer::init);
 }
 
 bool SettingLayer::init() {
@@ -143,11 +127,11 @@ bool SettingLayer::init() {
     ignoreAnchorPointForPosition(false);
     _oneClickedAtOpen = settings()->isOneClicked();
 
-    MenuParts::retainInto(_mask, createWindowMask());
+    _mask = createWindowMask();
     addChild(_mask, 0);
     buildPanel();
 
-    MenuParts::retainInto(_menu, Menu::create());
+    _menu = Menu::create();
     _menu->setPosition(Vec2::ZERO);
     _panel->addChild(_menu, 2);
     addCloseButton();
@@ -164,7 +148,7 @@ bool SettingLayer::init() {
 }
 
 void SettingLayer::buildPanel() {
-    MenuParts::retainInto(_panel, Node::create());
+    _panel = Node::create();
     _panel->setCascadeOpacityEnabled(true);
     Sprite* background = Sprite::create(kBackground);
     if (!background) background = Sprite::create();
@@ -186,10 +170,9 @@ float SettingLayer::closeButtonY() const {
 }
 
 void SettingLayer::addCloseButton() {
-    MenuParts::retainInto(_closeItem,
-                          MenuItemNormalSprite::create(
-                              MenuParts::paddedFrame("CommonResource/closeBtn.png", phoneValue(40), 1.0f),
-                              this, menu_selector(SettingLayer::onClose), -1));
+    _closeItem = MenuItemNormalSprite::create(
+        MenuParts::paddedFrame("CommonResource/closeBtn.png", phoneValue(40), 1.0f), this,
+        menu_selector(SettingLayer::onClose), -1);
     _closeItem->setAnchorPoint(Vec2(0.5f, 0.5f));
     _closeItem->setPosition(Vec2(_panelSize.width - phoneValue(76), closeButtonY()));
     _menu->addChild(_closeItem, 1);
@@ -227,27 +210,24 @@ void SettingLayer::addSwitches() {
     };
     auto [effectOn, effectOnPressed] = small("SettingLayer/soundIcon.png", false);
     auto [effectOff, effectOffPressed] = small("SettingLayer/soundIcon.png", true);
-    MenuParts::retainInto(_effectToggle, addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
-                                                   menu_selector(SettingLayer::onEffectSwitch),
-                                                   Vec2(phoneValue(173) - d, phoneValue(675)),
-                                                   settings()->isEffectSoundOn()));
+    _effectToggle = addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
+                              menu_selector(SettingLayer::onEffectSwitch),
+                              Vec2(phoneValue(173) - d, phoneValue(675)), settings()->isEffectSoundOn());
     auto [musicOn, musicOnPressed] = small("SettingLayer/effectIcon.png", false);
     auto [musicOff, musicOffPressed] = small("SettingLayer/effectIcon.png", true);
-    MenuParts::retainInto(_musicToggle, addSwitch(musicOn, musicOnPressed, musicOff, musicOffPressed,
-                                                  menu_selector(SettingLayer::onMusicSwitch),
-                                                  Vec2(w - phoneValue(173) - d, phoneValue(675)),
-                                                  settings()->isBackgroundSoundOn()));
+    _musicToggle = addSwitch(
+        musicOn, musicOnPressed, musicOff, musicOffPressed, menu_selector(SettingLayer::onMusicSwitch),
+        Vec2(w - phoneValue(173) - d, phoneValue(675)), settings()->isBackgroundSoundOn());
     auto wide = [](const char* icon, const char* text, float scale) {
         return wideLook("SettingLayer/greenBtn.png", MenuParts::frameSprite(icon), text, scale);
     };
-    MenuParts::retainInto(
-        _oneClickToggle,
+    _oneClickToggle =
         addSwitch(wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", 1.0f),
                   wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", kPressedScale),
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", 1.0f),
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", kPressedScale),
                   menu_selector(SettingLayer::onOneClickSwitch), Vec2(w / 2 - d, phoneValue(550)),
-                  settings()->isOneClicked()));
+                  settings()->isOneClicked());
 }
 
 void SettingLayer::addWideButtons() {

@@ -27,7 +27,6 @@ public:
     static constexpr const char* kBackground = "MainMenu/SettingLayerBG.webp";
 
     static SettingLayer* create();
-    ~SettingLayer() override;
 
     bool init() override;
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
@@ -89,13 +88,13 @@ private:
     void onPrivacyOptions(cocos2d::Ref* sender);
 
     cocos2d::Size _panelSize;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
-    cocos2d::Menu* _menu = nullptr;
-    MenuItemNormalSprite* _closeItem = nullptr;
-    cocos2d::MenuItemToggle* _effectToggle = nullptr;
-    cocos2d::MenuItemToggle* _musicToggle = nullptr;
-    cocos2d::MenuItemToggle* _oneClickToggle = nullptr;
+    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<MenuItemNormalSprite> _closeItem;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _effectToggle;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _musicToggle;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _oneClickToggle;
     SettingLayerDelegate* _delegate = nullptr;
     bool _isShowing = false;
     bool _isDismissing = false;

@@ -27,7 +27,6 @@
 #include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 using quoveras::QVLabelSpriteFrame;
 
 namespace {
@@ -64,30 +63,11 @@ void logSpinEvent(const char* label) {
 } // namespace
 
 LuckySpinLayer* LuckySpinLayer::create() {
-    auto* layer = new (std::nothrow) LuckySpinLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<LuckySpinLayer>(&LuckySpinLayer::init);
 }
 
 LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {
     return parent ? dynamic_cast<LuckySpinLayer*>(parent->getChildByTag(kTag)) : nullptr;
-}
-
-LuckySpinLayer::~LuckySpinLayer() {
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_spinButton);
-    CC_SAFE_RELEASE(_retryButton);
-    CC_SAFE_RELEASE(_items);
-    CC_SAFE_RELEASE(_wheel);
-    CC_SAFE_RELEASE(_countdown);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_fishBar);
-    CC_SAFE_RELEASE(_fishLabel);
 }
 
 bool LuckySpinLayer::init() {
@@ -95,7 +75,7 @@ bool LuckySpinLayer::init() {
     if (!Layer::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setIgnoreAnchorPointForPosition(false);
-    retainInto(_items, __Array::create());
+    _items = __Array::create();
     createBackdrop();
     createBackButton();
     createTitle();
@@ -148,7 +128,7 @@ void LuckySpinLayer::createBackdrop() {
     content->setContentSize(Size(phoneValue(693), window.height));
     content->setPosition(centre);
     addChild(content, 1);
-    retainInto(_content, content);
+    _content = content;
     _contentSizeValue = content->getContentSize();
 
     _menu = Menu::create();
@@ -186,7 +166,7 @@ void LuckySpinLayer::createWheel() {
     wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
     wheel->setPosition(Vec2(_contentSizeValue.width / 2, _contentSizeValue.height / 2 - phoneValue(4)));
     _content->addChild(wheel, 2);
-    retainInto(_wheel, wheel);
+    _wheel = wheel;
     if (Sprite* ring = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinYellowBG.png")) {
         ring->setPosition(centrePosition());
         _content->addChild(ring, 3);
@@ -203,8 +183,8 @@ void LuckySpinLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
     Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
-    retainInto(_goldBar, bar);
-    retainInto(_goldLabel, label);
+    _goldBar = bar;
+    _goldLabel = label;
     if (!_goldBar) return;
     _goldBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(62),
                                _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
@@ -219,8 +199,8 @@ void LuckySpinLayer::createFishBar() {
     Node* bar =
         GoldDisplay::createCounterBar("LuckySpinLayer/goldBG.png", fish, gameUser()->getPropCount(kMagicFish),
                                       phoneValue(8), phoneValue(4), &label);
-    retainInto(_fishBar, bar);
-    retainInto(_fishLabel, label);
+    _fishBar = bar;
+    _fishLabel = label;
     if (!_fishBar) return;
     _fishBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(294),
                                _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
@@ -304,9 +284,8 @@ Sprite* LuckySpinLayer::createSpinButtonImage(GLubyte glowOpacity) {
 
 void LuckySpinLayer::showSpinButton() {
     if (_spinButton) _spinButton->removeFromParent();
-    retainInto(_spinButton,
-               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
-                   createSpinButtonImage(180), this, menu_selector(LuckySpinLayer::onSpinButton), -1)));
+    _spinButton = static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+        createSpinButtonImage(180), this, menu_selector(LuckySpinLayer::onSpinButton), -1));
     _spinButton->setPosition(centrePosition());
     _menu->addChild(_spinButton, 2);
     fadeOutSpinningCentre();
@@ -320,9 +299,8 @@ void LuckySpinLayer::showSpinButton() {
 
 void LuckySpinLayer::showRetryButton() {
     if (_retryButton) _retryButton->removeFromParent();
-    retainInto(_retryButton,
-               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
-                   createSpinButtonImage(150), this, menu_selector(LuckySpinLayer::onRetryButton), -1)));
+    _retryButton = static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+        createSpinButtonImage(150), this, menu_selector(LuckySpinLayer::onRetryButton), -1));
     _retryButton->setPosition(centrePosition());
     _menu->addChild(_retryButton, 2);
     fadeOutSpinningCentre();
@@ -398,7 +376,7 @@ void LuckySpinLayer::fadeOutSpinningCentre() {
 void LuckySpinLayer::replaceBottomBar() {
     if (_bottomBar) _bottomBar->removeFromParent();
     _bottomBar = nullptr;
-    CC_SAFE_RELEASE_NULL(_countdown);
+    _countdown = nullptr;
     _bottomBar = Sprite::createWithSpriteFrameName("LuckySpinLayer/bottomBG.png");
     if (!_bottomBar) return;
     _bottomBar->setAnchorPoint(Vec2(0.5f, 0));
@@ -426,7 +404,7 @@ void LuckySpinLayer::showCooldownBottom() {
         text->setPosition(Vec2(middle + (MenuParts::isChinese() ? phoneValue(17) : 0.0f), phoneValue(126)));
         _bottomBar->addChild(text, 1);
     }
-    retainInto(_countdown, RefreshTimesLayer::create());
+    _countdown = RefreshTimesLayer::create();
     if (_countdown) {
         _countdown->setTime(0);
         _countdown->setPosition(Vec2(middle, phoneValue(55)));

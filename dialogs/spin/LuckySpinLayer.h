@@ -24,7 +24,6 @@ public:
     static LuckySpinLayer* create();
     // The lucky spin under kTag on parent, or null.
     static LuckySpinLayer* findOn(cocos2d::Node* parent);
-    ~LuckySpinLayer() override;
 
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
@@ -117,22 +116,22 @@ private:
     cocos2d::Size _contentSizeValue;
     cocos2d::Sprite* _background = nullptr;
     cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Sprite* _house = nullptr;
     cocos2d::Menu* _menu = nullptr;
-    cocos2d::MenuItemSprite* _spinButton = nullptr;
-    cocos2d::MenuItemSprite* _retryButton = nullptr;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _spinButton;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _retryButton;
     cocos2d::Sprite* _loadingCentre = nullptr;
-    cocos2d::__Array* _items = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _items;
     cocos2d::Sprite* _spinningCentre = nullptr;
-    cocos2d::Node* _wheel = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _wheel;
     cocos2d::Node* _greyCover = nullptr;
     cocos2d::Sprite* _bottomBar = nullptr;
-    RefreshTimesLayer* _countdown = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::Node* _fishBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _fishLabel = nullptr;
+    cocos2d::RefPtr<RefreshTimesLayer> _countdown;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
+    cocos2d::RefPtr<cocos2d::Node> _fishBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _fishLabel;
     bool _spinning = false;
     int _pickedIndex = -1;
     float _targetRotation = 0;

@@ -23,7 +23,6 @@
 #include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 using quoveras::QVLabelSpriteFrame;
 
 namespace {
@@ -78,27 +77,11 @@ Sprite* scaledFrame(const char* frame, float scale) {
 } // namespace
 
 StoreAlertLayer* StoreAlertLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) StoreAlertLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<StoreAlertLayer>(&StoreAlertLayer::initWithSource, source);
 }
 
 StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {
     return parent ? dynamic_cast<StoreAlertLayer*>(parent->getChildByTag(kTag)) : nullptr;
-}
-
-StoreAlertLayer::~StoreAlertLayer() {
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_freeGoldNode);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_videoButton);
-    CC_SAFE_RELEASE(_countdownLabel);
-    CC_SAFE_RELEASE(_source);
 }
 
 bool StoreAlertLayer::initWithSource(__String* source) {
@@ -109,7 +92,7 @@ bool StoreAlertLayer::initWithSource(__String* source) {
     _mask->setAnchorPoint(Vec2::ZERO);
     _mask->setPosition(Vec2::ZERO);
     addChild(_mask);
-    retainInto(_source, source);
+    _source = source;
     createPanel();
     if (!_panel) return false;
     createGoldBar();
@@ -148,7 +131,7 @@ void StoreAlertLayer::createPanel() {
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setPosition(restingPanelCentre());
     addChild(panel);
-    retainInto(_panel, panel);
+    _panel = panel;
 
     const Size size = _panel->getContentSize();
     if (Sprite* title = Sprite::createWithSpriteFrameName("StoreText/Title.png")) {
@@ -166,8 +149,8 @@ void StoreAlertLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
     Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
-    retainInto(_goldBar, bar);
-    retainInto(_goldLabel, label);
+    _goldBar = bar;
+    _goldLabel = label;
     if (!_goldBar) return;
     _goldBar->setPosition(goldBarPosition());
     _panel->addChild(_goldBar, 1);
@@ -219,7 +202,7 @@ void StoreAlertLayer::createFreeGoldSection() {
         text->setPosition(Vec2(phoneValue(131), middle));
         section->addChild(text, 1);
     }
-    retainInto(_freeGoldNode, section);
+    _freeGoldNode = section;
     refreshVideoButton();
     const Size size = _panel->getContentSize();
     _freeGoldNode->setPosition(Vec2(size.width / 2, size.height - phoneValue(821)));
@@ -279,7 +262,7 @@ void StoreAlertLayer::showVideoCountdownLook() {
         _countdownImage->setPosition(Vec2(phoneValue(530), size.height - phoneValue(819)));
         _panel->addChild(_countdownImage, 3);
     }
-    retainInto(_countdownLabel, QVLabelSpriteFrame::create("0.0.0", kCountdownDigits, kStoreTexture));
+    _countdownLabel = QVLabelSpriteFrame::create("0.0.0", kCountdownDigits, kStoreTexture);
     _countdownLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     _countdownLabel->setPosition(Vec2(phoneValue(530), size.height - phoneValue(814)));
     _panel->addChild(_countdownLabel, 4);
@@ -292,8 +275,8 @@ void StoreAlertLayer::showVideoButton() {
     if (_videoButton) _videoButton->removeFromParent();
     Sprite* pressed = createVideoButtonImage(false);
     if (pressed) pressed->setScale(0.93f);
-    retainInto(_videoButton, QVMenuItemSprite::create(createVideoButtonImage(false), pressed, this,
-                                                      menu_selector(StoreAlertLayer::onVideoButton), false));
+    _videoButton = QVMenuItemSprite::create(createVideoButtonImage(false), pressed, this,
+                                            menu_selector(StoreAlertLayer::onVideoButton), false);
     _videoButton->setPosition(Vec2(phoneValue(530), _panel->getContentSize().height - phoneValue(819)));
     _menu->addChild(_videoButton, 1);
     if (!_videoDisplayLogged) {

@@ -29,7 +29,6 @@ public:
     static StoreAlertLayer* create(cocos2d::__String* source);
     // The store under kTag on parent, or null.
     static StoreAlertLayer* findOn(cocos2d::Node* parent);
-    ~StoreAlertLayer() override;
 
     bool initWithSource(cocos2d::__String* source);
     void show(cocos2d::Node* parent, int zOrder);
@@ -90,17 +89,17 @@ private:
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
     cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
-    cocos2d::Node* _freeGoldNode = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<cocos2d::Node> _freeGoldNode;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
     cocos2d::Menu* _menu = nullptr;
-    QVMenuItemSprite* _videoButton = nullptr;
+    cocos2d::RefPtr<QVMenuItemSprite> _videoButton;
     cocos2d::Sprite* _countdownImage = nullptr;
-    quoveras::QVLabelSpriteFrame* _countdownLabel = nullptr;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _countdownLabel;
     cocos2d::Node* _loadingNode = nullptr;
     cocos2d::Sprite* _limitTip = nullptr;
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     int _videoState = kVideoIdle;
     bool _isShowing = false;
     bool _isDismissing = false;

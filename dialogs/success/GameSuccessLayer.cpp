@@ -44,13 +44,7 @@ void placeOn(Node* parent, Node* node, const Vec2& anchor, const Vec2& at, int z
 
 GameSuccessLayer* GameSuccessLayer::create(int score, int stage, int targetScore) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    auto* layer = new (std::nothrow) GameSuccessLayer();
-    if (layer && layer->initWithValues(score, stage, targetScore)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameSuccessLayer>(&GameSuccessLayer::initWithValues, score, stage, targetScore);
 }
 
 GameSuccessLayer::~GameSuccessLayer() {

@@ -18,13 +18,7 @@ constexpr GLubyte kMaskOpacity = 128;
 } // namespace
 
 QVAlertLayer* QVAlertLayer::create(const char* message) {
-    auto* alert = new QVAlertLayer();
-    if (alert->initWithMessage(message)) {
-        alert->autorelease();
-        return alert;
-    }
-    delete alert;
-    return nullptr;
+    return createAutoreleased<QVAlertLayer>(&QVAlertLayer::initWithMessage, message);
 }
 
 bool QVAlertLayer::initWithMessage(const char* message) {

@@ -55,13 +55,7 @@ Scene* HistoryRecordLayer::scene() {
 }
 
 HistoryRecordLayer* HistoryRecordLayer::create() {
-    auto* layer = new HistoryRecordLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<HistoryRecordLayer>(&HistoryRecordLayer::init);
 }
 
 // What the back key asks, first first; the lesson holds it.
@@ -69,16 +63,6 @@ const std::vector<int> kBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
                                         HistoryRecordLayer::kChallengeTipsTag};
 
 HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kBackKeyOrder) {}
-
-HistoryRecordLayer::~HistoryRecordLayer() {
-    CC_SAFE_RELEASE(_houseBackground);
-    CC_SAFE_RELEASE(_recordListNode);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_goldButton);
-    CC_SAFE_RELEASE(_panelBackground);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_records);
-}
 
 bool HistoryRecordLayer::init() {
     if (!QVAdLayer::init()) return false;
@@ -115,7 +99,7 @@ void HistoryRecordLayer::addBackground() {
     background->setPosition(Vec2(window.width / 2, window.height / 2));
     addChild(background, 0);
 
-    MenuParts::retainInto(_houseBackground, bundleSprite("MainMenu/HouseBG.webp"));
+    _houseBackground = bundleSprite("MainMenu/HouseBG.webp");
     _houseBackground->setScale(quoveras::QVResolutionHelper::getCurrentScale());
     _houseBackground->setAnchorPoint(Vec2(0.5f, 0));
     _houseBackground->setPosition(Vec2(window.width / 2, 0));
@@ -153,7 +137,7 @@ void HistoryRecordLayer::loadRecords() {
 
 void HistoryRecordLayer::layoutRecordList() {
     if (_recordListNode) _recordListNode->removeFromParentAndCleanup(true);
-    MenuParts::retainInto(_recordListNode, Node::create());
+    _recordListNode = Node::create();
     const Size window = Director::getInstance()->getWinSize();
     const Size list(phoneValue(604), phoneValue(846));
     _recordListNode->setContentSize(list);
@@ -394,21 +378,21 @@ void HistoryRecordLayer::openStore() {
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {
-    MenuParts::retainInto(_menu, menu);
+    _menu = menu;
 }
 
 void HistoryRecordLayer::setGoldButton(QVMenuItemSprite* button) {
-    MenuParts::retainInto(_goldButton, button);
+    _goldButton = button;
 }
 
 void HistoryRecordLayer::setPanelBackground(Sprite* background) {
-    MenuParts::retainInto(_panelBackground, background);
+    _panelBackground = background;
 }
 
 void HistoryRecordLayer::setGoldLabel(QVLabelSpriteFrame* label) {
-    MenuParts::retainInto(_goldLabel, label);
+    _goldLabel = label;
 }
 
 void HistoryRecordLayer::setRecords(__Array* records) {
-    MenuParts::retainInto(_records, records);
+    _records = records;
 }

@@ -29,7 +29,6 @@ public:
     static cocos2d::Scene* scene();
     static HistoryRecordLayer* create();
     HistoryRecordLayer();
-    ~HistoryRecordLayer() override;
 
     bool init() override;
     void onEnter() override;
@@ -85,14 +84,14 @@ private:
     void onBack(cocos2d::Ref* sender);
     void onGold(cocos2d::Ref* sender);
 
-    cocos2d::Sprite* _houseBackground = nullptr;
-    cocos2d::Node* _recordListNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _houseBackground;
+    cocos2d::RefPtr<cocos2d::Node> _recordListNode;
     bool _isReady = false;
     bool _isLeaving = false;
     DialogHost _dialogs;
-    cocos2d::Menu* _menu = nullptr;
-    QVMenuItemSprite* _goldButton = nullptr;
-    cocos2d::Sprite* _panelBackground = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::__Array* _records = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<QVMenuItemSprite> _goldButton;
+    cocos2d::RefPtr<cocos2d::Sprite> _panelBackground;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
+    cocos2d::RefPtr<cocos2d::__Array> _records;
 };

@@ -114,13 +114,7 @@ Scene* MainMenuLayer::scene(bool showInterstitialOnEnter) {
 }
 
 MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
-    auto* layer = new (std::nothrow) MainMenuLayer();
-    if (layer && layer->init(showInterstitialOnEnter)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MainMenuLayer>(&MainMenuLayer::init, showInterstitialOnEnter);
 }
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.

@@ -21,7 +21,6 @@ public:
 
     // pos is the centre of the cat's cell in world coordinates.
     static MagicStarLayer* create(StarData* star, cocos2d::Vec2 pos);
-    ~MagicStarLayer() override;
 
     void onEnter() override;
     void onExit() override;
@@ -61,13 +60,13 @@ private:
 
     bool _showing = false;
     bool _dismissing = false;
-    cocos2d::Menu* _menu = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
     bool _guideMode = false;
-    cocos2d::Node* _panel = nullptr;
-    StarData* _star = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<StarData> _star;
     MagicStarLayerDelegate* _delegate = nullptr;
     cocos2d::Node* _selectedItem = nullptr;
     cocos2d::Sprite* _arrow = nullptr;
-    cocos2d::__Array* _colorItems = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _colorItems;
     std::function<bool(cocos2d::Touch*)> _letThrough;
 };

@@ -108,20 +108,10 @@ Scene* GameLayer::scene() {
 }
 
 GameLayer* GameLayer::create() {
-    auto* layer = new (std::nothrow) GameLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameLayer>(&GameLayer::init);
 }
 
 GameLayer::GameLayer() : _dialogs(this, kBackKeyOrder) {}
-
-GameLayer::~GameLayer() {
-    CC_SAFE_RELEASE(_game);
-}
 
 int GameLayer::getDifficultyTier() {
     QVGameUser* player = gameUser();
@@ -136,7 +126,6 @@ bool GameLayer::init() {
     QVGameUser* player = gameUser();
     _game = player ? player->getCurrentGame() : nullptr;
     if (!_game) return false;
-    _game->retain();
     zeroStageStatistics();
     player->setCurLevel(_game->getStage());
 

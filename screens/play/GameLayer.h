@@ -77,7 +77,6 @@ public:
     static cocos2d::Scene* scene();
     static GameLayer* create();
     GameLayer();
-    ~GameLayer() override;
 
     bool init() override;
     void onEnter() override;
@@ -263,7 +262,7 @@ private:
     void showStageClearDialog();
 
     DialogHost _dialogs;
-    QVGameData* _game = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
     TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
     // Holds the board, drawn only below the top bar's strips.
