@@ -5,13 +5,13 @@
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
-#include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -359,8 +359,7 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     gameUser()->addOpenGiftBoxCount(1);
     EventLog::logEventLabel("GiftBox", "Press_Claim");
     greyButtons();
-    gameUser()->addGold(_amount);
-    EventLog::logGoldGain(kGoldFromGiftBox, _amount);
+    Wallet::earnGold(kGoldFromGiftBox, _amount);
     flyCoins(buttonPosition(false));
 }
 
@@ -439,12 +438,9 @@ void OpenGiftBoxLayer::payVideoReward() {
     user->addVideoCountOfGiftBox(1);
     if (user->getVideoCountOfGiftBox() >= kRowLength) {
         user->setVideoCountOfGiftBox(0);
-        user->addGold(kBigBoxPrize);
-        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
+        Wallet::earnGold(kGoldFromGiftBox, kBigBoxPrize);
     } else {
-        const int reward = videoReward();
-        user->addGold(reward);
-        EventLog::logGoldGain(kGoldFromVideoGift, reward);
+        Wallet::earnGold(kGoldFromVideoGift, videoReward());
     }
 }
 
@@ -516,7 +512,7 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
 }
 
 void OpenGiftBoxLayer::finishReward() {
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
     dismiss(true);
 }
 

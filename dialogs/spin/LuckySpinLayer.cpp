@@ -15,6 +15,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -574,10 +575,9 @@ void LuckySpinLayer::payPrize(SpinItem* item) {
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
     if (item->getRewardType() == SpinItem::kRewardMagicFish) {
-        user->addPropCount(kMagicFish, item->getRewardCount());
+        Wallet::earnProps(kMagicFish, item->getRewardCount());
     } else {
-        user->addGold(item->getRewardCount());
-        EventLog::logGoldGain(kGoldFromLuckySpin, item->getRewardCount());
+        Wallet::earnGold(kGoldFromLuckySpin, item->getRewardCount());
     }
 }
 
@@ -647,7 +647,7 @@ void LuckySpinLayer::finishSpin() {
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
 void LuckySpinLayer::onBackButton(Ref*) {

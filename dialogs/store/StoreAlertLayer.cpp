@@ -12,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -441,14 +442,13 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
     if (_rewardPending || !_videoClaim.finish()) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
+    Wallet::earnGold(kGoldFromStoreVideo, kGoldPerVideo);
     QVGameUser* user = gameUser();
-    user->addGold(kGoldPerVideo);
     // A day that turned before the once-a-second tick noticed is reset and moved on before the
     // video is counted, or the tick would wipe this video and its cool-down.
     user->scheduleNextDailyReset();
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();
-    EventLog::logGoldGain(kGoldFromStoreVideo, kGoldPerVideo);
     playGoldFly();
     logShopEvent("VideoCompleted");
 }
@@ -494,7 +494,7 @@ void StoreAlertLayer::onGoldFlyFinished() {
     refreshGoldLabel();
     refreshVideoButton();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
 void StoreAlertLayer::show(Node* parent) {
