@@ -216,18 +216,13 @@ void OpenGiftBoxLayer::onEnter() {
     CCLayerAlertBase::onEnter();
     EventLog::logEventLabel("GiftBox", "Display_OpenGiftBox");
     __NotificationCenter* centre = __NotificationCenter::getInstance();
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
     centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void OpenGiftBoxLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     CCLayerAlertBase::onExit();
 }
 
@@ -340,7 +335,8 @@ void OpenGiftBoxLayer::greyButtons() {
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
     playEffect(kSoundButton);
-    if (_videoClaim.show()) {
+    if (_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
+                     [this] { onVideoDidDismiss(); }})) {
         _videoState = kVideoShowing;
         EventLog::logEventLabel("GiftBox", "Press_Watch");
         disableMenu();
@@ -363,12 +359,12 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     flyCoins(buttonPosition(false));
 }
 
-void OpenGiftBoxLayer::onVideoDidShow(Ref*) {
-    if (_videoClaim.owns()) _videoState = kVideoShowing;
+void OpenGiftBoxLayer::onVideoDidShow() {
+    _videoState = kVideoShowing;
 }
 
-void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
-    if (_videoState == kVideoCompleted || !_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoCompleted() {
+    if (_videoState == kVideoCompleted) return;
     _videoState = kVideoCompleted;
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
@@ -383,8 +379,7 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
     EventLog::logEventLabel("GiftBox", "Video_Completed");
 }
 
-void OpenGiftBoxLayer::onVideoDidDismiss(Ref*) {
-    if (!_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoDidDismiss() {
     if (_videoState == kVideoShowing) {
         _videoState = kVideoIdle;
         refreshButtons();

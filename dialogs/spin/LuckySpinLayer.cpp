@@ -657,7 +657,9 @@ void LuckySpinLayer::onBackButton(Ref*) {
 
 void LuckySpinLayer::onSpinButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
         _pressVideoLogged = true;
@@ -681,14 +683,13 @@ void LuckySpinLayer::onServerTimeFailed(Ref*) {
     if (_videoState == kVideoIdle && !_countdownScheduled) showRetryButton();
 }
 
-void LuckySpinLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void LuckySpinLayer::onVideoAdsDidShow() {
     _rewardPending = false;
     _videoState = kVideoOnScreen;
 }
 
-void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _rewardPending = true;
     showSpinningCentre();
     startSpin();
@@ -696,8 +697,8 @@ void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
     logSpinEvent("VideoCompleted");
 }
 
-void LuckySpinLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
@@ -766,18 +767,13 @@ void LuckySpinLayer::onEnter() {
                         kNotificationServerTimeLoaded, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeFailed),
                         kNotificationServerTimeFailed, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void LuckySpinLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 

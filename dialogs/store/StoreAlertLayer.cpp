@@ -398,7 +398,9 @@ void StoreAlertLayer::onVideoButton(Ref*) {
         showVideoLimitTip();
         return;
     }
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     logShopEvent("Press_Video");
     _videoState = kVideoOnScreen;
     if (_videoButton) _videoButton->setEnabled(false);
@@ -432,14 +434,13 @@ void StoreAlertLayer::onGoldChanged(Ref*) {
     refreshGoldLabel();
 }
 
-void StoreAlertLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void StoreAlertLayer::onVideoAdsDidShow() {
     _videoState = kVideoOnScreen;
     _rewardPending = false;
 }
 
-void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
     Wallet::earnGold(kGoldFromStoreVideo, kGoldPerVideo);
@@ -453,8 +454,8 @@ void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
     logShopEvent("VideoCompleted");
 }
 
-void StoreAlertLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     _isLocked = false;
     refreshVideoButton();
@@ -542,12 +543,6 @@ void StoreAlertLayer::onEnter() {
     auto* center = __NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onGoldChanged),
                         kNotificationDidGetMagicFish, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
@@ -559,6 +554,7 @@ void StoreAlertLayer::onEnterTransitionDidFinish() {
 
 void StoreAlertLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 
