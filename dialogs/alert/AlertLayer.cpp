@@ -368,12 +368,6 @@ bool AlertLayer::onTouchBegan(Touch*, Event*) {
 void AlertLayer::onEnter() {
     Layer::onEnter();
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
     if (_isShowing || _isDismissing) return;
@@ -393,6 +387,7 @@ void AlertLayer::onEnter() {
 
 void AlertLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 
@@ -463,7 +458,8 @@ void AlertLayer::onPlayOnAction(Ref*) {
 }
 
 void AlertLayer::onVideoAction(Ref*) {
-    if (!_videoClaim.show()) {
+    if (!_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
+                      [this] { onVideoDidDismiss(); }})) {
         _videoState = kVideoIdle;
         showVideoLoading();
         return;
@@ -476,15 +472,15 @@ void AlertLayer::onVideoAction(Ref*) {
     }
 }
 
-void AlertLayer::onVideoDidShow(Ref*) {
-    if (_videoClaim.owns()) _videoState = kVideoStarted;
+void AlertLayer::onVideoDidShow() {
+    _videoState = kVideoStarted;
 }
 
 // Only the video this dialog started plays on; one the store above it started pays the store. The
 // screen hears of the play-on at once, so that a run ending now keeps it; it leaves the dialog up
 // for its moment before it plays the stage again.
-void AlertLayer::onVideoCompleted(Ref*) {
-    if (!_videoClaim.finish() || _isShowing || _isDismissing || _videoState != kVideoStarted) return;
+void AlertLayer::onVideoCompleted() {
+    if (_isShowing || _isDismissing || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
@@ -495,8 +491,8 @@ void AlertLayer::onVideoCompleted(Ref*) {
 }
 
 // A video closed before its reward.
-void AlertLayer::onVideoDidDismiss(Ref*) {
-    if (!_videoClaim.finish() || _videoState != kVideoStarted || !_videoOffered) return;
+void AlertLayer::onVideoDidDismiss() {
+    if (_videoState != kVideoStarted || !_videoOffered) return;
     _menu->setEnabled(true);
     _videoState = kVideoIdle;
     runAfter(this, kVideoStepDelay, [this] { refreshVideoButton(); });

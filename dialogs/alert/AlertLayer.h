@@ -3,7 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
 #include "dialogs/base/ModalDialog.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 class MenuItemNormalSprite;
 class QVGameData;
@@ -84,9 +84,9 @@ private:
     void onCloseAction(cocos2d::Ref* sender);
     void onPlayOnAction(cocos2d::Ref* sender);
     void onVideoAction(cocos2d::Ref* sender);
-    void onVideoDidShow(cocos2d::Ref* sender);
-    void onVideoCompleted(cocos2d::Ref* sender);
-    void onVideoDidDismiss(cocos2d::Ref* sender);
+    void onVideoDidShow();
+    void onVideoCompleted();
+    void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
     void didShow();
     void removeSelf();
@@ -103,7 +103,7 @@ private:
     cocos2d::Sprite* _videoLoading = nullptr;
     cocos2d::Node* _scorePlate = nullptr;
     int _videoState = kVideoIdle;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _videoPressLogged = false;
     bool _videoDisplayLogged = false;
     AlertLayerDelegate* _delegate = nullptr;

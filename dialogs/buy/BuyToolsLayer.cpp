@@ -12,14 +12,13 @@
 #include "game/layout/ScreenGoldBars.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
-#include "game/records/GoldSources.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
-#include "services/analytics/EventLog.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -31,11 +30,6 @@ constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
 constexpr int kOfferCount = 3;
 constexpr float kPlusInsetInArt = 14;
-
-// What the gold was spent on, for the analytics hook.
-int spendPurpose(int propType) {
-    return propLookOf(propType) ? propType + kGoldForPropBase : 0;
-}
 
 } // namespace
 
@@ -194,10 +188,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
         if (_delegate) _delegate->buyToolsLayerGetGoldAction();
         return;
     }
-    user->addGold(-cell->getPrice());
-    user->addPropCount(_propType, cell->getCount());
-    EventLog::logGoldSpend(spendPurpose(_propType), cell->getPrice());
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidPurchaseProduct);
+    Wallet::buyProps(_propType, cell->getCount(), cell->getPrice());
     if (_delegate) _delegate->buyToolsLayerDidBuyProp(_propType);
 }
 

@@ -5,13 +5,13 @@
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
-#include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -197,18 +197,13 @@ void OpenGiftBoxLayer::onEnter() {
     CCLayerAlertBase::onEnter();
     EventLog::logEventLabel("GiftBox", "Display_OpenGiftBox");
     __NotificationCenter* centre = __NotificationCenter::getInstance();
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
     centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void OpenGiftBoxLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     CCLayerAlertBase::onExit();
 }
 
@@ -319,7 +314,8 @@ void OpenGiftBoxLayer::greyButtons() {
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
     playEffect(kSoundButton);
-    if (_videoClaim.show()) {
+    if (_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
+                     [this] { onVideoDidDismiss(); }})) {
         _videoState = kVideoShowing;
         EventLog::logEventLabel("GiftBox", "Press_Watch");
         disableMenu();
@@ -338,17 +334,16 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     gameUser()->addOpenGiftBoxCount(1);
     EventLog::logEventLabel("GiftBox", "Press_Claim");
     greyButtons();
-    gameUser()->addGold(_amount);
-    EventLog::logGoldGain(kGoldFromGiftBox, _amount);
+    Wallet::earnGold(kGoldFromGiftBox, _amount);
     flyCoins(buttonPosition(false));
 }
 
-void OpenGiftBoxLayer::onVideoDidShow(Ref*) {
-    if (_videoClaim.owns()) _videoState = kVideoShowing;
+void OpenGiftBoxLayer::onVideoDidShow() {
+    _videoState = kVideoShowing;
 }
 
-void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
-    if (_videoState == kVideoCompleted || !_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoCompleted() {
+    if (_videoState == kVideoCompleted) return;
     _videoState = kVideoCompleted;
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
@@ -363,8 +358,7 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
     EventLog::logEventLabel("GiftBox", "Video_Completed");
 }
 
-void OpenGiftBoxLayer::onVideoDidDismiss(Ref*) {
-    if (!_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoDidDismiss() {
     if (_videoState == kVideoShowing) {
         _videoState = kVideoIdle;
         refreshButtons();
@@ -418,12 +412,9 @@ void OpenGiftBoxLayer::payVideoReward() {
     user->addVideoCountOfGiftBox(1);
     if (user->getVideoCountOfGiftBox() >= kRowLength) {
         user->setVideoCountOfGiftBox(0);
-        user->addGold(kBigBoxPrize);
-        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
+        Wallet::earnGold(kGoldFromGiftBox, kBigBoxPrize);
     } else {
-        const int reward = videoReward();
-        user->addGold(reward);
-        EventLog::logGoldGain(kGoldFromVideoGift, reward);
+        Wallet::earnGold(kGoldFromVideoGift, videoReward());
     }
 }
 
@@ -495,7 +486,7 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
 }
 
 void OpenGiftBoxLayer::finishReward() {
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
     dismiss(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/CCLayerAlertBase.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 namespace quoveras {
 class QVLabelSpriteFrame;
@@ -82,9 +82,9 @@ private:
     void watchAction(cocos2d::Ref* sender);
     void claimAction(cocos2d::Ref* sender);
 
-    void onVideoDidShow(cocos2d::Ref* sender);
-    void onVideoCompleted(cocos2d::Ref* sender);
-    void onVideoDidDismiss(cocos2d::Ref* sender);
+    void onVideoDidShow();
+    void onVideoCompleted();
+    void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
 
     int shownRowCount() const;
@@ -103,7 +103,7 @@ private:
     float _targetPercent = 0.0f;
     bool _progressAnimating = false;
     int _videoState = kVideoIdle;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     int _shownVideoCount = 0;
     bool _rewarded = false;
     bool _videoRewarded = false;

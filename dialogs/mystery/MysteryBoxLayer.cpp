@@ -13,6 +13,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -236,14 +237,12 @@ void MysteryBoxLayer::openBox() {
 }
 
 void MysteryBoxLayer::grantAndRevealRewards() {
-    QVGameUser* user = DataSource::getInstance()->getGameUser();
     for (int i = 0; i < static_cast<int>(_products->count()); ++i) {
         auto* product = static_cast<MySteryBoxProduct*>(_products->getObjectAtIndex(i));
         if (product->getType() == kMysteryBoxRewardGold) {
-            user->addGold(product->getAmount());
-            EventLog::logGoldGain(kGoldFromMysteryBox, product->getAmount());
+            Wallet::earnGold(kGoldFromMysteryBox, product->getAmount());
         } else if (const int propId = propIdForMysteryBoxReward(product->getType())) {
-            user->addPropCount(propId, product->getAmount());
+            Wallet::earnProps(propId, product->getAmount());
         }
         revealProduct(i);
     }

@@ -5,11 +5,11 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/resources/QVResourcesManager.h"
-#include "services/analytics/EventLog.h"
 
 USING_NS_CC;
 
@@ -102,8 +102,7 @@ void NewUserLayer::addPictures() {
 void NewUserLayer::creditGift() {
     QVGameUser* user = DataSource::getInstance()->getGameUser();
     if (user->getDidRewardsGoldOfNewUser()) return;
-    EventLog::logGoldGain(kGoldFromNewUserGift, kGiftGold);
-    user->addGold(kGiftGold);
+    Wallet::earnGold(kGoldFromNewUserGift, kGiftGold);
     user->setDidRewardsGoldOfNewUser(true);
 }
 

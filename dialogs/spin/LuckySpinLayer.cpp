@@ -15,6 +15,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -552,10 +553,9 @@ void LuckySpinLayer::payPrize(SpinItem* item) {
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
     if (item->getRewardType() == SpinItem::kRewardMagicFish) {
-        user->addPropCount(kMagicFish, item->getRewardCount());
+        Wallet::earnProps(kMagicFish, item->getRewardCount());
     } else {
-        user->addGold(item->getRewardCount());
-        EventLog::logGoldGain(kGoldFromLuckySpin, item->getRewardCount());
+        Wallet::earnGold(kGoldFromLuckySpin, item->getRewardCount());
     }
 }
 
@@ -625,7 +625,7 @@ void LuckySpinLayer::finishSpin() {
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
 void LuckySpinLayer::onBackButton(Ref*) {
@@ -635,7 +635,9 @@ void LuckySpinLayer::onBackButton(Ref*) {
 
 void LuckySpinLayer::onSpinButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
         _pressVideoLogged = true;
@@ -659,14 +661,13 @@ void LuckySpinLayer::onServerTimeFailed(Ref*) {
     if (_videoState == kVideoIdle && !_countdownScheduled) showRetryButton();
 }
 
-void LuckySpinLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void LuckySpinLayer::onVideoAdsDidShow() {
     _rewardPending = false;
     _videoState = kVideoOnScreen;
 }
 
-void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _rewardPending = true;
     showSpinningCentre();
     startSpin();
@@ -674,8 +675,8 @@ void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
     logSpinEvent("VideoCompleted");
 }
 
-void LuckySpinLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
@@ -749,18 +750,13 @@ void LuckySpinLayer::onEnter() {
                         kNotificationServerTimeLoaded, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeFailed),
                         kNotificationServerTimeFailed, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void LuckySpinLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 

@@ -2,7 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 class RefreshTimesLayer;
 class SpinItem;
@@ -108,9 +108,9 @@ private:
     void onRetryButton(cocos2d::Ref* sender);
     void onServerTimeLoaded(cocos2d::Ref* sender);
     void onServerTimeFailed(cocos2d::Ref* sender);
-    void onVideoAdsCompleted(cocos2d::Ref* sender);
-    void onVideoAdsDidShow(cocos2d::Ref* sender);
-    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsCompleted();
+    void onVideoAdsDidShow();
+    void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
     cocos2d::Size _contentSizeValue;
@@ -143,7 +143,7 @@ private:
     float _decelerationTime = 0;
     float _cruiseTime = 0;
     float _maxSpeed = 0;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _rewardPending = false;
     bool _displayVideoLogged = false;
     bool _pressVideoLogged = false;

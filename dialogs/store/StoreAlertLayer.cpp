@@ -12,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -380,7 +381,9 @@ void StoreAlertLayer::onVideoButton(Ref*) {
         showVideoLimitTip();
         return;
     }
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     logShopEvent("Press_Video");
     _videoState = kVideoOnScreen;
     if (_videoButton) _videoButton->setEnabled(false);
@@ -414,30 +417,28 @@ void StoreAlertLayer::onGoldChanged(Ref*) {
     refreshGoldLabel();
 }
 
-void StoreAlertLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void StoreAlertLayer::onVideoAdsDidShow() {
     _videoState = kVideoOnScreen;
     _rewardPending = false;
 }
 
-void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
+    Wallet::earnGold(kGoldFromStoreVideo, kGoldPerVideo);
     QVGameUser* user = gameUser();
-    user->addGold(kGoldPerVideo);
     // A day that turned before the once-a-second tick noticed is reset and moved on before the
     // video is counted, or the tick would wipe this video and its cool-down.
     user->scheduleNextDailyReset();
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();
-    EventLog::logGoldGain(kGoldFromStoreVideo, kGoldPerVideo);
     playGoldFly();
     logShopEvent("VideoCompleted");
 }
 
-void StoreAlertLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     _isLocked = false;
     refreshVideoButton();
@@ -477,7 +478,7 @@ void StoreAlertLayer::onGoldFlyFinished() {
     refreshGoldLabel();
     refreshVideoButton();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
 void StoreAlertLayer::show(Node* parent, int zOrder) {
@@ -530,12 +531,6 @@ void StoreAlertLayer::onEnter() {
     auto* center = __NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onGoldChanged),
                         kNotificationDidGetMagicFish, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
@@ -547,6 +542,7 @@ void StoreAlertLayer::onEnterTransitionDidFinish() {
 
 void StoreAlertLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 

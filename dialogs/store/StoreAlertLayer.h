@@ -2,7 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 class QVMenuItemSprite;
 namespace quoveras {
@@ -83,9 +83,9 @@ private:
     void onCloseButton(cocos2d::Ref* sender);
     void onVideoButton(cocos2d::Ref* sender);
     void onGoldChanged(cocos2d::Ref* sender);
-    void onVideoAdsCompleted(cocos2d::Ref* sender);
-    void onVideoAdsDidShow(cocos2d::Ref* sender);
-    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsCompleted();
+    void onVideoAdsDidShow();
+    void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
     cocos2d::LayerColor* _mask = nullptr;
@@ -106,7 +106,7 @@ private:
     bool _isLocked = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _rewardPending = false;
     bool _videoDisplayLogged = false;
     std::string _textSheet;

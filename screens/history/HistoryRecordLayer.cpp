@@ -16,6 +16,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -24,7 +25,6 @@
 #include "quoveras/resources/QVResourcesManager.h"
 #include "screens/mainmenu/MainMenuLayer.h"
 #include "screens/play/GameLayer.h"
-#include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
 
 USING_NS_CC;
@@ -305,15 +305,12 @@ void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
     QVGameData* record = recordOf(sender);
     if (!record || !record->isGameOver()) return;
     gameUser()->saveCurrentGameToHistory();
-    int cost = record->getGameOverReward();
-    if (gameUser()->getDidGuideHistoryRecord()) {
-        EventLog::logGoldSpend(kGoldForChallenge, cost);
-    } else {
+    // The first challenge, the one the guide shows, is free.
+    if (gameUser()->getDidGuideHistoryRecord())
+        Wallet::spendGold(kGoldForChallenge, record->getGameOverReward());
+    else
         gameUser()->setDidGuideHistoryRecord(true);
-        cost = 0;
-    }
     record->setPlayOnNum(0);
-    gameUser()->addGold(-cost);
     refreshGold();
     startChallenge(record);
 }

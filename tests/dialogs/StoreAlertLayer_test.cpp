@@ -4,7 +4,7 @@
 #include "dialogs/store_spin_fixture.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 #include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
@@ -174,8 +174,8 @@ TEST_F(StoreTest, WithoutAVideoItLoadsOneAndTheCachedVideoBringsTheButton) {
 
 TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButtonAgain) {
     StoreAlertLayer* store = openStore();
-    RewardedVideoClaim elsewhere;
-    ASSERT_TRUE(elsewhere.show());
+    RewardedVideo elsewhere;
+    ASSERT_TRUE(elsewhere.show({}));
     videoDidShow();
     videoCompleted();
     videoDidDismiss();
