@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class PropSprite;
 
@@ -41,10 +42,8 @@ public:
     ~GuideToolsLayer() override;
 
     virtual bool initWithGuideType(int guideType);
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual GuideToolsDelegate* getDelegate() const { return _delegate; }
     virtual void setDelegate(GuideToolsDelegate* delegate) { _delegate = delegate; }
 
@@ -59,7 +58,7 @@ public:
 
     int getGuideType() const { return _guideType; }
     float getMaskOpacityTarget() const { return _maskOpacity; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     // The tapable copy: a prop button, or the cat of type 2; null for an unknown type.
     cocos2d::MenuItem* getButton() const;
@@ -78,7 +77,7 @@ private:
     void starAction(cocos2d::Ref* sender);
     void propAction(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     int _guideType = 0;
     cocos2d::Menu* _menu = nullptr;
     PropSprite* _magicFishButton = nullptr;
@@ -88,8 +87,6 @@ private:
     PropSprite* _bombsButton = nullptr;
     cocos2d::Sprite* _arrow = nullptr;
     cocos2d::Node* _tipPanel = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     GuideToolsDelegate* _delegate = nullptr;
     float _maskOpacity = kMaskOpacity;
 };
