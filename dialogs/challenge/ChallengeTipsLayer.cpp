@@ -43,11 +43,8 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     _isFree = !gameUser()->getDidGuideHistoryRecord();
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), window.width, window.height);
-    _mask->ignoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
-    addChild(_mask, 0);
+    _frame.addMask(this);
+    _frame.mask()->setOpacity(kMaskOpacity);
 
     Sprite* background = quoveras::QVResourcesManager::getInstance()->createSprite(kBackground);
     _background = background ? background : Sprite::create();
@@ -77,10 +74,7 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     addTitle();
     addButtons(recordIndex, cost);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -185,34 +179,30 @@ bool ChallengeTipsLayer::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void ChallengeTipsLayer::show() {
-    if (_isShowing || _isDismissing) return;
-    _isShowing = true;
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(0.4f, kMaskOpacity));
+    if (!_frame.beginShow()) return;
+    _frame.mask()->setOpacity(0);
     _content->setScale(0.01f);
-    _content->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, 0.4f, _content, EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
+                       [this] { didShow(); });
 }
 
 void ChallengeTipsLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
-    _isShowing = false;
+    _frame.endShow(kMaskOpacity);
 }
 
 void ChallengeTipsLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     if (_isFree) gameUser()->setDidGuideHistoryRecord(true);
-    _isDismissing = true;
     if (!animated) {
         removeSelf();
         return;
     }
-    _mask->setOpacity(153);
-    _mask->runAction(FadeTo::create(0.25f, 0));
-    _content->runAction(Sequence::create(
+    _frame.mask()->setOpacity(153);
+    _frame.runExit(
+        0.25f, _content,
         Spawn::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.01f)), FadeTo::create(0.3f, 0), nullptr),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
 }
 
 BackKeyAnswer ChallengeTipsLayer::answerBackKey() {
@@ -223,18 +213,18 @@ BackKeyAnswer ChallengeTipsLayer::answerBackKey() {
 void ChallengeTipsLayer::removeSelf() {
     _content->setOpacity(0);
     _delegate = nullptr;
-    _isDismissing = false;
+    _frame.endDismiss();
     removeFromParentAndCleanup(true);
 }
 
 void ChallengeTipsLayer::closeButtonAction(Ref* sender) {
-    if (_isShowing || _isDismissing) return;
+    if (_frame.isBusy()) return;
     GameSound::getInstance()->playEffect(kSoundButton, false);
     dismiss(true);
 }
 
 void ChallengeTipsLayer::acceptButtonAction(Ref* sender) {
-    if (_isShowing || _isDismissing) return;
+    if (_frame.isBusy()) return;
     GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->challengeTipsLayerDidAccept(sender);
 }

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 
 class GiftBoxSprite;
@@ -24,10 +25,8 @@ public:
     virtual PickGiftBoxLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.
     virtual void setDelegate(PickGiftBoxLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     // Fades in over the parent; ignored during a fade.
     void show(cocos2d::Node* parent, int zOrder);
@@ -37,7 +36,7 @@ public:
     // The position of the box the gold is drawn from, or -1 when there is none.
     int drawBox();
     cocos2d::__Array* getBoxes() const { return _boxes; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
 
 private:
     void pickAction(cocos2d::Ref* sender);
@@ -45,10 +44,8 @@ private:
     void removeSelf();
     GiftBoxSprite* boxAt(int index) const;
 
-    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    ModalFrame _frame;
     cocos2d::RefPtr<cocos2d::__Array> _boxes;
     PickGiftBoxLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _picked = false;
 };

@@ -98,11 +98,7 @@ bool GuideLayer::initWithGuideType(int guideType) {
     setIgnoreAnchorPointForPosition(false);
     _guideType = guideType;
     const Size win = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     auto* frames = SpriteFrameCache::getInstance();
     const float lowPanelHeight = phonePair(568, 682);
@@ -146,10 +142,7 @@ bool GuideLayer::initWithGuideType(int guideType) {
         break;
     }
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(GuideLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -318,9 +311,9 @@ void GuideLayer::showHistoryRecords(__Array* records) {
 }
 
 void GuideLayer::show(Node* parent) {
-    if (_isShowing || _isDismissing || !parent) return;
+    if (!parent || !_frame.beginShow()) return;
     enter(parent);
-    _mask->runAction(FadeTo::create(kFadeTime, kMaskOpacity));
+    _frame.fadeMask(kMaskOpacity, kFadeTime);
     runAfter(this, kFadeTime, [this] { finishEntry(); });
 }
 
@@ -329,13 +322,12 @@ void GuideLayer::show(Node* parent, int) {
 }
 
 void GuideLayer::showImmediately(Node* parent) {
-    if (_isShowing || _isDismissing || !parent) return;
+    if (!parent || !_frame.beginShow()) return;
     enter(parent);
     finishEntry();
 }
 
 void GuideLayer::enter(Node* parent) {
-    _isShowing = true;
     _menu->setEnabled(false);
     setTag(kTag);
     setAnchorPoint(Vec2::ZERO);
@@ -344,7 +336,7 @@ void GuideLayer::enter(Node* parent) {
 }
 
 void GuideLayer::finishEntry() {
-    _isShowing = false;
+    _frame.endShow();
     _menu->setEnabled(true);
     if (_guideType == kGuideGiftBox) slideGiftBoxIn();
 }
@@ -352,7 +344,7 @@ void GuideLayer::finishEntry() {
 void GuideLayer::slideGiftBoxIn() {
     buildGiftBoxButton();
     _menu->setEnabled(false);
-    auto* arrived = CallFunc::create([this] { _mask->runAction(FadeTo::create(kFadeTime, kMaskOpacity)); });
+    auto* arrived = CallFunc::create([this] { _frame.fadeMask(kMaskOpacity, kFadeTime); });
     auto* settled = CallFunc::create([this] {
         buildBubble();
         buildHand();
@@ -368,15 +360,14 @@ void GuideLayer::slideGiftBoxIn() {
 }
 
 void GuideLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     const float time = _guideType == kGuideHistorySelf ? 0.0f : kFadeTime;
-    _mask->runAction(FadeTo::create(time, 0));
+    _frame.fadeMask(0, time);
     _panel->runAction(FadeTo::create(time, 0));
     auto* remove = CallFunc::create([this] {
         _delegate = nullptr;
-        _isDismissing = false;
+        _frame.endDismiss();
         GuideSheets::unload();
         removeFromParentAndCleanup(true);
     });

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "services/layers/QVAdLayer.h"
 
 class GuideLayerDelegate;
@@ -40,10 +41,8 @@ public:
     virtual void setGuideType(int guideType) { _guideType = guideType; }
     virtual GuideLayerDelegate* getDelegate() const { return _delegate; }
     virtual void setDelegate(GuideLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     void bannerAdWillShow() override;
     void bannerAdWillDismiss() override;
@@ -56,7 +55,7 @@ public:
     void adjustForBanner();
 
     cocos2d::Menu* getMenu() const { return _menu; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Node* getPanel() const { return _panel; }
     cocos2d::Sprite* getHand() const { return _hand; }
     cocos2d::Sprite* getBubble() const { return _bubble; }
@@ -84,15 +83,13 @@ private:
     void mysteryBoxAction(cocos2d::Ref* sender);
 
     cocos2d::RefPtr<cocos2d::Menu> _menu;
-    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    ModalFrame _frame;
     cocos2d::RefPtr<cocos2d::Node> _panel;
     cocos2d::MenuItem* _luckySpinButton = nullptr;
     cocos2d::MenuItem* _giftBoxButton = nullptr;
     cocos2d::RefPtr<cocos2d::Sprite> _hand;
     int _guideType = 0;
     GuideLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     cocos2d::Sprite* _bubble = nullptr;
     cocos2d::Node* _guideButton = nullptr;
 };

@@ -47,13 +47,7 @@ bool GuideToolsLayer::initWithGuideType(int guideType) {
     if (!Layer::init()) return false;
     GuideSheets::load();
     _guideType = guideType;
-    const Size win = Director::getInstance()->getWinSize();
-
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _menu = Menu::create();
     _menu->setAnchorPoint(Vec2::ZERO);
@@ -64,10 +58,7 @@ bool GuideToolsLayer::initWithGuideType(int guideType) {
     if (_guideType != kGuideMagicFishColour) buildTipPanel();
     buildArrow();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(GuideToolsLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -179,17 +170,15 @@ MenuItem* GuideToolsLayer::getButton() const {
 
 void GuideToolsLayer::onEnter() {
     Layer::onEnter();
-    if (_isShowing || _isDismissing) return;
-    _isShowing = true;
+    if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(kShowTime, static_cast<GLubyte>(_maskOpacity)));
+    _frame.mask()->setOpacity(0);
+    _frame.fadeMask(static_cast<GLubyte>(_maskOpacity), kShowTime);
     runAfter(this, kShowTime, [this] { finishShow(); });
 }
 
 void GuideToolsLayer::finishShow() {
-    _mask->setOpacity(static_cast<GLubyte>(_maskOpacity));
-    _isShowing = false;
+    _frame.endShow(static_cast<GLubyte>(_maskOpacity));
     _menu->setEnabled(true);
 }
 
@@ -198,12 +187,10 @@ bool GuideToolsLayer::onTouchBegan(Touch*, Event*) {
 }
 
 void GuideToolsLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _mask->setOpacity(0);
+    _frame.mask()->setOpacity(0);
     _delegate = nullptr;
-    _isShowing = false;
     GuideSheets::unload();
     removeFromParentAndCleanup(true);
 }

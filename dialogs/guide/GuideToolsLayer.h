@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class PropSprite;
 
@@ -40,10 +41,8 @@ public:
     static GuideToolsLayer* create(int guideType);
 
     virtual bool initWithGuideType(int guideType);
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual GuideToolsDelegate* getDelegate() const { return _delegate; }
     virtual void setDelegate(GuideToolsDelegate* delegate) { _delegate = delegate; }
 
@@ -58,7 +57,7 @@ public:
 
     int getGuideType() const { return _guideType; }
     float getMaskOpacityTarget() const { return _maskOpacity; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     // The tapable copy: a prop button, or the cat of type 2; null for an unknown type.
     cocos2d::MenuItem* getButton() const;
@@ -77,7 +76,7 @@ private:
     void starAction(cocos2d::Ref* sender);
     void propAction(cocos2d::Ref* sender);
 
-    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    ModalFrame _frame;
     int _guideType = 0;
     cocos2d::RefPtr<cocos2d::Menu> _menu;
     cocos2d::RefPtr<PropSprite> _magicFishButton;
@@ -87,8 +86,6 @@ private:
     PropSprite* _bombsButton = nullptr;
     cocos2d::RefPtr<cocos2d::Sprite> _arrow;
     cocos2d::RefPtr<cocos2d::Node> _tipPanel;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     GuideToolsDelegate* _delegate = nullptr;
     float _maskOpacity = kMaskOpacity;
 };

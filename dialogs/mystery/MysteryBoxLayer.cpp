@@ -66,10 +66,7 @@ bool MysteryBoxLayer::initWithSource(__String* source) {
     DataSource::getInstance()->getGameUser()->setDidGuideMysteryBox(true);
     EventLog::logEventLabel("LevelGiftBox", "Display");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(MysteryBoxLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -169,8 +166,7 @@ MenuItemNormalSprite* MysteryBoxLayer::createButton(const char* textBase, SEL_Me
 }
 
 void MysteryBoxLayer::show(Node* parent, int zOrder) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     _menu->setEnabled(false);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
@@ -189,7 +185,7 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
 void MysteryBoxLayer::didShow() {
     _background->setOpacity(255);
     dropBox();
-    _isShowing = false;
+    _frame.endShow();
     _menu->setEnabled(true);
 }
 
@@ -368,8 +364,7 @@ void MysteryBoxLayer::hideDecorations() {
 }
 
 void MysteryBoxLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     __NotificationCenter::getInstance()->postNotification(kNotificationCheckMysteryBox);
     _menu->setEnabled(false);
     if (_claimButton)
@@ -384,6 +379,6 @@ void MysteryBoxLayer::removeSelf() {
     textures->removeTextureForKey("MainMenu/MysteryBoxLayerBG.pvr.ccz");
     textures->removeTextureForKey("MainMenu/MysteryBoxLayer.pvr.ccz");
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
-    _isDismissing = false;
+    _frame.endDismiss();
     removeFromParentAndCleanup(true);
 }

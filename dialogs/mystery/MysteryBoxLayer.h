@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 namespace cocostudio {
 class Armature;
@@ -37,8 +38,8 @@ public:
     void dismiss();
 
     bool isOpened() const { return _isOpened; }
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     cocos2d::__Array* getProducts() const { return _products; }
     cocos2d::Node* getDetailBar() const { return _detailBar; }
     MenuItemNormalSprite* getOpenButton() const { return _openButton; }
@@ -84,6 +85,5 @@ private:
     cocostudio::Armature* _boxArmature = nullptr;
     cocos2d::RefPtr<cocos2d::__String> _source;
     bool _isOpened = false;
-    bool _isShowing = false;
-    bool _isDismissing = false;
+    ModalFrame _frame; // no mask: the dialog's own backdrop darkens the screen
 };

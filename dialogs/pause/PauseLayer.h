@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "dialogs/pause/PauseLayerDelegate.h"
 
 class MenuItemNormalSprite;
@@ -29,9 +30,9 @@ public:
     void dismiss();
     BackKeyAnswer answerBackKey() override;
 
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getResumeButton() const { return _resumeButton; }
     cocos2d::MenuItemToggle* getEffectsSwitch() const { return _effectsSwitch; }
@@ -52,7 +53,7 @@ private:
     void didShow();
     void removeSelf();
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _resumeButton = nullptr;
     cocos2d::MenuItemToggle* _effectsSwitch = nullptr;
@@ -60,6 +61,4 @@ private:
     cocos2d::MenuItemToggle* _oneTapSwitch = nullptr;
     MenuItemNormalSprite* _homeButton = nullptr;
     PauseLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/base/WindowMask.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -127,8 +126,7 @@ bool SettingLayer::init() {
     ignoreAnchorPointForPosition(false);
     _oneClickedAtOpen = settings()->isOneClicked();
 
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
     buildPanel();
 
     _menu = Menu::create();
@@ -140,10 +138,7 @@ bool SettingLayer::init() {
     addWideButtons();
     addLinks();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -299,8 +294,7 @@ void SettingLayer::addVersion(bool privacyOptionsShown) {
 }
 
 void SettingLayer::show(Node* parent, int zOrder, bool animated) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     disableMenu();
     const Size window = Director::getInstance()->getWinSize();
     setPosition(parent->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
@@ -310,34 +304,32 @@ void SettingLayer::show(Node* parent, int zOrder, bool animated) {
         didShow();
         return;
     }
-    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
     const float y = _panel->getPositionY();
     _panel->setPosition(Vec2(-window.width / 2, y));
-    _panel->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(
-                                           kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
-                                       CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kShowSeconds, _panel,
+                       EaseExponentialOut::create(
+                           MoveTo::create(kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
+                       [this] { didShow(); });
 }
 
 void SettingLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
     enableMenu();
-    _isShowing = false;
 }
 
 void SettingLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     disableMenu();
     if (!animated) {
         removeSelf();
         return;
     }
-    _mask->setOpacity(kMaskOpacity);
-    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    _frame.mask()->setOpacity(kMaskOpacity);
     const float width = Director::getInstance()->getWinSize().width;
-    _panel->runAction(Sequence::create(
+    _frame.runExit(
+        kDismissSeconds, _panel,
         EaseExponentialOut::create(MoveTo::create(kDismissSeconds, Vec2(-width / 2, getPositionY()))),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
 }
 
 BackKeyAnswer SettingLayer::answerBackKey() {
@@ -354,8 +346,8 @@ void SettingLayer::enableMenu() {
 }
 
 void SettingLayer::removeSelf() {
-    _mask->setOpacity(0);
-    _isDismissing = false;
+    _frame.mask()->setOpacity(0);
+    _frame.endDismiss();
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     textures->removeTextureForKey(kSheetTexture);
@@ -368,7 +360,7 @@ void SettingLayer::bannerMoved() {
 }
 
 bool SettingLayer::onTouchBegan(Touch* touch, Event* event) {
-    if (_isShowing || _isDismissing) return true;
+    if (_frame.isBusy()) return true;
     if (!_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) dismiss(true);
     return true;
 }

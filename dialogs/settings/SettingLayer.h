@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class MenuItemNormalSprite;
 
@@ -43,10 +44,8 @@ public:
     virtual SettingLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.
     virtual void setDelegate(SettingLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool getIsShowing() const { return _isShowing; }
-    virtual void setIsShowing(bool showing) { _isShowing = showing; }
-    virtual bool getIsDismissing() const { return _isDismissing; }
-    virtual void setIsDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool getIsShowing() const { return _frame.isShowing(); }
+    virtual bool getIsDismissing() const { return _frame.isDismissing(); }
     virtual bool getOneClickedAtOpen() const { return _oneClickedAtOpen; }
     virtual void setOneClickedAtOpen(bool oneClicked) { _oneClickedAtOpen = oneClicked; }
 
@@ -55,7 +54,7 @@ public:
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     cocos2d::Node* getPanel() const { return _panel; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getCloseItem() const { return _closeItem; }
     cocos2d::MenuItemToggle* getEffectToggle() const { return _effectToggle; }
@@ -88,7 +87,7 @@ private:
     void onPrivacyOptions(cocos2d::Ref* sender);
 
     cocos2d::Size _panelSize;
-    cocos2d::RefPtr<cocos2d::LayerColor> _mask;
+    ModalFrame _frame;
     cocos2d::RefPtr<cocos2d::Node> _panel;
     cocos2d::RefPtr<cocos2d::Menu> _menu;
     cocos2d::RefPtr<MenuItemNormalSprite> _closeItem;
@@ -96,7 +95,5 @@ private:
     cocos2d::RefPtr<cocos2d::MenuItemToggle> _musicToggle;
     cocos2d::RefPtr<cocos2d::MenuItemToggle> _oneClickToggle;
     SettingLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _oneClickedAtOpen = false;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dialogs/base/WindowMask.h"
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
 #include "dialogs/widgets/GoldDisplay.h"
@@ -86,10 +85,7 @@ bool LuckySpinLayer::init() {
     createFishBar();
     createItems();
     refreshSpinState();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(LuckySpinLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     logSpinEvent("Display");
     return true;
 }
@@ -121,8 +117,7 @@ void LuckySpinLayer::createBackdrop() {
         _house->setPosition(Vec2(window.width / 2, 0));
         addChild(_house, 0);
     }
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     Node* content = Node::create();
     content->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -228,7 +223,7 @@ Vec2 LuckySpinLayer::centrePosition() const {
 }
 
 void LuckySpinLayer::refreshSpinState() {
-    if (_isDismissing) return;
+    if (_frame.isDismissing()) return;
     QVGameUser* user = gameUser();
     if (user->canPlayRouletteVideo()) {
         if (NativeBridge::isVideoAdAvailable()) {
@@ -687,8 +682,7 @@ void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
 }
 
 void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     _menu->setEnabled(false);
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width / 2, window.height / 2);
@@ -701,30 +695,28 @@ void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
         backdrop->setOpacity(0);
         backdrop->runAction(FadeTo::create(kMoveSeconds, 255));
     }
-    _mask->runAction(FadeTo::create(kMoveSeconds, kMaskOpacity));
     _content->setPosition(Vec2(window.width / 2, 1.5f * window.height));
-    _content->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kMoveSeconds, _content,
+                       EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
+                       [this] { didShow(); });
 }
 
 void LuckySpinLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
-    _isShowing = false;
 }
 
 void LuckySpinLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing || _videoState != kVideoIdle) return;
-    _isDismissing = true;
+    if (_videoState != kVideoIdle || !_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     if (!animated) return removeSelf();
-    for (Node* faded :
-         {static_cast<Node*>(_background), static_cast<Node*>(_house), static_cast<Node*>(_mask)})
+    for (Node* faded : {static_cast<Node*>(_background), static_cast<Node*>(_house)})
         if (faded) faded->runAction(FadeTo::create(kMoveSeconds, 0));
     const Size window = Director::getInstance()->getWinSize();
-    _content->runAction(Sequence::create(
+    _frame.runExit(
+        kMoveSeconds, _content,
         EaseExponentialIn::create(MoveTo::create(kMoveSeconds, Vec2(window.width / 2, 1.5f * window.height))),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
 }
 
 BackKeyAnswer LuckySpinLayer::answerBackKey() {
@@ -733,9 +725,9 @@ BackKeyAnswer LuckySpinLayer::answerBackKey() {
 }
 
 void LuckySpinLayer::removeSelf() {
-    _mask->setOpacity(0);
+    _frame.mask()->setOpacity(0);
     _content->setScale(0);
-    _isDismissing = false;
+    _frame.endDismiss();
     _menu->setEnabled(true);
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * 0.79f);
     unloadResources();

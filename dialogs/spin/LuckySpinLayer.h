@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "services/bridge/RewardedVideo.h"
 
 class RefreshTimesLayer;
@@ -38,10 +39,8 @@ public:
     virtual void setCountdownScheduled(bool scheduled) { _countdownScheduled = scheduled; }
     virtual int getVideoState() const { return _videoState; }
     virtual void setVideoState(int state) { _videoState = state; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     bool init() override;
     void onEnter() override;
@@ -115,7 +114,7 @@ private:
 
     cocos2d::Size _contentSizeValue;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Sprite* _house = nullptr;
     cocos2d::Menu* _menu = nullptr;
@@ -150,6 +149,4 @@ private:
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
     int _videoState = kVideoIdle;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

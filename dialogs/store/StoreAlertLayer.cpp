@@ -88,11 +88,7 @@ StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {
 bool StoreAlertLayer::initWithSource(__String* source) {
     loadSheets();
     if (!Layer::init()) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask);
+    _frame.addMask(this);
     _source = source;
     createPanel();
     if (!_panel) return false;
@@ -100,10 +96,7 @@ bool StoreAlertLayer::initWithSource(__String* source) {
     createCloseButton();
     createFreeGoldSection();
     startTick();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(StoreAlertLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -482,11 +475,10 @@ void StoreAlertLayer::onGoldFlyFinished() {
 }
 
 void StoreAlertLayer::show(Node* parent, int zOrder) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
     parent->addChild(this, zOrder, kTag);
-    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
+    _frame.fadeMask(kMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
@@ -494,16 +486,14 @@ void StoreAlertLayer::show(Node* parent, int zOrder) {
 }
 
 void StoreAlertLayer::didShow() {
-    _isShowing = false;
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
 }
 
 void StoreAlertLayer::dismiss() {
-    if (_isShowing || _isDismissing || _isLocked) return;
-    _isDismissing = true;
+    if (_isLocked || !_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     _isLocked = true;
-    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    _frame.fadeMask(0, kDismissSeconds);
     _panel->runAction(Sequence::create(
         ScaleTo::create(0.2f, 1.1f),
         Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f), nullptr), nullptr));
@@ -516,7 +506,7 @@ BackKeyAnswer StoreAlertLayer::answerBackKey() {
 }
 
 void StoreAlertLayer::removeSelf() {
-    _isDismissing = false;
+    _frame.endDismiss();
     unloadSheets();
     removeFromParentAndCleanup(true);
 }

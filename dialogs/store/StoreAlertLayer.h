@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "services/bridge/RewardedVideo.h"
 
 class QVMenuItemSprite;
@@ -42,8 +43,8 @@ public:
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     int getVideoState() const { return _videoState; }
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     bool isLocked() const { return _isLocked; }
     cocos2d::Node* getPanel() const { return _panel; }
     cocos2d::Menu* getMenu() const { return _menu; }
@@ -88,7 +89,7 @@ private:
     void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::RefPtr<cocos2d::Node> _panel;
     cocos2d::RefPtr<cocos2d::Node> _freeGoldNode;
     cocos2d::RefPtr<cocos2d::Node> _goldBar;
@@ -101,8 +102,6 @@ private:
     cocos2d::Sprite* _limitTip = nullptr;
     cocos2d::RefPtr<cocos2d::__String> _source;
     int _videoState = kVideoIdle;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _isLocked = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;

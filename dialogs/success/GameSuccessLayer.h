@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class MenuItemNormalSprite;
 class ScoreLabel;
@@ -32,12 +33,10 @@ public:
     virtual void setDelegate(AlertLayerDelegate* delegate) { _delegate = delegate; }
     virtual const cocos2d::Size& getContentSizeValue() const { return _contentSizeValue; }
     virtual void setContentSizeValue(const cocos2d::Size& size) { _contentSizeValue = size; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Node* getContent() const { return _content; }
     ScoreLabel* getScoreLabel() const { return _scoreLabel; }
     cocos2d::Menu* getMenu() const { return _menu; }
@@ -56,7 +55,7 @@ private:
     void showNextButton();
     void onNext(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Sprite* _background = nullptr;
     cocos2d::Node* _content = nullptr;
     ScoreLabel* _scoreLabel = nullptr;
@@ -66,6 +65,4 @@ private:
     int _score = 0;
     AlertLayerDelegate* _delegate = nullptr;
     cocos2d::Size _contentSizeValue;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

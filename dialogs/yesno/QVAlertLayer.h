@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class QVAlertLayer;
 class QVMenuItemSprite;
@@ -39,10 +40,10 @@ public:
     void onButton(cocos2d::Ref* sender);
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     cocos2d::Node* getPanel() const { return _panel; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::LabelTTF* getMessageLabel() const { return _messageLabel; }
     QVMenuItemSprite* getNoItem() const { return _noItem; }
     QVMenuItemSprite* getYesItem() const { return _yesItem; }
@@ -54,10 +55,8 @@ private:
     void didDismiss();
 
     QVAlertLayerDelegate* _delegate = nullptr;
-    bool _isDismissing = false;
-    bool _isShowing = false;
     bool _closeOnTouchOutside = true;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Node* _panel = nullptr;
     cocos2d::Menu* _menu = nullptr;
     cocos2d::LabelTTF* _messageLabel = nullptr;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "dialogs/base/ModalFrame.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -98,10 +99,7 @@ bool MagicStarLayer::init(StarData* star, Vec2 pos) {
     }
     addArrow(row > 6, pos.x);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(MagicStarLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
