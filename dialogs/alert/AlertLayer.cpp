@@ -1,6 +1,5 @@
 #include "dialogs/alert/AlertLayer.h"
 
-#include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
@@ -120,8 +119,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     _videoState = kVideoIdle;
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _content = Node::create();
     _background = quoveras::QVResourcesManager::getInstance()->createSprite("Game/AlertLayerBG.pvr.ccz");
@@ -144,10 +142,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     buildPanel();
     EventLog::logEventLabel(kEvent, "Display");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -339,7 +334,7 @@ void AlertLayer::showVideoLoading() {
 }
 
 void AlertLayer::refreshVideoButton() {
-    if (_isShowing || _isDismissing || _videoState != kVideoIdle) return;
+    if (_frame.isBusy() || _videoState != kVideoIdle) return;
     if (NativeBridge::isVideoAdAvailable()) {
         showVideoButton();
         return;
@@ -370,19 +365,16 @@ void AlertLayer::onEnter() {
     auto* center = __NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
-    if (_isShowing || _isDismissing) return;
-
     // The buttons wait for the entrance: the play screen cannot close a dialog still coming in.
-    _isShowing = true;
+    if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
     if (_goldBar) {
         _goldBar->setOpacity(0);
         _goldBar->runAction(FadeTo::create(kEntrance, 255));
     }
-    _mask->runAction(FadeTo::create(kEntrance, kMaskOpacity));
     _content->setScale(kHiddenScale);
-    _content->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kEntrance, 1.0f)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kEntrance, _content,
+                       EaseBackOut::create(ScaleTo::create(kEntrance, 1.0f)), [this] { didShow(); });
 }
 
 void AlertLayer::onExit() {
@@ -392,31 +384,28 @@ void AlertLayer::onExit() {
 }
 
 void AlertLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
-    _isShowing = false;
+    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
 }
 
 void AlertLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _isDismissing = true;
     if (!animated) {
         removeSelf();
         return;
     }
     if (_goldBar) _goldBar->runAction(FadeTo::create(kExitFade, 0));
-    _mask->runAction(FadeTo::create(kExitFade, 0));
-    _content->runAction(
-        Sequence::create(Spawn::create(EaseBackIn::create(ScaleTo::create(kExitShrink, kHiddenScale)),
-                                       FadeTo::create(kExitShrink, 0), nullptr),
-                         CallFunc::create([this] { removeSelf(); }), nullptr));
+    _frame.runExit(kExitFade, _content,
+                   Spawn::create(EaseBackIn::create(ScaleTo::create(kExitShrink, kHiddenScale)),
+                                 FadeTo::create(kExitShrink, 0), nullptr),
+                   [this] { removeSelf(); });
 }
 
 void AlertLayer::removeSelf() {
     _content->setOpacity(0);
     _delegate = nullptr;
-    _isDismissing = false;
+    _frame.endDismiss();
     unloadResources();
     // Held to the end of the frame: a button's callback may still be running on the dialog.
     retain();
@@ -437,7 +426,7 @@ void AlertLayer::onCloseAction(Ref*) {
 
 BackKeyAnswer AlertLayer::answerBackKey() {
     // A play-on earned by a video is on its way.
-    if (_videoPlayOnGranted || _isShowing || _isDismissing) return BackKeyAnswer::kKept;
+    if (_videoPlayOnGranted || _frame.isBusy()) return BackKeyAnswer::kKept;
     endGame();
     return BackKeyAnswer::kClosed;
 }
@@ -480,7 +469,7 @@ void AlertLayer::onVideoDidShow() {
 // screen hears of the play-on at once, so that a run ending now keeps it; it leaves the dialog up
 // for its moment before it plays the stage again.
 void AlertLayer::onVideoCompleted() {
-    if (_isShowing || _isDismissing || _videoState != kVideoStarted) return;
+    if (_frame.isBusy() || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
@@ -499,5 +488,5 @@ void AlertLayer::onVideoDidDismiss() {
 }
 
 void AlertLayer::onVideoDidCache(Ref*) {
-    if (!_isDismissing && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
+    if (!_frame.isDismissing() && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
 }

@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
 #include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "services/bridge/RewardedVideo.h"
 
 class MenuItemNormalSprite;
@@ -41,10 +42,8 @@ public:
     virtual void setGoldBar(cocos2d::Node* goldBar);
     virtual quoveras::QVLabelSpriteFrame* getGoldLabel() const { return _goldLabel; }
     virtual void setGoldLabel(quoveras::QVLabelSpriteFrame* goldLabel);
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual bool isVideoOffered() const { return _videoOffered; }
     virtual void setVideoOffered(bool offered) { _videoOffered = offered; }
     virtual bool isVideoPlayOnGranted() const { return _videoPlayOnGranted; }
@@ -60,7 +59,7 @@ public:
     void dismiss(bool animated);
 
     cocos2d::Node* getContent() const { return _content; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getCloseButton() const { return _closeButton; }
     MenuItemNormalSprite* getPlayOnButton() const { return _playOnButton; }
@@ -93,7 +92,7 @@ private:
     void unloadResources();
 
     cocos2d::Size _contentSizeValue;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Sprite* _background = nullptr;
     cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Menu* _menu = nullptr;
@@ -111,8 +110,6 @@ private:
     cocos2d::RefPtr<QVGameData> _game;
     cocos2d::RefPtr<cocos2d::Node> _goldBar;
     cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _videoOffered = false;
     bool _videoPlayOnGranted = false;
 };
