@@ -5,6 +5,7 @@
 // base
 #include "base/CCAutoreleasePool.h"
 #include "base/CCRef.h"
+#include "base/CCRefPtr.h"
 #include "base/CCVector.h"
 #include "base/ccMacros.h"
 #include "base/ccTypes.h"
@@ -71,6 +72,7 @@
 #include "renderer/CCTextureCache.h"
 
 // actions, menus, transitions
+#include "2d/ActionCreation.h"
 #include "2d/CCAction.h"
 #include "2d/CCActionCamera.h"
 #include "2d/CCActionEase.h"

@@ -1,6 +1,5 @@
 #include "dialogs/alert/AlertLayer.h"
 
-#include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
@@ -89,13 +88,7 @@ QVLabelSpriteFrame* alertDigits(const std::string& text, const char* prefix, flo
 } // namespace
 
 AlertLayer* AlertLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) AlertLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<AlertLayer>(&AlertLayer::initWithGameData, game);
 }
 
 AlertLayer::AlertLayer() {
@@ -106,28 +99,15 @@ AlertLayer::AlertLayer() {
         frames->addSpriteFramesWithFile(kCommonSheet);
 }
 
-AlertLayer::~AlertLayer() {
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_game);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-}
-
 void AlertLayer::setGame(QVGameData* game) {
-    CC_SAFE_RETAIN(game);
-    CC_SAFE_RELEASE(_game);
     _game = game;
 }
 
 void AlertLayer::setGoldBar(Node* goldBar) {
-    CC_SAFE_RETAIN(goldBar);
-    CC_SAFE_RELEASE(_goldBar);
     _goldBar = goldBar;
 }
 
 void AlertLayer::setGoldLabel(QVLabelSpriteFrame* goldLabel) {
-    CC_SAFE_RETAIN(goldLabel);
-    CC_SAFE_RELEASE(_goldLabel);
     _goldLabel = goldLabel;
 }
 
@@ -139,11 +119,9 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     _videoState = kVideoIdle;
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _content = Node::create();
-    _content->retain();
     _background = quoveras::QVResourcesManager::getInstance()->createSprite("Game/AlertLayerBG.pvr.ccz");
     if (!_background) {
         CCLOGERROR("game-over dialog: no background picture");
@@ -164,10 +142,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     buildPanel();
     EventLog::logEventLabel(kEvent, "Display");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -359,7 +334,7 @@ void AlertLayer::showVideoLoading() {
 }
 
 void AlertLayer::refreshVideoButton() {
-    if (_isShowing || _isDismissing || _videoState != kVideoIdle) return;
+    if (_frame.isBusy() || _videoState != kVideoIdle) return;
     if (NativeBridge::isVideoAdAvailable()) {
         showVideoButton();
         return;
@@ -372,11 +347,11 @@ void AlertLayer::refreshVideoButton() {
     }
 }
 
-void AlertLayer::updateGoldLabel() {
+void AlertLayer::goldChanged() {
     GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold());
 }
 
-void AlertLayer::adjustForBanner() {
+void AlertLayer::bannerMoved() {
     if (!_goldBar) return;
     _goldBar->runAction(MoveTo::create(kBannerMove, goldBarPosition()));
 }
@@ -388,60 +363,49 @@ bool AlertLayer::onTouchBegan(Touch*, Event*) {
 void AlertLayer::onEnter() {
     Layer::onEnter();
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(AlertLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
-    if (_isShowing || _isDismissing) return;
-
     // The buttons wait for the entrance: the play screen cannot close a dialog still coming in.
-    _isShowing = true;
+    if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
     if (_goldBar) {
         _goldBar->setOpacity(0);
         _goldBar->runAction(FadeTo::create(kEntrance, 255));
     }
-    _mask->runAction(FadeTo::create(kEntrance, kMaskOpacity));
     _content->setScale(kHiddenScale);
-    _content->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kEntrance, 1.0f)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kEntrance, _content,
+                       EaseBackOut::create(ScaleTo::create(kEntrance, 1.0f)), [this] { didShow(); });
 }
 
 void AlertLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 
 void AlertLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
-    _isShowing = false;
+    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
 }
 
 void AlertLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _isDismissing = true;
     if (!animated) {
         removeSelf();
         return;
     }
     if (_goldBar) _goldBar->runAction(FadeTo::create(kExitFade, 0));
-    _mask->runAction(FadeTo::create(kExitFade, 0));
-    _content->runAction(
-        Sequence::create(Spawn::create(EaseBackIn::create(ScaleTo::create(kExitShrink, kHiddenScale)),
-                                       FadeTo::create(kExitShrink, 0), nullptr),
-                         CallFunc::create([this] { removeSelf(); }), nullptr));
+    _frame.runExit(kExitFade, _content,
+                   Spawn::create(EaseBackIn::create(ScaleTo::create(kExitShrink, kHiddenScale)),
+                                 FadeTo::create(kExitShrink, 0), nullptr),
+                   [this] { removeSelf(); });
 }
 
 void AlertLayer::removeSelf() {
     _content->setOpacity(0);
     _delegate = nullptr;
-    _isDismissing = false;
+    _frame.endDismiss();
     unloadResources();
     // Held to the end of the frame: a button's callback may still be running on the dialog.
     retain();
@@ -457,9 +421,20 @@ void AlertLayer::unloadResources() {
 void AlertLayer::onCloseAction(Ref*) {
     if (!_delegate) return;
     GameSound::getInstance()->playEffect(kSoundButton);
+    endGame();
+}
+
+BackKeyAnswer AlertLayer::answerBackKey() {
+    // A play-on earned by a video is on its way.
+    if (_videoPlayOnGranted || _frame.isBusy()) return BackKeyAnswer::kKept;
+    endGame();
+    return BackKeyAnswer::kClosed;
+}
+
+void AlertLayer::endGame() {
     // The screen may take the dialog off itself while it ends the game.
     retain();
-    _delegate->alertLayerGameOverAction();
+    if (_delegate) _delegate->alertLayerGameOverAction();
     dismiss(true);
     release();
 }
@@ -472,7 +447,8 @@ void AlertLayer::onPlayOnAction(Ref*) {
 }
 
 void AlertLayer::onVideoAction(Ref*) {
-    if (!_videoClaim.show()) {
+    if (!_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
+                      [this] { onVideoDidDismiss(); }})) {
         _videoState = kVideoIdle;
         showVideoLoading();
         return;
@@ -485,15 +461,15 @@ void AlertLayer::onVideoAction(Ref*) {
     }
 }
 
-void AlertLayer::onVideoDidShow(Ref*) {
-    if (_videoClaim.owns()) _videoState = kVideoStarted;
+void AlertLayer::onVideoDidShow() {
+    _videoState = kVideoStarted;
 }
 
 // Only the video this dialog started plays on; one the store above it started pays the store. The
 // screen hears of the play-on at once, so that a run ending now keeps it; it leaves the dialog up
 // for its moment before it plays the stage again.
-void AlertLayer::onVideoCompleted(Ref*) {
-    if (!_videoClaim.finish() || _isShowing || _isDismissing || _videoState != kVideoStarted) return;
+void AlertLayer::onVideoCompleted() {
+    if (_frame.isBusy() || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
@@ -504,13 +480,13 @@ void AlertLayer::onVideoCompleted(Ref*) {
 }
 
 // A video closed before its reward.
-void AlertLayer::onVideoDidDismiss(Ref*) {
-    if (!_videoClaim.finish() || _videoState != kVideoStarted || !_videoOffered) return;
+void AlertLayer::onVideoDidDismiss() {
+    if (_videoState != kVideoStarted || !_videoOffered) return;
     _menu->setEnabled(true);
     _videoState = kVideoIdle;
     runAfter(this, kVideoStepDelay, [this] { refreshVideoButton(); });
 }
 
 void AlertLayer::onVideoDidCache(Ref*) {
-    if (!_isDismissing && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
+    if (!_frame.isDismissing() && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
 }

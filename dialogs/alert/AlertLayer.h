@@ -2,7 +2,9 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
+#include "services/bridge/RewardedVideo.h"
 
 class MenuItemNormalSprite;
 class QVGameData;
@@ -14,7 +16,7 @@ class QVLabelSpriteFrame;
 // a play-on button (free the first time since the last cleared stage, then for gold) and, once per
 // stage while a rewarded video is loaded, a button to play on after watching it. It only reports
 // the player's choice; charging gold and replaying the stage are the play screen's.
-class AlertLayer : public cocos2d::Layer {
+class AlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     enum VideoState { kVideoIdle = 0, kVideoStarted = 1, kVideoRewarded = 2 };
 
@@ -23,7 +25,6 @@ public:
     // Loads the dialog's sheet; the dialog unloads it when it removes itself.
     static AlertLayer* create(QVGameData* game);
     AlertLayer();
-    ~AlertLayer() override;
 
     void onEnter() override;
     void onExit() override;
@@ -41,23 +42,24 @@ public:
     virtual void setGoldBar(cocos2d::Node* goldBar);
     virtual quoveras::QVLabelSpriteFrame* getGoldLabel() const { return _goldLabel; }
     virtual void setGoldLabel(quoveras::QVLabelSpriteFrame* goldLabel);
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual bool isVideoOffered() const { return _videoOffered; }
     virtual void setVideoOffered(bool offered) { _videoOffered = offered; }
     virtual bool isVideoPlayOnGranted() const { return _videoPlayOnGranted; }
     virtual void setVideoPlayOnGranted(bool granted) { _videoPlayOnGranted = granted; }
 
     // Shows the player's gold as it is now.
-    void updateGoldLabel();
+    void goldChanged() override;
     // Moves the gold bar clear of the banner, or back when it is gone.
-    void adjustForBanner();
+    void bannerMoved() override;
+    // Closed as the game-over button would, unless busy or a play-on is on its way.
+    BackKeyAnswer answerBackKey() override;
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
     void dismiss(bool animated);
 
     cocos2d::Node* getContent() const { return _content; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getCloseButton() const { return _closeButton; }
     MenuItemNormalSprite* getPlayOnButton() const { return _playOnButton; }
@@ -67,6 +69,7 @@ public:
     int getVideoState() const { return _videoState; }
 
 private:
+    void endGame();
     void buildPanel();
     cocos2d::Node* createGoldBar();
     cocos2d::Vec2 goldBarPosition() const;
@@ -80,18 +83,18 @@ private:
     void onCloseAction(cocos2d::Ref* sender);
     void onPlayOnAction(cocos2d::Ref* sender);
     void onVideoAction(cocos2d::Ref* sender);
-    void onVideoDidShow(cocos2d::Ref* sender);
-    void onVideoCompleted(cocos2d::Ref* sender);
-    void onVideoDidDismiss(cocos2d::Ref* sender);
+    void onVideoDidShow();
+    void onVideoCompleted();
+    void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
     void didShow();
     void removeSelf();
     void unloadResources();
 
     cocos2d::Size _contentSizeValue;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _closeButton = nullptr;
     MenuItemNormalSprite* _playOnButton = nullptr;
@@ -99,16 +102,14 @@ private:
     cocos2d::Sprite* _videoLoading = nullptr;
     cocos2d::Node* _scorePlate = nullptr;
     int _videoState = kVideoIdle;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _videoPressLogged = false;
     bool _videoDisplayLogged = false;
     AlertLayerDelegate* _delegate = nullptr;
     int _stage = 0;
-    QVGameData* _game = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
+    cocos2d::RefPtr<QVGameData> _game;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
     bool _videoOffered = false;
     bool _videoPlayOnGranted = false;
 };

@@ -1,6 +1,5 @@
 #include "dialogs/base/CCLayerAlertBase.h"
 
-#include "dialogs/base/WindowMask.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/sound/GameSound.h"
@@ -32,20 +31,14 @@ bool isSlideStyle(int style) {
 
 } // namespace
 
-CCLayerAlertBase::~CCLayerAlertBase() {
-    CC_SAFE_RELEASE(_content);
-}
-
 bool CCLayerAlertBase::init() {
     if (!Layer::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setIgnoreAnchorPointForPosition(false);
 
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _content = Node::create();
-    _content->retain();
     placeBackground(createBackground());
     _content->setAnchorPoint(Vec2(0.5f, 0.5f));
     _content->setPosition(getShowPosition());
@@ -57,10 +50,7 @@ bool CCLayerAlertBase::init() {
     _menu->setPosition(Vec2::ZERO);
     _content->addChild(_menu, 2);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -151,8 +141,7 @@ void CCLayerAlertBase::enableMenu() {
 }
 
 void CCLayerAlertBase::show(Node* parent, int zOrder) {
-    if (!parent || _isShowing || _isDismissing) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     disableMenu();
     const Size window = windowSize();
     setPosition(parent->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
@@ -165,13 +154,13 @@ void CCLayerAlertBase::show(Node* parent, int zOrder) {
 }
 
 void CCLayerAlertBase::runEntrance() {
-    auto* done = CallFunc::create([this] { didShow(); });
+    auto done = [this] { didShow(); };
     if (_animationStyle == kAlertAnimationPop) {
-        _mask->runAction(FadeTo::create(kPopMaskFade, getMaskOpacity()));
         _content->setScale(0.0f);
-        _content->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(kPopInHalf, kPopOvershoot)),
-                                             EaseSineIn::create(ScaleTo::create(kPopInHalf, 1.0f)), done,
-                                             nullptr));
+        _frame.runEntrance(getMaskOpacity(), kPopMaskFade, _content,
+                           Sequence::create(EaseSineOut::create(ScaleTo::create(kPopInHalf, kPopOvershoot)),
+                                            EaseSineIn::create(ScaleTo::create(kPopInHalf, 1.0f)), nullptr),
+                           done);
         return;
     }
     const Size window = windowSize();
@@ -199,21 +188,18 @@ void CCLayerAlertBase::runEntrance() {
         move = EaseExponentialOut::create(MoveTo::create(kSlide, target));
         break;
     }
-    _mask->runAction(FadeTo::create(kSlide, getMaskOpacity()));
     _content->setPosition(start);
-    _content->runAction(Sequence::create(move, done, nullptr));
+    _frame.runEntrance(getMaskOpacity(), kSlide, _content, move, done);
 }
 
 void CCLayerAlertBase::didShow() {
     // Whatever the fade reached, the entrance ends on the dialog's own dimming.
-    _mask->setOpacity(getMaskOpacity());
+    _frame.endShow(getMaskOpacity());
     enableMenu();
-    _isShowing = false;
 }
 
 void CCLayerAlertBase::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     disableMenu();
     if (!animated || !_animated ||
         !(_animationStyle == kAlertAnimationPop || isSlideStyle(_animationStyle))) {
@@ -224,14 +210,14 @@ void CCLayerAlertBase::dismiss(bool animated) {
 }
 
 void CCLayerAlertBase::runExit() {
-    auto* done = CallFunc::create([this] { removeSelf(); });
+    auto done = [this] { removeSelf(); };
     if (_animationStyle == kAlertAnimationPop) {
-        _mask->runAction(FadeTo::create(kPopOutMaskFade, 0));
-        _content->runAction(
-            Sequence::create(ScaleTo::create(kPopOutGrow, kPopOvershoot),
-                             Spawn::create(FadeTo::create(kPopOutShrink, 0),
-                                           ScaleTo::create(kPopOutShrink, kPopOutScale), nullptr),
-                             done, nullptr));
+        _frame.runExit(kPopOutMaskFade, _content,
+                       Sequence::create(ScaleTo::create(kPopOutGrow, kPopOvershoot),
+                                        Spawn::create(FadeTo::create(kPopOutShrink, 0),
+                                                      ScaleTo::create(kPopOutShrink, kPopOutScale), nullptr),
+                                        nullptr),
+                       done);
         return;
     }
     const Size window = windowSize();
@@ -253,13 +239,12 @@ void CCLayerAlertBase::runExit() {
         move = EaseExponentialIn::create(MoveTo::create(kSlide, Vec2(own.width / 2, -own.height / 2)));
         break;
     }
-    _mask->runAction(FadeTo::create(kSlide, 0));
-    _content->runAction(Sequence::create(move, done, nullptr));
+    _frame.runExit(kSlide, _content, move, done);
 }
 
 void CCLayerAlertBase::removeSelf() {
     _content->setOpacity(0);
-    _isDismissing = false;
+    _frame.endDismiss();
     // Held to the end of the frame: the subclass's removeSelf and the action that called this
     // still run on the dialog after it has left its parent.
     retain();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 // How a dialog enters and leaves: popping in place, or sliding from and to one side of the window.
 enum AlertAnimationStyle {
@@ -19,12 +21,11 @@ enum AlertAnimationStyle {
 // A subclass supplies createBackground, calls init first in its own init, and then adds its parts
 // to getContent() and its buttons to getMenu(). It unloads its own resources after the base's
 // removeSelf. The screen calls show(itself, z); the dialog closes itself with dismiss(true).
-class CCLayerAlertBase : public cocos2d::Layer {
+class CCLayerAlertBase : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kDefaultMaskOpacity = 178;
 
     CCLayerAlertBase() = default;
-    ~CCLayerAlertBase() override;
 
     bool init() override;
     // Every touch that reaches the dialog ends here.
@@ -65,10 +66,8 @@ public:
     virtual const cocos2d::Size& getContentSizeValue() const { return _contentSizeValue; }
     virtual void setContentSizeValue(const cocos2d::Size& size) { _contentSizeValue = size; }
     virtual cocos2d::Menu* getMenu() const { return _menu; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual bool isAnimated() const { return _animated; }
     virtual void setAnimated(bool animated) { _animated = animated; }
     virtual int getAnimationStyle() const { return _animationStyle; }
@@ -79,7 +78,7 @@ public:
 
     cocos2d::Node* getContent() const { return _content; }
     cocos2d::Sprite* getBackground() const { return _background; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
 
 private:
     void placeBackground(cocos2d::Sprite* background);
@@ -88,12 +87,10 @@ private:
     cocos2d::Sprite* buildButtonSprite(const char* bgFrame, const char* textFrame, bool grey);
 
     cocos2d::Size _contentSizeValue;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Menu* _menu = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _animated = true;
     int _animationStyle = kAlertAnimationPop;
 };

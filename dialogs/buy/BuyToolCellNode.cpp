@@ -30,23 +30,11 @@ template <typename T> void dropPart(T*& part) {
 
 BuyToolCellNode* BuyToolCellNode::create(int index, PropData* propData, Ref* target,
                                          SEL_MenuHandler selector) {
-    auto* cell = new (std::nothrow) BuyToolCellNode();
-    if (cell && cell->initWithIndex(index, propData, target, selector)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
-}
-
-BuyToolCellNode::~BuyToolCellNode() {
-    CC_SAFE_RELEASE(_propData);
+    return createAutoreleased<BuyToolCellNode>(&BuyToolCellNode::initWithIndex, index, propData, target,
+                                               selector);
 }
 
 void BuyToolCellNode::setPropData(PropData* propData) {
-    if (propData == _propData) return;
-    CC_SAFE_RETAIN(propData);
-    CC_SAFE_RELEASE(_propData);
     _propData = propData;
 }
 

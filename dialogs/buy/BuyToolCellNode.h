@@ -18,7 +18,6 @@ public:
     // index 0, 1 or 2 offers 1, 3 or 9 pieces.
     static BuyToolCellNode* create(int index, PropData* propData, cocos2d::Ref* target,
                                    cocos2d::SEL_MenuHandler selector);
-    ~BuyToolCellNode() override;
 
     virtual bool initWithIndex(int index, PropData* propData, cocos2d::Ref* target,
                                cocos2d::SEL_MenuHandler selector);
@@ -52,7 +51,7 @@ private:
     int _count = 0;
     int _price = 0;
     int _propID = 0;
-    PropData* _propData = nullptr;
+    cocos2d::RefPtr<PropData> _propData;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _button = nullptr;
     cocos2d::Sprite* _priceButton = nullptr;

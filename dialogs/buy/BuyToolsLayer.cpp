@@ -12,14 +12,13 @@
 #include "game/layout/ScreenGoldBars.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
-#include "game/records/GoldSources.h"
 #include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
-#include "services/analytics/EventLog.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -32,31 +31,13 @@ constexpr int kRotateStarArmature = 6;
 constexpr int kOfferCount = 3;
 constexpr float kPlusInsetInArt = 14;
 
-// What the gold was spent on, for the analytics hook.
-int spendPurpose(int propType) {
-    return propLookOf(propType) ? propType + kGoldForPropBase : 0;
-}
-
 } // namespace
 
 BuyToolsLayer* BuyToolsLayer::create(int propType) {
-    auto* layer = new (std::nothrow) BuyToolsLayer();
-    if (layer && layer->initWithPropType(propType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-BuyToolsLayer::~BuyToolsLayer() {
-    CC_SAFE_RELEASE(_cells);
+    return createAutoreleased<BuyToolsLayer>(&BuyToolsLayer::initWithPropType, propType);
 }
 
 void BuyToolsLayer::setCells(__Array* cells) {
-    if (cells == _cells) return;
-    CC_SAFE_RETAIN(cells);
-    CC_SAFE_RELEASE(_cells);
     _cells = cells;
 }
 
@@ -181,10 +162,15 @@ void BuyToolsLayer::refreshGold(Ref*) {
                            GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
-void BuyToolsLayer::adjustForBanner() {
+void BuyToolsLayer::bannerMoved() {
     if (!_goldButton) return;
     _goldButton->runAction(
         MoveTo::create(kBannerMoveTime, Vec2(_goldButton->getPositionX(), goldButtonPosition().y)));
+}
+
+BackKeyAnswer BuyToolsLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void BuyToolsLayer::buyAction(Ref* sender) {
@@ -202,10 +188,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
         if (_delegate) _delegate->buyToolsLayerGetGoldAction();
         return;
     }
-    user->addGold(-cell->getPrice());
-    user->addPropCount(_propType, cell->getCount());
-    EventLog::logGoldSpend(spendPurpose(_propType), cell->getPrice());
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidPurchaseProduct);
+    Wallet::buyProps(_propType, cell->getCount(), cell->getPrice());
     if (_delegate) _delegate->buyToolsLayerDidBuyProp(_propType);
 }
 

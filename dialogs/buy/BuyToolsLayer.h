@@ -30,7 +30,6 @@ public:
     static constexpr float kBannerMoveTime = 0.5f;
 
     static BuyToolsLayer* create(int propType);
-    ~BuyToolsLayer() override;
 
     virtual bool initWithPropType(int propType);
     virtual cocos2d::__Array* getCells() const { return _cells; }
@@ -50,7 +49,8 @@ public:
     void removeSelf() override;
 
     // Moves the gold button clear of a banner that came or went.
-    void adjustForBanner();
+    void bannerMoved() override;
+    BackKeyAnswer answerBackKey() override;
     // The rows' action: buys the offer of the sender's row, or asks for gold.
     void buyAction(cocos2d::Ref* sender);
 
@@ -68,7 +68,7 @@ private:
     void closeAction(cocos2d::Ref* sender);
     void goldAction(cocos2d::Ref* sender);
 
-    cocos2d::__Array* _cells = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _cells;
     BuyToolsLayerDelegate* _delegate = nullptr;
     MenuItemNormalSprite* _goldButton = nullptr;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;

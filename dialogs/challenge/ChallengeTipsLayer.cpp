@@ -25,20 +25,11 @@ const Color3B kPressedTint(128, 128, 128);
 } // namespace
 
 ChallengeTipsLayer* ChallengeTipsLayer::create(int recordIndex, int stage, int cost) {
-    auto* layer = new ChallengeTipsLayer();
-    if (layer->initWithRecord(recordIndex, stage, cost)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ChallengeTipsLayer>(&ChallengeTipsLayer::initWithRecord, recordIndex, stage,
+                                                  cost);
 }
 
 ChallengeTipsLayer::~ChallengeTipsLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_background);
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_menu);
     MenuParts::unloadSheet(kAlertSheet, kAlertTexture);
 }
 
@@ -52,21 +43,17 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     _isFree = !gameUser()->getDidGuideHistoryRecord();
 
     const Size window = Director::getInstance()->getWinSize();
-    MenuParts::retainInto(_mask,
-                          LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), window.width, window.height));
-    _mask->ignoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _mask->setPosition(Vec2(window.width / 2, window.height / 2));
-    addChild(_mask, 0);
+    _frame.addMask(this);
+    _frame.mask()->setOpacity(kMaskOpacity);
 
     Sprite* background = quoveras::QVResourcesManager::getInstance()->createSprite(kBackground);
-    MenuParts::retainInto(_background, background ? background : Sprite::create());
+    _background = background ? background : Sprite::create();
     const float scale = phoneArtScale();
     _background->setScale(scale);
     _background->setAnchorPoint(Vec2::ZERO);
     _background->setPosition(Vec2::ZERO);
     _background->setCascadeOpacityEnabled(true);
-    MenuParts::retainInto(_content, Node::create());
+    _content = Node::create();
     _content->addChild(_background);
     _contentSize =
         Size(_background->getContentSize().width * scale, _background->getContentSize().height * scale);
@@ -87,10 +74,7 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     addTitle();
     addButtons(recordIndex, cost);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -178,7 +162,7 @@ Node* ChallengeTipsLayer::createAcceptButtonContent(int cost, bool pressed) cons
 }
 
 void ChallengeTipsLayer::setMenu(Menu* menu) {
-    MenuParts::retainInto(_menu, menu);
+    _menu = menu;
 }
 
 void ChallengeTipsLayer::onEnter() {
@@ -195,51 +179,52 @@ bool ChallengeTipsLayer::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void ChallengeTipsLayer::show() {
-    if (_isShowing || _isDismissing) return;
-    _isShowing = true;
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(0.4f, kMaskOpacity));
+    if (!_frame.beginShow()) return;
+    _frame.mask()->setOpacity(0);
     _content->setScale(0.01f);
-    _content->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, 0.4f, _content, EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
+                       [this] { didShow(); });
 }
 
 void ChallengeTipsLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
-    _isShowing = false;
+    _frame.endShow(kMaskOpacity);
 }
 
 void ChallengeTipsLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     if (_isFree) gameUser()->setDidGuideHistoryRecord(true);
-    _isDismissing = true;
     if (!animated) {
         removeSelf();
         return;
     }
-    _mask->setOpacity(153);
-    _mask->runAction(FadeTo::create(0.25f, 0));
-    _content->runAction(Sequence::create(
+    _frame.mask()->setOpacity(153);
+    _frame.runExit(
+        0.25f, _content,
         Spawn::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.01f)), FadeTo::create(0.3f, 0), nullptr),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
+}
+
+BackKeyAnswer ChallengeTipsLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void ChallengeTipsLayer::removeSelf() {
     _content->setOpacity(0);
     _delegate = nullptr;
-    _isDismissing = false;
+    _frame.endDismiss();
     removeFromParentAndCleanup(true);
 }
 
 void ChallengeTipsLayer::closeButtonAction(Ref* sender) {
-    if (_isShowing || _isDismissing) return;
+    if (_frame.isBusy()) return;
     GameSound::getInstance()->playEffect(kSoundButton, false);
     dismiss(true);
 }
 
 void ChallengeTipsLayer::acceptButtonAction(Ref* sender) {
-    if (_isShowing || _isDismissing) return;
+    if (_frame.isBusy()) return;
     GameSound::getInstance()->playEffect(kSoundButton, false);
     if (_delegate) _delegate->challengeTipsLayerDidAccept(sender);
 }

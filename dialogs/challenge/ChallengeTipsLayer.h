@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 // Hears the accept button of the challenge tips; sender is that button, whose tag is the record's
 // index in the history list.
@@ -17,7 +19,7 @@ protected:
 // saying whether the challenge is free or what it costs. Accepting is reported to the listener,
 // which pays and leaves the screen; closing while the challenge would have been free uses the free
 // challenge up. Shows itself when it enters the scene.
-class ChallengeTipsLayer : public cocos2d::Layer {
+class ChallengeTipsLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
     static constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
@@ -33,10 +35,8 @@ public:
     virtual void setMenu(cocos2d::Menu* menu);
     virtual bool getIsFree() const { return _isFree; }
     virtual void setIsFree(bool free) { _isFree = free; }
-    virtual bool getIsShowing() const { return _isShowing; }
-    virtual void setIsShowing(bool showing) { _isShowing = showing; }
-    virtual bool getIsDismissing() const { return _isDismissing; }
-    virtual void setIsDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool getIsShowing() const { return _frame.isShowing(); }
+    virtual bool getIsDismissing() const { return _frame.isDismissing(); }
 
     void onEnter() override;
     void onExit() override;
@@ -44,10 +44,12 @@ public:
 
     void show();
     void dismiss(bool animated);
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
+    BackKeyAnswer answerBackKey() override;
 
     int getStage() const { return _stage; }
     cocos2d::Node* getContent() const { return _content; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::MenuItem* getCloseButton() const { return _closeButton; }
     cocos2d::MenuItem* getAcceptButton() const { return _acceptButton; }
 
@@ -61,15 +63,13 @@ private:
     void acceptButtonAction(cocos2d::Ref* sender);
 
     cocos2d::Size _contentSize;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Sprite* _background = nullptr;
-    cocos2d::Node* _content = nullptr;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::Sprite> _background;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     ChallengeTipsLayerDelegate* _delegate = nullptr;
-    cocos2d::Menu* _menu = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
     bool _isFree = false;
     int _stage = 0;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     cocos2d::MenuItem* _closeButton = nullptr;
     cocos2d::MenuItem* _acceptButton = nullptr;
 };

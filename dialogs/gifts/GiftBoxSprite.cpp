@@ -27,17 +27,7 @@ Node* emptyNode(const Size& size) {
 } // namespace
 
 GiftBoxSprite* GiftBoxSprite::create(Ref* target, SEL_MenuHandler selector, int index) {
-    auto* box = new (std::nothrow) GiftBoxSprite();
-    if (box && box->initWithTarget(target, selector, index)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
-}
-
-GiftBoxSprite::~GiftBoxSprite() {
-    CC_SAFE_RELEASE(_menu);
+    return createAutoreleased<GiftBoxSprite>(&GiftBoxSprite::initWithTarget, target, selector, index);
 }
 
 bool GiftBoxSprite::initWithTarget(Ref* target, SEL_MenuHandler selector, int index) {
@@ -56,7 +46,6 @@ bool GiftBoxSprite::initWithTarget(Ref* target, SEL_MenuHandler selector, int in
     const Vec2 centre(size.width / 2, size.height / 2);
 
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu);

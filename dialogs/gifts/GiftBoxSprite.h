@@ -8,7 +8,6 @@
 class GiftBoxSprite : public cocos2d::Node {
 public:
     static GiftBoxSprite* create(cocos2d::Ref* target, cocos2d::SEL_MenuHandler selector, int index);
-    ~GiftBoxSprite() override;
 
     virtual bool initWithTarget(cocos2d::Ref* target, cocos2d::SEL_MenuHandler selector, int index);
     virtual int getIndex() const { return _index; }
@@ -29,7 +28,7 @@ public:
     cocos2d::Menu* getMenu() const { return _menu; }
 
 private:
-    cocos2d::Menu* _menu = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
     int _index = 0;
     int _rangeStart = 0;
     int _rangeEnd = 0;

@@ -5,13 +5,13 @@
 #include "dialogs/gifts/VideoGiftBox.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "game/actions/RunAfter.h"
-#include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -65,22 +65,7 @@ void setVisibleIfAny(Node* node, bool visible) {
 } // namespace
 
 OpenGiftBoxLayer* OpenGiftBoxLayer::create(int boxIndex, int amount) {
-    auto* layer = new (std::nothrow) OpenGiftBoxLayer();
-    if (layer && layer->initWithBox(boxIndex, amount)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-OpenGiftBoxLayer::~OpenGiftBoxLayer() {
-    CC_SAFE_RELEASE(_rewardNode);
-    CC_SAFE_RELEASE(_progressBar);
-    CC_SAFE_RELEASE(_videoButton);
-    CC_SAFE_RELEASE(_videoButtonOff);
-    CC_SAFE_RELEASE(_goldNode);
-    CC_SAFE_RELEASE(_boxes);
+    return createAutoreleased<OpenGiftBoxLayer>(&OpenGiftBoxLayer::initWithBox, boxIndex, amount);
 }
 
 bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
@@ -92,7 +77,6 @@ bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
     _shownVideoCount = savedVideoCount();
     setAnimationStyle(kAlertAnimationTop);
     _boxes = __Array::create();
-    _boxes->retain();
 
     const Size size = getContentSizeValue();
     addText("VideoGiftLayer/title", Vec2(size.width / 2, size.height - phoneValue(71)));
@@ -129,7 +113,6 @@ Sprite* OpenGiftBoxLayer::addText(const char* baseName, const Vec2& at) {
 
 void OpenGiftBoxLayer::buildGoldDisplay() {
     _goldNode = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &_goldLabel);
-    _goldNode->retain();
     _goldNode->setPosition(goldDisplayPosition());
     getContent()->addChild(_goldNode, 1);
 }
@@ -154,7 +137,6 @@ void OpenGiftBoxLayer::buildOpeningBox() {
 void OpenGiftBoxLayer::buildRewardNode() {
     const Size size = getContentSizeValue();
     _rewardNode = Node::create();
-    _rewardNode->retain();
     _rewardNode->setCascadeOpacityEnabled(true);
     Sprite* coin = frameSprite("VideoGiftLayer/gold_sm.png");
     auto* digits = QVLabelSpriteFrame::create(std::to_string(_amount).c_str(), "VideoGiftLayer/number/gold",
@@ -185,7 +167,6 @@ void OpenGiftBoxLayer::buildProgress() {
     track->setPosition(at);
     getContent()->addChild(track, 1);
     _progressBar = ProgressTimer::create(frameSprite("VideoGiftLayer/progress.png"));
-    _progressBar->retain();
     _progressBar->setType(ProgressTimer::Type::BAR);
     _progressBar->setMidpoint(Vec2::ZERO);
     _progressBar->setBarChangeRate(Vec2(1, 0));
@@ -216,18 +197,13 @@ void OpenGiftBoxLayer::onEnter() {
     CCLayerAlertBase::onEnter();
     EventLog::logEventLabel("GiftBox", "Display_OpenGiftBox");
     __NotificationCenter* centre = __NotificationCenter::getInstance();
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
     centre->addObserver(this, callfuncO_selector(OpenGiftBoxLayer::onVideoDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void OpenGiftBoxLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     CCLayerAlertBase::onExit();
 }
 
@@ -275,7 +251,6 @@ void OpenGiftBoxLayer::refreshButtons() {
                 pressed->setScale(0.93f);
                 _videoButton = QVMenuItemSprite::create(
                     normal, pressed, this, menu_selector(OpenGiftBoxLayer::watchAction), false, 1, 20);
-                _videoButton->retain();
                 _videoButton->setPosition(buttonPosition(true));
                 getMenu()->addChild(_videoButton, 1);
             }
@@ -309,7 +284,7 @@ void OpenGiftBoxLayer::refreshButtons() {
 }
 
 void OpenGiftBoxLayer::showVideoLook(Node* look) {
-    for (Node* candidate : {static_cast<Node*>(_videoButton), _videoButtonOff, _videoLoading})
+    for (Node* candidate : {static_cast<Node*>(_videoButton), _videoButtonOff.get(), _videoLoading})
         setVisibleIfAny(candidate, candidate == look);
 }
 
@@ -321,7 +296,6 @@ void OpenGiftBoxLayer::showClaimLook(Node* look) {
 Node* OpenGiftBoxLayer::videoButtonOff() {
     if (!_videoButtonOff) {
         _videoButtonOff = gift_button_images::videoButton(videoReward(), true);
-        _videoButtonOff->retain();
         _videoButtonOff->setPosition(buttonPosition(true));
         getContent()->addChild(_videoButtonOff, 1);
     }
@@ -340,7 +314,8 @@ void OpenGiftBoxLayer::greyButtons() {
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
     playEffect(kSoundButton);
-    if (_videoClaim.show()) {
+    if (_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
+                     [this] { onVideoDidDismiss(); }})) {
         _videoState = kVideoShowing;
         EventLog::logEventLabel("GiftBox", "Press_Watch");
         disableMenu();
@@ -359,17 +334,16 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     gameUser()->addOpenGiftBoxCount(1);
     EventLog::logEventLabel("GiftBox", "Press_Claim");
     greyButtons();
-    gameUser()->addGold(_amount);
-    EventLog::logGoldGain(kGoldFromGiftBox, _amount);
+    Wallet::earnGold(kGoldFromGiftBox, _amount);
     flyCoins(buttonPosition(false));
 }
 
-void OpenGiftBoxLayer::onVideoDidShow(Ref*) {
-    if (_videoClaim.owns()) _videoState = kVideoShowing;
+void OpenGiftBoxLayer::onVideoDidShow() {
+    _videoState = kVideoShowing;
 }
 
-void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
-    if (_videoState == kVideoCompleted || !_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoCompleted() {
+    if (_videoState == kVideoCompleted) return;
     _videoState = kVideoCompleted;
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
@@ -384,8 +358,7 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
     EventLog::logEventLabel("GiftBox", "Video_Completed");
 }
 
-void OpenGiftBoxLayer::onVideoDidDismiss(Ref*) {
-    if (!_videoClaim.finish()) return;
+void OpenGiftBoxLayer::onVideoDidDismiss() {
     if (_videoState == kVideoShowing) {
         _videoState = kVideoIdle;
         refreshButtons();
@@ -439,12 +412,9 @@ void OpenGiftBoxLayer::payVideoReward() {
     user->addVideoCountOfGiftBox(1);
     if (user->getVideoCountOfGiftBox() >= kRowLength) {
         user->setVideoCountOfGiftBox(0);
-        user->addGold(kBigBoxPrize);
-        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
+        Wallet::earnGold(kGoldFromGiftBox, kBigBoxPrize);
     } else {
-        const int reward = videoReward();
-        user->addGold(reward);
-        EventLog::logGoldGain(kGoldFromVideoGift, reward);
+        Wallet::earnGold(kGoldFromVideoGift, videoReward());
     }
 }
 
@@ -516,12 +486,18 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
 }
 
 void OpenGiftBoxLayer::finishReward() {
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
     dismiss(true);
 }
 
-void OpenGiftBoxLayer::adjustForBanner() {
+void OpenGiftBoxLayer::bannerMoved() {
     _goldNode->runAction(MoveTo::create(0.3f, Vec2(_goldNode->getPositionX(), goldDisplayPosition().y)));
+}
+
+BackKeyAnswer OpenGiftBoxLayer::answerBackKey() {
+    if (_busy || _progressAnimating) return BackKeyAnswer::kKept;
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void OpenGiftBoxLayer::removeSelf() {

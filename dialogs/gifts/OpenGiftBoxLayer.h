@@ -2,7 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/base/CCLayerAlertBase.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 namespace quoveras {
 class QVLabelSpriteFrame;
@@ -23,7 +23,6 @@ public:
     enum VideoState { kVideoIdle = 0, kVideoShowing = 1, kVideoCompleted = 2, kGoldClaimed = 3 };
 
     static OpenGiftBoxLayer* create(int boxIndex, int amount);
-    ~OpenGiftBoxLayer() override;
 
     virtual bool initWithBox(int boxIndex, int amount);
     virtual bool isBusy() const { return _busy; }
@@ -42,7 +41,9 @@ public:
 
     bool isProgressAnimating() const { return _progressAnimating; }
     // Moves the gold display clear of a banner shown or removed.
-    void adjustForBanner();
+    void bannerMoved() override;
+    // Closed unless the box is still opening or its progress still counting.
+    BackKeyAnswer answerBackKey() override;
 
     int getVideoState() const { return _videoState; }
     int getShownVideoCount() const { return _shownVideoCount; }
@@ -81,9 +82,9 @@ private:
     void watchAction(cocos2d::Ref* sender);
     void claimAction(cocos2d::Ref* sender);
 
-    void onVideoDidShow(cocos2d::Ref* sender);
-    void onVideoCompleted(cocos2d::Ref* sender);
-    void onVideoDidDismiss(cocos2d::Ref* sender);
+    void onVideoDidShow();
+    void onVideoCompleted();
+    void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
 
     int shownRowCount() const;
@@ -96,29 +97,29 @@ private:
     void flyCoins(const cocos2d::Vec2& from);
     void finishReward();
 
-    cocos2d::Node* _rewardNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _rewardNode;
     int _boxIndex = 0;
     int _amount = 0;
     float _targetPercent = 0.0f;
     bool _progressAnimating = false;
     int _videoState = kVideoIdle;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     int _shownVideoCount = 0;
     bool _rewarded = false;
     bool _videoRewarded = false;
     bool _videoButtonLogged = false;
-    cocos2d::ProgressTimer* _progressBar = nullptr;
-    QVMenuItemSprite* _videoButton = nullptr;
+    cocos2d::RefPtr<cocos2d::ProgressTimer> _progressBar;
+    cocos2d::RefPtr<QVMenuItemSprite> _videoButton;
     QVMenuItemSprite* _claimButton = nullptr;
-    cocos2d::Node* _videoButtonOff = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _videoButtonOff;
     cocos2d::Node* _claimButtonOff = nullptr;
     cocos2d::Node* _videoLoading = nullptr;
     quoveras::QVLabelSpriteFrame* _moreBoxCount = nullptr;
     cocos2d::Node* _moreBoxText = nullptr;
     cocos2d::Node* _amazingText = nullptr;
     cocos2d::Node* _watchVideoText = nullptr;
-    cocos2d::Node* _goldNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _goldNode;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::__Array* _boxes = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _boxes;
     bool _busy = true;
 };

@@ -20,18 +20,7 @@ constexpr float kFadeOutSeconds = 0.2f;
 } // namespace
 
 PickGiftBoxLayer* PickGiftBoxLayer::create() {
-    auto* layer = new (std::nothrow) PickGiftBoxLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-PickGiftBoxLayer::~PickGiftBoxLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_boxes);
+    return createAutoreleased<PickGiftBoxLayer>(&PickGiftBoxLayer::init);
 }
 
 bool PickGiftBoxLayer::init() {
@@ -42,14 +31,10 @@ bool PickGiftBoxLayer::init() {
     setIgnoreAnchorPointForPosition(false);
 
     const Size win = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, kMaskOpacity), win.width, win.height);
-    _mask->retain();
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
+    _frame.mask()->setOpacity(kMaskOpacity);
 
     _boxes = __Array::create();
-    _boxes->retain();
 
     Sprite* title = languageSprite("VideoGiftLayer/pickGiftBox");
     title->setPosition(win.width / 2, win.height - phoneValue(430));
@@ -64,10 +49,7 @@ bool PickGiftBoxLayer::init() {
     }
     EventLog::logEventLabel("GiftBox", "Display_PickGiftBox");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(PickGiftBoxLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -76,30 +58,27 @@ bool PickGiftBoxLayer::onTouchBegan(Touch*, Event*) {
 }
 
 void PickGiftBoxLayer::show(Node* parent, int zOrder) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     const Size win = Director::getInstance()->getWinSize();
     setPosition(parent->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
     parent->addChild(this, zOrder);
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(kFadeInSeconds, kMaskOpacity));
+    _frame.mask()->setOpacity(0);
+    _frame.fadeMask(kMaskOpacity, kFadeInSeconds);
     runAfter(this, kFadeInSeconds, CC_CALLBACK_0(PickGiftBoxLayer::didShow, this));
 }
 
 void PickGiftBoxLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
-    _isShowing = false;
+    _frame.endShow(kMaskOpacity);
 }
 
 void PickGiftBoxLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
-    _mask->runAction(FadeTo::create(kFadeOutSeconds, 0));
+    if (!_frame.beginDismiss()) return;
+    _frame.fadeMask(0, kFadeOutSeconds);
     runAfter(this, kFadeOutSeconds, CC_CALLBACK_0(PickGiftBoxLayer::removeSelf, this));
 }
 
 void PickGiftBoxLayer::removeSelf() {
-    _isDismissing = false;
+    _frame.endDismiss();
     removeFromParentAndCleanup(true);
 }
 
@@ -107,7 +86,7 @@ void PickGiftBoxLayer::removeSelf() {
 // yet, stayed under it to be picked again.
 void PickGiftBoxLayer::pickAction(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
-    if (!item || _isShowing || _picked) return;
+    if (!item || _frame.isShowing() || _picked) return;
     GameSound::getInstance()->playEffect(kSoundButton);
     const int tapped = item->getTag();
     GiftBoxSprite* drawn = boxAt(drawBox());

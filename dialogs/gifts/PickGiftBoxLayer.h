@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 
 class GiftBoxSprite;
@@ -10,13 +12,12 @@ class GiftBoxSprite;
 // delegate, which opens the gift-box dialog and dismisses this layer. One offer is one pick, made
 // once the layer has faded in. There is no close button: every touch that misses the boxes ends
 // here.
-class PickGiftBoxLayer : public cocos2d::Layer {
+class PickGiftBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 204;
     static constexpr int kBoxCount = 3;
 
     static PickGiftBoxLayer* create();
-    ~PickGiftBoxLayer() override;
 
     bool init() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -24,10 +25,8 @@ public:
     virtual PickGiftBoxLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.
     virtual void setDelegate(PickGiftBoxLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     // Fades in over the parent; ignored during a fade.
     void show(cocos2d::Node* parent, int zOrder);
@@ -37,7 +36,7 @@ public:
     // The position of the box the gold is drawn from, or -1 when there is none.
     int drawBox();
     cocos2d::__Array* getBoxes() const { return _boxes; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
 
 private:
     void pickAction(cocos2d::Ref* sender);
@@ -45,10 +44,8 @@ private:
     void removeSelf();
     GiftBoxSprite* boxAt(int index) const;
 
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::__Array* _boxes = nullptr;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::__Array> _boxes;
     PickGiftBoxLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _picked = false;
 };

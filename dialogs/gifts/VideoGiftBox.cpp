@@ -23,19 +23,7 @@ const char* greyFrame(int index) {
 } // namespace
 
 VideoGiftBox* VideoGiftBox::create(int index, int state) {
-    auto* box = new (std::nothrow) VideoGiftBox();
-    if (box && box->initWithIndex(index, state)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
-}
-
-VideoGiftBox::~VideoGiftBox() {
-    CC_SAFE_RELEASE(_colourSprite);
-    CC_SAFE_RELEASE(_greySprite);
-    CC_SAFE_RELEASE(_lightSprite);
+    return createAutoreleased<VideoGiftBox>(&VideoGiftBox::initWithIndex, index, state);
 }
 
 bool VideoGiftBox::initWithIndex(int index, int state) {
@@ -55,10 +43,9 @@ bool VideoGiftBox::initWithIndex(int index, int state) {
 
 void VideoGiftBox::showColour(bool colour) {
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    Sprite*& shown = colour ? _colourSprite : _greySprite;
+    RefPtr<Sprite>& shown = colour ? _colourSprite : _greySprite;
     if (!shown) {
         shown = frameSprite(colour ? colourFrame(_index) : greyFrame(_index));
-        shown->retain();
         // The colour pictures leave room on their left for the light.
         shown->setAnchorPoint(colour ? Vec2(0.6f, 0.5f) : Vec2(0.5f, 0.5f));
         shown->setPosition(centre);
@@ -100,7 +87,6 @@ void VideoGiftBox::showLight() {
     if (!_lightSprite) {
         _lightSprite = frameSprite(_index == kBigBoxIndex ? "VideoGiftLayer/lineLight.png"
                                                           : "VideoGiftLayer/lineLightSm.png");
-        _lightSprite->retain();
         _lightSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         _lightSprite->setScale(2.0f);
         addChild(_lightSprite, 0);

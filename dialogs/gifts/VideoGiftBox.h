@@ -12,7 +12,6 @@ public:
     static constexpr int kBigBoxIndex = 4;
 
     static VideoGiftBox* create(int index, int state);
-    ~VideoGiftBox() override;
 
     virtual bool initWithIndex(int index, int state);
     virtual int getIndex() const { return _index; }
@@ -32,10 +31,10 @@ private:
     void addPrizeTag();
     void showLight();
 
-    cocos2d::Sprite* _colourSprite = nullptr;
-    cocos2d::Sprite* _greySprite = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _colourSprite;
+    cocos2d::RefPtr<cocos2d::Sprite> _greySprite;
     int _index = 0;
     int _state = kStateNotEarned;
     int _reward = 0;
-    cocos2d::Sprite* _lightSprite = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _lightSprite;
 };

@@ -89,20 +89,7 @@ float recordsButtonGap() {
 } // namespace
 
 GuideLayer* GuideLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-GuideLayer::~GuideLayer() {
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_hand);
+    return createAutoreleased<GuideLayer>(&GuideLayer::initWithGuideType, guideType);
 }
 
 bool GuideLayer::initWithGuideType(int guideType) {
@@ -111,12 +98,7 @@ bool GuideLayer::initWithGuideType(int guideType) {
     setIgnoreAnchorPointForPosition(false);
     _guideType = guideType;
     const Size win = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->retain();
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     auto* frames = SpriteFrameCache::getInstance();
     const float lowPanelHeight = phonePair(568, 682);
@@ -160,23 +142,18 @@ bool GuideLayer::initWithGuideType(int guideType) {
         break;
     }
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(GuideLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
 void GuideLayer::buildPanel(const Size& size, const Vec2& anchor, const Vec2& position) {
     _panel = Node::create();
-    _panel->retain();
     _panel->setCascadeOpacityEnabled(true);
     _panel->setContentSize(size);
     _panel->setAnchorPoint(anchor);
     _panel->setPosition(position);
     addChild(_panel, 0);
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     _panel->addChild(_menu, 1);
@@ -209,7 +186,6 @@ void GuideLayer::buildHand() {
     const GuideLook* look = lookOf(_guideType);
     const Size panel = _panel->getContentSize();
     _hand = frameSprite("CommonResource/hands.png");
-    _hand->retain();
     _hand->setAnchorPoint(Vec2(0.0f, 1.0f));
     _hand->setPosition(
         Vec2(phoneValue(look->hand.x), panel.height - phonePair(look->hand.y, look->handYOn8)));
@@ -335,20 +311,23 @@ void GuideLayer::showHistoryRecords(__Array* records) {
 }
 
 void GuideLayer::show(Node* parent) {
-    if (_isShowing || _isDismissing || !parent) return;
+    if (!parent || !_frame.beginShow()) return;
     enter(parent);
-    _mask->runAction(FadeTo::create(kFadeTime, kMaskOpacity));
+    _frame.fadeMask(kMaskOpacity, kFadeTime);
     runAfter(this, kFadeTime, [this] { finishEntry(); });
 }
 
+void GuideLayer::show(Node* parent, int) {
+    _guideType == kGuideGiftBox ? showImmediately(parent) : show(parent);
+}
+
 void GuideLayer::showImmediately(Node* parent) {
-    if (_isShowing || _isDismissing || !parent) return;
+    if (!parent || !_frame.beginShow()) return;
     enter(parent);
     finishEntry();
 }
 
 void GuideLayer::enter(Node* parent) {
-    _isShowing = true;
     _menu->setEnabled(false);
     setTag(kTag);
     setAnchorPoint(Vec2::ZERO);
@@ -357,7 +336,7 @@ void GuideLayer::enter(Node* parent) {
 }
 
 void GuideLayer::finishEntry() {
-    _isShowing = false;
+    _frame.endShow();
     _menu->setEnabled(true);
     if (_guideType == kGuideGiftBox) slideGiftBoxIn();
 }
@@ -365,7 +344,7 @@ void GuideLayer::finishEntry() {
 void GuideLayer::slideGiftBoxIn() {
     buildGiftBoxButton();
     _menu->setEnabled(false);
-    auto* arrived = CallFunc::create([this] { _mask->runAction(FadeTo::create(kFadeTime, kMaskOpacity)); });
+    auto* arrived = CallFunc::create([this] { _frame.fadeMask(kMaskOpacity, kFadeTime); });
     auto* settled = CallFunc::create([this] {
         buildBubble();
         buildHand();
@@ -381,15 +360,14 @@ void GuideLayer::slideGiftBoxIn() {
 }
 
 void GuideLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     const float time = _guideType == kGuideHistorySelf ? 0.0f : kFadeTime;
-    _mask->runAction(FadeTo::create(time, 0));
+    _frame.fadeMask(0, time);
     _panel->runAction(FadeTo::create(time, 0));
     auto* remove = CallFunc::create([this] {
         _delegate = nullptr;
-        _isDismissing = false;
+        _frame.endDismiss();
         GuideSheets::unload();
         removeFromParentAndCleanup(true);
     });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "services/layers/QVAdLayer.h"
 
 class GuideLayerDelegate;
@@ -10,7 +12,7 @@ class GuideLayerDelegate;
 // hand over it. Only the copy takes taps; the tap goes to the screen, which opens the feature.
 //   1 main menu: history of records     2 history screen: the first record   3 main menu: lucky spin
 //   4 play screen: gift box             5 main menu: mystery box
-class GuideLayer : public quoveras::QVAdLayer {
+class GuideLayer : public quoveras::QVAdLayer, public ModalDialog {
 public:
     enum GuideType {
         kGuideHistoryRecord = 1,
@@ -27,21 +29,20 @@ public:
     static constexpr float kBannerMoveTime = 0.5f;
 
     static GuideLayer* create(int guideType);
-    ~GuideLayer() override;
 
     virtual bool initWithGuideType(int guideType);
     // Fades the mask in; the copy takes taps 0.2 s later.
     virtual void show(cocos2d::Node* parent);
     // Enters without the fade (the play screen's gift box slides in first).
     virtual void showImmediately(cocos2d::Node* parent);
+    // The gift-box lesson shows at once, the others fade in; the guide keeps its own z.
+    void show(cocos2d::Node* parent, int zOrder);
     virtual int getGuideType() const { return _guideType; }
     virtual void setGuideType(int guideType) { _guideType = guideType; }
     virtual GuideLayerDelegate* getDelegate() const { return _delegate; }
     virtual void setDelegate(GuideLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     void bannerAdWillShow() override;
     void bannerAdWillDismiss() override;
@@ -54,7 +55,7 @@ public:
     void adjustForBanner();
 
     cocos2d::Menu* getMenu() const { return _menu; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Node* getPanel() const { return _panel; }
     cocos2d::Sprite* getHand() const { return _hand; }
     cocos2d::Sprite* getBubble() const { return _bubble; }
@@ -81,16 +82,14 @@ private:
     void giftBoxAction(cocos2d::Ref* sender);
     void mysteryBoxAction(cocos2d::Ref* sender);
 
-    cocos2d::Menu* _menu = nullptr;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
     cocos2d::MenuItem* _luckySpinButton = nullptr;
     cocos2d::MenuItem* _giftBoxButton = nullptr;
-    cocos2d::Sprite* _hand = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _hand;
     int _guideType = 0;
     GuideLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     cocos2d::Sprite* _bubble = nullptr;
     cocos2d::Node* _guideButton = nullptr;
 };

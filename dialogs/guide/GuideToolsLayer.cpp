@@ -40,39 +40,16 @@ Vec2 starButtonPosition() {
 } // namespace
 
 GuideToolsLayer* GuideToolsLayer::create(int guideType) {
-    auto* layer = new (std::nothrow) GuideToolsLayer();
-    if (layer && layer->initWithGuideType(guideType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-GuideToolsLayer::~GuideToolsLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_magicFishButton);
-    CC_SAFE_RELEASE(_starButton);
-    CC_SAFE_RELEASE(_arrow);
-    CC_SAFE_RELEASE(_tipPanel);
+    return createAutoreleased<GuideToolsLayer>(&GuideToolsLayer::initWithGuideType, guideType);
 }
 
 bool GuideToolsLayer::initWithGuideType(int guideType) {
     if (!Layer::init()) return false;
     GuideSheets::load();
     _guideType = guideType;
-    const Size win = Director::getInstance()->getWinSize();
-
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
-    _mask->retain();
-    _mask->setIgnoreAnchorPointForPosition(false);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _menu = Menu::create();
-    _menu->retain();
     _menu->setAnchorPoint(Vec2::ZERO);
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu, 1);
@@ -81,10 +58,7 @@ bool GuideToolsLayer::initWithGuideType(int guideType) {
     if (_guideType != kGuideMagicFishColour) buildTipPanel();
     buildArrow();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(GuideToolsLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -114,7 +88,6 @@ void GuideToolsLayer::buildPropButton(int propType, float x) {
     _menu->addChild(button);
     if (propType == 1) {
         _magicFishButton = button;
-        _magicFishButton->retain();
         return;
     }
     PropSprite*& slot = propType == 2 ? _shuffleButton : propType == 3 ? _rocketsButton : _bombsButton;
@@ -131,7 +104,6 @@ void GuideToolsLayer::buildStarButton() {
     auto* selected = Sprite::createWithSpriteFrameName(frame);
     if (!normal || !selected) return;
     _starButton = MenuItemSprite::create(normal, selected, this, menu_selector(GuideToolsLayer::starAction));
-    _starButton->retain();
     _starButton->setAnchorPoint(Vec2(0.5f, 0.5f));
     _starButton->setPosition(starButtonPosition());
     _starButton->setTag(kStarButtonTag);
@@ -144,7 +116,6 @@ void GuideToolsLayer::buildTipPanel() {
     const Size win = Director::getInstance()->getWinSize();
     Sprite* background = frameSprite("GuideLayer/historyRecordBG.png");
     _tipPanel = Node::create();
-    _tipPanel->retain();
     _tipPanel->setContentSize(background->getContentSize());
     background->setAnchorPoint(Vec2::ZERO);
     background->setPosition(Vec2::ZERO);
@@ -167,7 +138,6 @@ void GuideToolsLayer::buildTipPanel() {
 
 void GuideToolsLayer::buildArrow() {
     _arrow = frameSprite("GuideLayer/arrow.png");
-    _arrow->retain();
     _arrow->setAnchorPoint(Vec2(0.5f, 1.0f));
     _arrow->setRotation(180);
     if (_guideType == kGuideMagicFishColour) {
@@ -200,17 +170,15 @@ MenuItem* GuideToolsLayer::getButton() const {
 
 void GuideToolsLayer::onEnter() {
     Layer::onEnter();
-    if (_isShowing || _isDismissing) return;
-    _isShowing = true;
+    if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(kShowTime, static_cast<GLubyte>(_maskOpacity)));
+    _frame.mask()->setOpacity(0);
+    _frame.fadeMask(static_cast<GLubyte>(_maskOpacity), kShowTime);
     runAfter(this, kShowTime, [this] { finishShow(); });
 }
 
 void GuideToolsLayer::finishShow() {
-    _mask->setOpacity(static_cast<GLubyte>(_maskOpacity));
-    _isShowing = false;
+    _frame.endShow(static_cast<GLubyte>(_maskOpacity));
     _menu->setEnabled(true);
 }
 
@@ -219,12 +187,10 @@ bool GuideToolsLayer::onTouchBegan(Touch*, Event*) {
 }
 
 void GuideToolsLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _mask->setOpacity(0);
+    _frame.mask()->setOpacity(0);
     _delegate = nullptr;
-    _isShowing = false;
     GuideSheets::unload();
     removeFromParentAndCleanup(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class PropSprite;
 
@@ -23,7 +25,7 @@ protected:
 // button over the real one in the bottom bar, with an arrow bouncing over it. Only that button can
 // be tapped. Guide type 2 is the magic fish's second step: one cat of the colour picker to tap,
 // without darkening and without words.
-class GuideToolsLayer : public cocos2d::Layer {
+class GuideToolsLayer : public cocos2d::Layer, public ModalDialog {
 public:
     enum GuideType {
         kGuideMagicFish = 1,
@@ -37,13 +39,10 @@ public:
     static constexpr GLubyte kMaskOpacity = 204;
 
     static GuideToolsLayer* create(int guideType);
-    ~GuideToolsLayer() override;
 
     virtual bool initWithGuideType(int guideType);
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
     virtual GuideToolsDelegate* getDelegate() const { return _delegate; }
     virtual void setDelegate(GuideToolsDelegate* delegate) { _delegate = delegate; }
 
@@ -54,11 +53,11 @@ public:
     // Closes at once, without an animation; a second call is ignored.
     void dismiss();
     // The tutorial stands clear of the banner already.
-    void adjustForBanner() {}
+    void show(cocos2d::Node* parent, int zOrder) { addAtOrigin(this, parent, zOrder); }
 
     int getGuideType() const { return _guideType; }
     float getMaskOpacityTarget() const { return _maskOpacity; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     // The tapable copy: a prop button, or the cat of type 2; null for an unknown type.
     cocos2d::MenuItem* getButton() const;
@@ -77,18 +76,16 @@ private:
     void starAction(cocos2d::Ref* sender);
     void propAction(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     int _guideType = 0;
-    cocos2d::Menu* _menu = nullptr;
-    PropSprite* _magicFishButton = nullptr;
-    cocos2d::MenuItemSprite* _starButton = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<PropSprite> _magicFishButton;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _starButton;
     PropSprite* _shuffleButton = nullptr;
     PropSprite* _rocketsButton = nullptr;
     PropSprite* _bombsButton = nullptr;
-    cocos2d::Sprite* _arrow = nullptr;
-    cocos2d::Node* _tipPanel = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
+    cocos2d::RefPtr<cocos2d::Sprite> _arrow;
+    cocos2d::RefPtr<cocos2d::Node> _tipPanel;
     GuideToolsDelegate* _delegate = nullptr;
     float _maskOpacity = kMaskOpacity;
 };

@@ -17,13 +17,7 @@ const Color3B kDisabledTint(140, 140, 140);
 } // namespace
 
 LanguageCell* LanguageCell::create(Ref* target, SEL_MenuHandler selector, int languageCode) {
-    auto* cell = new LanguageCell();
-    if (cell->init(target, selector, languageCode)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return createAutoreleased<LanguageCell>(&LanguageCell::init, target, selector, languageCode);
 }
 
 bool LanguageCell::init(Ref* target, SEL_MenuHandler selector, int languageCode) {

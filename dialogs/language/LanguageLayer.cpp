@@ -29,13 +29,7 @@ int rowLanguage(int row) {
 } // namespace
 
 LanguageLayer* LanguageLayer::create() {
-    auto* layer = new LanguageLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<LanguageLayer>(&LanguageLayer::init);
 }
 
 int LanguageLayer::cellTagForLanguage(int code) {
@@ -120,6 +114,11 @@ void LanguageLayer::close() {
     if (getCurrentLanguageCode() != _languageAtOpen)
         __NotificationCenter::getInstance()->postNotification(kNotificationLanguageLayerDidDismiss);
     dismiss(true);
+}
+
+BackKeyAnswer LanguageLayer::answerBackKey() {
+    close();
+    return BackKeyAnswer::kClosed;
 }
 
 void LanguageLayer::onSelectLanguage(Ref* sender) {

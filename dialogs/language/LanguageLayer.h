@@ -22,6 +22,7 @@ public:
 
     // The close button's and the back key's action.
     void close();
+    BackKeyAnswer answerBackKey() override;
     void onSelectLanguage(cocos2d::Ref* sender);
 
     int getLanguageAtOpen() const { return _languageAtOpen; }

@@ -8,13 +8,7 @@
 USING_NS_CC;
 
 DetailNode* DetailNode::create(int type) {
-    auto* node = new (std::nothrow) DetailNode();
-    if (node && node->initWithType(type)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<DetailNode>(&DetailNode::initWithType, type);
 }
 
 bool DetailNode::initWithType(int type) {

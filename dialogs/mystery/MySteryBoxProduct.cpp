@@ -13,13 +13,7 @@ constexpr float kTurnSeconds = 0.15f;
 } // namespace
 
 MySteryBoxProduct* MySteryBoxProduct::create(int type, int index, int amount) {
-    auto* product = new (std::nothrow) MySteryBoxProduct();
-    if (product && product->initWithType(type, index, amount)) {
-        product->autorelease();
-        return product;
-    }
-    delete product;
-    return nullptr;
+    return createAutoreleased<MySteryBoxProduct>(&MySteryBoxProduct::initWithType, type, index, amount);
 }
 
 bool MySteryBoxProduct::initWithType(int type, int index, int amount) {

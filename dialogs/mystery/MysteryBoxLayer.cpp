@@ -13,6 +13,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -31,13 +32,7 @@ const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
 } // namespace
 
 MysteryBoxLayer* MysteryBoxLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) MysteryBoxLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MysteryBoxLayer>(&MysteryBoxLayer::initWithSource, source);
 }
 
 MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
@@ -52,11 +47,6 @@ MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
     return rewards;
 }
 
-MysteryBoxLayer::~MysteryBoxLayer() {
-    CC_SAFE_RELEASE(_products);
-    CC_SAFE_RELEASE(_source);
-}
-
 bool MysteryBoxLayer::initWithSource(__String* source) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kSheet);
@@ -66,9 +56,7 @@ bool MysteryBoxLayer::initWithSource(__String* source) {
     // Quieter music under the box; the screens raise it again when the dialog closes.
     GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, 0.1f);
     _source = source;
-    CC_SAFE_RETAIN(_source);
     _products = __Array::create();
-    _products->retain();
     if (!buildLayout()) {
         GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
         return false;
@@ -78,10 +66,7 @@ bool MysteryBoxLayer::initWithSource(__String* source) {
     DataSource::getInstance()->getGameUser()->setDidGuideMysteryBox(true);
     EventLog::logEventLabel("LevelGiftBox", "Display");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(MysteryBoxLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -181,8 +166,7 @@ MenuItemNormalSprite* MysteryBoxLayer::createButton(const char* textBase, SEL_Me
 }
 
 void MysteryBoxLayer::show(Node* parent, int zOrder) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     _menu->setEnabled(false);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
@@ -201,7 +185,7 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
 void MysteryBoxLayer::didShow() {
     _background->setOpacity(255);
     dropBox();
-    _isShowing = false;
+    _frame.endShow();
     _menu->setEnabled(true);
 }
 
@@ -249,14 +233,12 @@ void MysteryBoxLayer::openBox() {
 }
 
 void MysteryBoxLayer::grantAndRevealRewards() {
-    QVGameUser* user = DataSource::getInstance()->getGameUser();
     for (int i = 0; i < static_cast<int>(_products->count()); ++i) {
         auto* product = static_cast<MySteryBoxProduct*>(_products->getObjectAtIndex(i));
         if (product->getType() == kMysteryBoxRewardGold) {
-            user->addGold(product->getAmount());
-            EventLog::logGoldGain(kGoldFromMysteryBox, product->getAmount());
+            Wallet::earnGold(kGoldFromMysteryBox, product->getAmount());
         } else if (const int propId = propIdForMysteryBoxReward(product->getType())) {
-            user->addPropCount(propId, product->getAmount());
+            Wallet::earnProps(propId, product->getAmount());
         }
         revealProduct(i);
     }
@@ -382,8 +364,7 @@ void MysteryBoxLayer::hideDecorations() {
 }
 
 void MysteryBoxLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     __NotificationCenter::getInstance()->postNotification(kNotificationCheckMysteryBox);
     _menu->setEnabled(false);
     if (_claimButton)
@@ -398,6 +379,6 @@ void MysteryBoxLayer::removeSelf() {
     textures->removeTextureForKey("MainMenu/MysteryBoxLayerBG.pvr.ccz");
     textures->removeTextureForKey("MainMenu/MysteryBoxLayer.pvr.ccz");
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
-    _isDismissing = false;
+    _frame.endDismiss();
     removeFromParentAndCleanup(true);
 }

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 namespace cocostudio {
 class Armature;
@@ -13,7 +15,7 @@ class MenuItemNormalSprite;
 // once and turns their cards face up, "claim" flies them into a bar of counters, and the dialog
 // closes by itself, posting "NotificationCheckMysteryBox". It has no close button and takes every
 // touch while it is shown.
-class MysteryBoxLayer : public cocos2d::Layer {
+class MysteryBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 210;
     static constexpr int kRewardCount = 3;
@@ -27,7 +29,6 @@ public:
     static MysteryBoxLayer* create(cocos2d::__String* source);
     // Gold first, then two different props, drawn with the game's random numbers.
     static Rewards drawRewards();
-    ~MysteryBoxLayer() override;
 
     virtual bool initWithSource(cocos2d::__String* source);
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -37,8 +38,8 @@ public:
     void dismiss();
 
     bool isOpened() const { return _isOpened; }
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     cocos2d::__Array* getProducts() const { return _products; }
     cocos2d::Node* getDetailBar() const { return _detailBar; }
     MenuItemNormalSprite* getOpenButton() const { return _openButton; }
@@ -77,13 +78,12 @@ private:
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _openButton = nullptr;
     MenuItemNormalSprite* _claimButton = nullptr;
-    cocos2d::__Array* _products = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _products;
     cocos2d::Sprite* _boxShadow = nullptr;
     cocos2d::Sprite* _yellowLight = nullptr;
     cocos2d::Sprite* _circleLight = nullptr;
     cocostudio::Armature* _boxArmature = nullptr;
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     bool _isOpened = false;
-    bool _isShowing = false;
-    bool _isDismissing = false;
+    ModalFrame _frame; // no mask: the dialog's own backdrop darkens the screen
 };

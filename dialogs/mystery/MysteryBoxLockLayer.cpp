@@ -59,17 +59,8 @@ bool showsSmallerBox() {
 } // namespace
 
 MysteryBoxLockLayer* MysteryBoxLockLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) MysteryBoxLockLayer();
-    if (layer && layer->init(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-MysteryBoxLockLayer::~MysteryBoxLockLayer() {
-    CC_SAFE_RELEASE(_source);
+    return createAutoreleased<MysteryBoxLockLayer>(
+        [&](MysteryBoxLockLayer* layer) { return layer->init(source); });
 }
 
 bool MysteryBoxLockLayer::init(__String* source) {
@@ -78,7 +69,6 @@ bool MysteryBoxLockLayer::init(__String* source) {
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
     if (!CCLayerAlertBase::init()) return false;
     _source = source;
-    CC_SAFE_RETAIN(_source);
     addCloseButton();
     addBoxOverStar();
     addLevelTarget(DataSource::getInstance()->getGameUser()->getLevelForMysteryBox());
@@ -157,6 +147,11 @@ void MysteryBoxLockLayer::addLevelTarget(int level) {
 void MysteryBoxLockLayer::closeAction(Ref*) {
     playEffect(kSoundButton);
     dismiss(true);
+}
+
+BackKeyAnswer MysteryBoxLockLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void MysteryBoxLockLayer::removeSelf() {

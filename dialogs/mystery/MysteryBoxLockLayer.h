@@ -16,13 +16,13 @@ public:
     static constexpr int kLevelsPerBox = 5;
 
     static MysteryBoxLockLayer* create(cocos2d::__String* source);
-    ~MysteryBoxLockLayer() override;
 
     virtual bool init(cocos2d::__String* source);
     cocos2d::Sprite* createBackground() override;
     int getMenuTouchPriority() override { return -258; }
     int getLayerTouchPriority() override { return -257; }
     void removeSelf() override;
+    BackKeyAnswer answerBackKey() override;
 
     quoveras::QVLabelSpriteFrame* getLevelLabel() const { return _levelLabel; }
     cocos2d::ProgressTimer* getProgressBar() const { return _progressBar; }
@@ -35,7 +35,7 @@ private:
     void addLevelTarget(int level);
     void closeAction(cocos2d::Ref* sender);
 
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     quoveras::QVLabelSpriteFrame* _levelLabel = nullptr;
     cocos2d::ProgressTimer* _progressBar = nullptr;
     cocos2d::MenuItemSprite* _closeButton = nullptr;

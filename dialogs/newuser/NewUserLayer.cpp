@@ -5,11 +5,11 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/resources/QVResourcesManager.h"
-#include "services/analytics/EventLog.h"
 
 USING_NS_CC;
 
@@ -37,13 +37,7 @@ Sprite* claimButtonImage(float scale) {
 } // namespace
 
 NewUserLayer* NewUserLayer::create() {
-    auto* layer = new (std::nothrow) NewUserLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<NewUserLayer>(&NewUserLayer::init);
 }
 
 Sprite* NewUserLayer::createBackground() {
@@ -108,8 +102,7 @@ void NewUserLayer::addPictures() {
 void NewUserLayer::creditGift() {
     QVGameUser* user = DataSource::getInstance()->getGameUser();
     if (user->getDidRewardsGoldOfNewUser()) return;
-    EventLog::logGoldGain(kGoldFromNewUserGift, kGiftGold);
-    user->addGold(kGiftGold);
+    Wallet::earnGold(kGoldFromNewUserGift, kGiftGold);
     user->setDidRewardsGoldOfNewUser(true);
 }
 

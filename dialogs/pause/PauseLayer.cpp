@@ -64,13 +64,7 @@ Sprite* switchImage(const char* icon, bool oneTapIcon) {
 
 PauseLayer* PauseLayer::create() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    auto* layer = new (std::nothrow) PauseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PauseLayer>(&PauseLayer::init);
 }
 
 bool PauseLayer::init() {
@@ -78,11 +72,7 @@ bool PauseLayer::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setIgnoreAnchorPointForPosition(false);
 
-    const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, 0);
+    _frame.addMask(this);
     _menu = Menu::create();
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu, 1);
@@ -111,10 +101,7 @@ bool PauseLayer::init() {
         _menu->addChild(item);
     }
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -139,19 +126,18 @@ std::vector<MenuItem*> PauseLayer::slidingButtons() const {
 
 // Any tap outside the buttons resumes, once the column has settled.
 bool PauseLayer::onTouchBegan(Touch*, Event*) {
-    if (!_isShowing && !_isDismissing) dismiss();
+    if (!_frame.isBusy()) dismiss();
     return true;
 }
 
 void PauseLayer::show(Node* parent, int zOrder) {
-    if (!parent || _isShowing || _isDismissing) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     _menu->setEnabled(false);
     const Size window = Director::getInstance()->getWinSize();
     setPosition(Vec2(window.width / 2, window.height / 2));
     parent->addChild(this, zOrder);
 
-    _mask->runAction(FadeTo::create(kMaskFade, kMaskOpacity));
+    _frame.fadeMask(kMaskOpacity, kMaskFade);
     const std::vector<MenuItem*> buttons = slidingButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
         MenuItem* button = buttons[i];
@@ -164,16 +150,14 @@ void PauseLayer::show(Node* parent, int zOrder) {
 }
 
 void PauseLayer::didShow() {
-    _isShowing = false;
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
 }
 
 void PauseLayer::dismiss() {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _mask->runAction(FadeTo::create(kMaskFade, 0));
+    _frame.fadeMask(0, kMaskFade);
     for (MenuItem* button : slidingButtons()) {
         button->runAction(EaseBackIn::create(
             MoveTo::create(kSlideOut, Vec2(-button->getContentSize().width, button->getPositionY()))));
@@ -181,8 +165,13 @@ void PauseLayer::dismiss() {
     runAfter(this, kExit, [this] { removeSelf(); });
 }
 
+BackKeyAnswer PauseLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
+}
+
 void PauseLayer::removeSelf() {
-    _isDismissing = false;
+    _frame.endDismiss();
     _delegate = nullptr;
     removeFromParentAndCleanup(true);
 }

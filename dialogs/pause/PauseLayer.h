@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 #include "dialogs/pause/PauseLayerDelegate.h"
 
 class MenuItemNormalSprite;
@@ -10,7 +12,7 @@ class MenuItemNormalSprite;
 // The pause dialog: the screen dims and a column of switches (sound effects, music, one-tap) and the
 // home button slides out above the pause button, which stays where it was and now resumes play.
 // The switches change the player's settings at once; a tap anywhere else closes the dialog.
-class PauseLayer : public cocos2d::Layer {
+class PauseLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 191;
 
@@ -26,10 +28,11 @@ public:
 
     void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
+    BackKeyAnswer answerBackKey() override;
 
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getResumeButton() const { return _resumeButton; }
     cocos2d::MenuItemToggle* getEffectsSwitch() const { return _effectsSwitch; }
@@ -50,7 +53,7 @@ private:
     void didShow();
     void removeSelf();
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _resumeButton = nullptr;
     cocos2d::MenuItemToggle* _effectsSwitch = nullptr;
@@ -58,6 +61,4 @@ private:
     cocos2d::MenuItemToggle* _oneTapSwitch = nullptr;
     MenuItemNormalSprite* _homeButton = nullptr;
     PauseLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

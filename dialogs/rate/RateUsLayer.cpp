@@ -63,49 +63,22 @@ Size artSize(float width, float height) {
 } // namespace
 
 RateUsLayer* RateUsLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) RateUsLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-RateUsLayer::~RateUsLayer() {
-    for (Sprite* hint : _hintImages)
-        CC_SAFE_RELEASE(hint);
-    CC_SAFE_RELEASE(_titleSprite);
-    CC_SAFE_RELEASE(_closeButton);
-    CC_SAFE_RELEASE(_mainButton);
-    CC_SAFE_RELEASE(_clipNode);
-    CC_SAFE_RELEASE(_starItems);
-    CC_SAFE_RELEASE(_feedbackCheckItems);
-    CC_SAFE_RELEASE(_feedbackTextItems);
-    CC_SAFE_RELEASE(_source);
+    return createAutoreleased<RateUsLayer>(&RateUsLayer::initWithSource, source);
 }
 
 void RateUsLayer::setStarItems(__Dictionary* items) {
-    CC_SAFE_RETAIN(items);
-    CC_SAFE_RELEASE(_starItems);
     _starItems = items;
 }
 
 void RateUsLayer::setFeedbackCheckItems(__Dictionary* items) {
-    CC_SAFE_RETAIN(items);
-    CC_SAFE_RELEASE(_feedbackCheckItems);
     _feedbackCheckItems = items;
 }
 
 void RateUsLayer::setFeedbackTextItems(__Dictionary* items) {
-    CC_SAFE_RETAIN(items);
-    CC_SAFE_RELEASE(_feedbackTextItems);
     _feedbackTextItems = items;
 }
 
 void RateUsLayer::setSource(__String* source) {
-    CC_SAFE_RETAIN(source);
-    CC_SAFE_RELEASE(_source);
     _source = source;
 }
 
@@ -149,7 +122,6 @@ void RateUsLayer::buildStarStep() {
     auto* stencil = LayerColor::create(Color4B(0, 0, 0, 0), size.width - 12, size.height);
     stencil->setPosition(6, 0);
     _clipNode = ClippingNode::create(stencil);
-    _clipNode->retain();
     _clipNode->setPosition(Vec2::ZERO);
     getContent()->addChild(_clipNode);
 
@@ -159,7 +131,6 @@ void RateUsLayer::buildStarStep() {
     for (int i = 0; i < 3; ++i) {
         const std::string frame = "GoogleRateLayer/content_click_" + std::to_string(i + 1) + ".png";
         _hintImages[i] = frameSprite(frame.c_str());
-        _hintImages[i]->retain();
         _hintImages[i]->setAnchorPoint(Vec2(0.0f, 0.5f));
         _hintImages[i]->setPosition(hintX, hintY[i]);
         _clipNode->addChild(_hintImages[i]);
@@ -171,7 +142,6 @@ void RateUsLayer::buildStarStep() {
     const Size pad(width, phoneValue(80));
     _closeButton = QVMenuItemSprite::create(Node::create(), Node::create(), this,
                                             menu_selector(RateUsLayer::closeButtonAction), false);
-    _closeButton->retain();
     dressButton(_closeButton, "GoogleRateLayer/button_close_gray.png", pad, kWhitePad);
     _closeButton->setPosition(byLanguage(446, {{kLanguageRu, 385}, {kLanguageVi, 430}, {kLanguagePt, 420}}),
                               phoneValue(83));
@@ -179,7 +149,6 @@ void RateUsLayer::buildStarStep() {
 
     _mainButton = QVMenuItemSprite::create(Node::create(), Node::create(), this,
                                            menu_selector(RateUsLayer::mainButtonAction), false);
-    _mainButton->retain();
     dressButton(_mainButton, "GoogleRateLayer/button_rate.png", pad, kWhitePad);
     _mainButton->setDisabledImage(padded("GoogleRateLayer/button_rate_disable.png", pad, kWhitePad));
     _mainButton->setPosition(phoneValue(588), phoneValue(83));
@@ -233,7 +202,6 @@ void RateUsLayer::starAction(Ref* sender) {
     const std::string title = "GoogleRateLayer/title_" + std::to_string(stars) + ".png";
     if (!_titleSprite) {
         _titleSprite = frameSprite(title.c_str());
-        _titleSprite->retain();
         _titleSprite->setCascadeOpacityEnabled(true);
         _titleSprite->setPosition(size.width + _titleSprite->getContentSize().width, phoneValue(458));
         _clipNode->addChild(_titleSprite);
@@ -255,14 +223,14 @@ void RateUsLayer::starAction(Ref* sender) {
 }
 
 void RateUsLayer::clearStep() {
-    for (Sprite*& hint : _hintImages) {
+    for (auto& hint : _hintImages) {
         if (!hint) continue;
         hint->removeFromParent();
-        CC_SAFE_RELEASE_NULL(hint);
+        hint = nullptr;
     }
     if (_titleSprite) {
         _titleSprite->removeFromParent();
-        CC_SAFE_RELEASE_NULL(_titleSprite);
+        _titleSprite = nullptr;
     }
     for (__Dictionary* items : {_starItems, _feedbackCheckItems, _feedbackTextItems}) {
         if (!items) continue;
@@ -280,7 +248,7 @@ void RateUsLayer::clearStep() {
     }
     if (_clipNode) {
         _clipNode->removeFromParent();
-        CC_SAFE_RELEASE_NULL(_clipNode);
+        _clipNode = nullptr;
     }
 }
 
@@ -344,7 +312,6 @@ void RateUsLayer::buildFeedbackStep() {
     title->setPosition(byLanguage(58, {{kLanguageZh, 68}, {kLanguageZht, 68}}), phoneValue(718));
     getContent()->addChild(title, 1);
     _titleSprite = title;
-    _titleSprite->retain();
 
     _feedbackMenu = Menu::create();
     _feedbackMenu->setPosition(Vec2::ZERO);
@@ -387,7 +354,6 @@ void RateUsLayer::buildThanksStep() {
     const Size size = getContentSizeValue();
     _titleSprite = addContentImage("GoogleRateLayer/feedback.png", Vec2(0.5f, 0.5f),
                                    Vec2(size.width / 2, phoneValue(238)));
-    _titleSprite->retain();
     _closeButton->setEnabled(false);
     _closeButton->setVisible(false);
     dressButton(_mainButton, "GoogleRateLayer/button_done.png",
@@ -447,4 +413,10 @@ void RateUsLayer::removeSelf() {
     CCLayerAlertBase::removeSelf();
     unloadResources();
     release();
+}
+
+BackKeyAnswer RateUsLayer::answerBackKey() {
+    if (_source && _source->compare(kSourceGame) == 0) return BackKeyAnswer::kKept;
+    dismiss(false);
+    return BackKeyAnswer::kClosed;
 }

@@ -23,9 +23,10 @@ enum RateUsStep {
 class RateUsLayer : public CCLayerAlertBase {
 public:
     static constexpr int kFeedbackItemCount = 6;
+    // The play screen's source.
+    static constexpr const char* kSourceGame = "Game";
 
     static RateUsLayer* create(cocos2d::__String* source);
-    ~RateUsLayer() override;
 
     virtual bool initWithSource(cocos2d::__String* source);
     virtual cocos2d::__Dictionary* getStarItems() const { return _starItems; }
@@ -41,6 +42,8 @@ public:
     int getMenuTouchPriority() override { return -286; }
     int getLayerTouchPriority() override { return -285; }
     void removeSelf() override;
+    // Answered on the play screen; elsewhere the key closes it at once.
+    BackKeyAnswer answerBackKey() override;
     // The dialog's own button menus follow the base's menu.
     void disableMenu() override;
     void enableMenu() override;
@@ -74,17 +77,17 @@ private:
                      const cocos2d::Color4B& padColour);
     cocos2d::Sprite* addContentImage(const char* frame, const cocos2d::Vec2& anchor, const cocos2d::Vec2& at);
 
-    std::array<cocos2d::Sprite*, 3> _hintImages{};
-    cocos2d::Sprite* _titleSprite = nullptr;
-    QVMenuItemSprite* _closeButton = nullptr;
-    QVMenuItemSprite* _mainButton = nullptr;
+    std::array<cocos2d::RefPtr<cocos2d::Sprite>, 3> _hintImages;
+    cocos2d::RefPtr<cocos2d::Sprite> _titleSprite;
+    cocos2d::RefPtr<QVMenuItemSprite> _closeButton;
+    cocos2d::RefPtr<QVMenuItemSprite> _mainButton;
     int _step = kRateUsNoStar;
     std::array<int, kFeedbackItemCount> _feedbackChecks{};
-    cocos2d::ClippingNode* _clipNode = nullptr;
-    cocos2d::__Dictionary* _starItems = nullptr;
-    cocos2d::__Dictionary* _feedbackCheckItems = nullptr;
-    cocos2d::__Dictionary* _feedbackTextItems = nullptr;
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::ClippingNode> _clipNode;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _starItems;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _feedbackCheckItems;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _feedbackTextItems;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     cocos2d::Menu* _buttonMenu = nullptr;
     cocos2d::Menu* _feedbackMenu = nullptr;
 };

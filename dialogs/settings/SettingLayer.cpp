@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/base/WindowMask.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/records/DataSource.h"
@@ -117,23 +116,7 @@ Node* linkLook(const char* chineseFrame, const char* otherFrame) {
 } // namespace
 
 SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-SettingLayer::~SettingLayer() {
-    CC_SAFE_RELEASE(_mask);
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_closeItem);
-    CC_SAFE_RELEASE(_effectToggle);
-    CC_SAFE_RELEASE(_musicToggle);
-    CC_SAFE_RELEASE(_oneClickToggle);
+    return createAutoreleased<SettingLayer>(&SettingLayer::init);
 }
 
 bool SettingLayer::init() {
@@ -143,11 +126,10 @@ bool SettingLayer::init() {
     ignoreAnchorPointForPosition(false);
     _oneClickedAtOpen = settings()->isOneClicked();
 
-    MenuParts::retainInto(_mask, createWindowMask());
-    addChild(_mask, 0);
+    _frame.addMask(this);
     buildPanel();
 
-    MenuParts::retainInto(_menu, Menu::create());
+    _menu = Menu::create();
     _menu->setPosition(Vec2::ZERO);
     _panel->addChild(_menu, 2);
     addCloseButton();
@@ -156,15 +138,12 @@ bool SettingLayer::init() {
     addWideButtons();
     addLinks();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
 void SettingLayer::buildPanel() {
-    MenuParts::retainInto(_panel, Node::create());
+    _panel = Node::create();
     _panel->setCascadeOpacityEnabled(true);
     Sprite* background = Sprite::create(kBackground);
     if (!background) background = Sprite::create();
@@ -186,10 +165,9 @@ float SettingLayer::closeButtonY() const {
 }
 
 void SettingLayer::addCloseButton() {
-    MenuParts::retainInto(_closeItem,
-                          MenuItemNormalSprite::create(
-                              MenuParts::paddedFrame("CommonResource/closeBtn.png", phoneValue(40), 1.0f),
-                              this, menu_selector(SettingLayer::onClose), -1));
+    _closeItem = MenuItemNormalSprite::create(
+        MenuParts::paddedFrame("CommonResource/closeBtn.png", phoneValue(40), 1.0f), this,
+        menu_selector(SettingLayer::onClose), -1);
     _closeItem->setAnchorPoint(Vec2(0.5f, 0.5f));
     _closeItem->setPosition(Vec2(_panelSize.width - phoneValue(76), closeButtonY()));
     _menu->addChild(_closeItem, 1);
@@ -227,27 +205,24 @@ void SettingLayer::addSwitches() {
     };
     auto [effectOn, effectOnPressed] = small("SettingLayer/soundIcon.png", false);
     auto [effectOff, effectOffPressed] = small("SettingLayer/soundIcon.png", true);
-    MenuParts::retainInto(_effectToggle, addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
-                                                   menu_selector(SettingLayer::onEffectSwitch),
-                                                   Vec2(phoneValue(173) - d, phoneValue(675)),
-                                                   settings()->isEffectSoundOn()));
+    _effectToggle = addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
+                              menu_selector(SettingLayer::onEffectSwitch),
+                              Vec2(phoneValue(173) - d, phoneValue(675)), settings()->isEffectSoundOn());
     auto [musicOn, musicOnPressed] = small("SettingLayer/effectIcon.png", false);
     auto [musicOff, musicOffPressed] = small("SettingLayer/effectIcon.png", true);
-    MenuParts::retainInto(_musicToggle, addSwitch(musicOn, musicOnPressed, musicOff, musicOffPressed,
-                                                  menu_selector(SettingLayer::onMusicSwitch),
-                                                  Vec2(w - phoneValue(173) - d, phoneValue(675)),
-                                                  settings()->isBackgroundSoundOn()));
+    _musicToggle = addSwitch(
+        musicOn, musicOnPressed, musicOff, musicOffPressed, menu_selector(SettingLayer::onMusicSwitch),
+        Vec2(w - phoneValue(173) - d, phoneValue(675)), settings()->isBackgroundSoundOn());
     auto wide = [](const char* icon, const char* text, float scale) {
         return wideLook("SettingLayer/greenBtn.png", MenuParts::frameSprite(icon), text, scale);
     };
-    MenuParts::retainInto(
-        _oneClickToggle,
+    _oneClickToggle =
         addSwitch(wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", 1.0f),
                   wide("SettingLayer/oneClickIcon.png", "SettingLayer/oneClick", kPressedScale),
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", 1.0f),
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", kPressedScale),
                   menu_selector(SettingLayer::onOneClickSwitch), Vec2(w / 2 - d, phoneValue(550)),
-                  settings()->isOneClicked()));
+                  settings()->isOneClicked());
 }
 
 void SettingLayer::addWideButtons() {
@@ -319,8 +294,7 @@ void SettingLayer::addVersion(bool privacyOptionsShown) {
 }
 
 void SettingLayer::show(Node* parent, int zOrder, bool animated) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     disableMenu();
     const Size window = Director::getInstance()->getWinSize();
     setPosition(parent->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
@@ -330,34 +304,37 @@ void SettingLayer::show(Node* parent, int zOrder, bool animated) {
         didShow();
         return;
     }
-    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
     const float y = _panel->getPositionY();
     _panel->setPosition(Vec2(-window.width / 2, y));
-    _panel->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(
-                                           kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
-                                       CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kShowSeconds, _panel,
+                       EaseExponentialOut::create(
+                           MoveTo::create(kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
+                       [this] { didShow(); });
 }
 
 void SettingLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
     enableMenu();
-    _isShowing = false;
 }
 
 void SettingLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     disableMenu();
     if (!animated) {
         removeSelf();
         return;
     }
-    _mask->setOpacity(kMaskOpacity);
-    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    _frame.mask()->setOpacity(kMaskOpacity);
     const float width = Director::getInstance()->getWinSize().width;
-    _panel->runAction(Sequence::create(
+    _frame.runExit(
+        kDismissSeconds, _panel,
         EaseExponentialOut::create(MoveTo::create(kDismissSeconds, Vec2(-width / 2, getPositionY()))),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
+}
+
+BackKeyAnswer SettingLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void SettingLayer::disableMenu() {
@@ -369,8 +346,8 @@ void SettingLayer::enableMenu() {
 }
 
 void SettingLayer::removeSelf() {
-    _mask->setOpacity(0);
-    _isDismissing = false;
+    _frame.mask()->setOpacity(0);
+    _frame.endDismiss();
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     textures->removeTextureForKey(kSheetTexture);
@@ -378,12 +355,12 @@ void SettingLayer::removeSelf() {
     removeFromParentAndCleanup(true);
 }
 
-void SettingLayer::adjustForBanner() {
+void SettingLayer::bannerMoved() {
     _closeItem->runAction(MoveTo::create(0.4f, Vec2(_closeItem->getPositionX(), closeButtonY())));
 }
 
 bool SettingLayer::onTouchBegan(Touch* touch, Event* event) {
-    if (_isShowing || _isDismissing) return true;
+    if (_frame.isBusy()) return true;
     if (!_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) dismiss(true);
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class MenuItemNormalSprite;
 
@@ -18,7 +20,7 @@ protected:
 // The settings panel of the main menu: slides in from the left over a dimmed screen with the
 // effects, music and one-tap switches (stored at once in the player's settings), the language,
 // support and rate buttons, the terms and privacy links and the application's version.
-class SettingLayer : public cocos2d::Layer {
+class SettingLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 201;
     static constexpr const char* kSheet = "MainMenu/SettingLayer.plist";
@@ -26,11 +28,13 @@ public:
     static constexpr const char* kBackground = "MainMenu/SettingLayerBG.webp";
 
     static SettingLayer* create();
-    ~SettingLayer() override;
 
     bool init() override;
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
+    // Animated.
+    void show(cocos2d::Node* parent, int zOrder) { show(parent, zOrder, true); }
+    BackKeyAnswer answerBackKey() override;
     virtual void disableMenu();
     virtual void enableMenu();
     virtual void didShow();
@@ -40,19 +44,17 @@ public:
     virtual SettingLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.
     virtual void setDelegate(SettingLayerDelegate* delegate) { _delegate = delegate; }
-    virtual bool getIsShowing() const { return _isShowing; }
-    virtual void setIsShowing(bool showing) { _isShowing = showing; }
-    virtual bool getIsDismissing() const { return _isDismissing; }
-    virtual void setIsDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool getIsShowing() const { return _frame.isShowing(); }
+    virtual bool getIsDismissing() const { return _frame.isDismissing(); }
     virtual bool getOneClickedAtOpen() const { return _oneClickedAtOpen; }
     virtual void setOneClickedAtOpen(bool oneClicked) { _oneClickedAtOpen = oneClicked; }
 
     // Moves the close button clear of the banner now shown or gone.
-    void adjustForBanner();
+    void bannerMoved() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     cocos2d::Node* getPanel() const { return _panel; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getCloseItem() const { return _closeItem; }
     cocos2d::MenuItemToggle* getEffectToggle() const { return _effectToggle; }
@@ -85,15 +87,13 @@ private:
     void onPrivacyOptions(cocos2d::Ref* sender);
 
     cocos2d::Size _panelSize;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
-    cocos2d::Menu* _menu = nullptr;
-    MenuItemNormalSprite* _closeItem = nullptr;
-    cocos2d::MenuItemToggle* _effectToggle = nullptr;
-    cocos2d::MenuItemToggle* _musicToggle = nullptr;
-    cocos2d::MenuItemToggle* _oneClickToggle = nullptr;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<MenuItemNormalSprite> _closeItem;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _effectToggle;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _musicToggle;
+    cocos2d::RefPtr<cocos2d::MenuItemToggle> _oneClickToggle;
     SettingLayerDelegate* _delegate = nullptr;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _oneClickedAtOpen = false;
 };

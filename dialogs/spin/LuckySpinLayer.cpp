@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dialogs/base/WindowMask.h"
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
 #include "dialogs/widgets/GoldDisplay.h"
@@ -15,6 +14,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -27,7 +27,6 @@
 #include "services/localization/QVLanguageFitString.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 using quoveras::QVLabelSpriteFrame;
 
 namespace {
@@ -64,30 +63,11 @@ void logSpinEvent(const char* label) {
 } // namespace
 
 LuckySpinLayer* LuckySpinLayer::create() {
-    auto* layer = new (std::nothrow) LuckySpinLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<LuckySpinLayer>(&LuckySpinLayer::init);
 }
 
 LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {
     return parent ? dynamic_cast<LuckySpinLayer*>(parent->getChildByTag(kTag)) : nullptr;
-}
-
-LuckySpinLayer::~LuckySpinLayer() {
-    CC_SAFE_RELEASE(_content);
-    CC_SAFE_RELEASE(_spinButton);
-    CC_SAFE_RELEASE(_retryButton);
-    CC_SAFE_RELEASE(_items);
-    CC_SAFE_RELEASE(_wheel);
-    CC_SAFE_RELEASE(_countdown);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_fishBar);
-    CC_SAFE_RELEASE(_fishLabel);
 }
 
 bool LuckySpinLayer::init() {
@@ -95,7 +75,7 @@ bool LuckySpinLayer::init() {
     if (!Layer::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setIgnoreAnchorPointForPosition(false);
-    retainInto(_items, __Array::create());
+    _items = __Array::create();
     createBackdrop();
     createBackButton();
     createTitle();
@@ -105,10 +85,7 @@ bool LuckySpinLayer::init() {
     createFishBar();
     createItems();
     refreshSpinState();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(LuckySpinLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     logSpinEvent("Display");
     return true;
 }
@@ -140,15 +117,14 @@ void LuckySpinLayer::createBackdrop() {
         _house->setPosition(Vec2(window.width / 2, 0));
         addChild(_house, 0);
     }
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     Node* content = Node::create();
     content->setAnchorPoint(Vec2(0.5f, 0.5f));
     content->setContentSize(Size(phoneValue(693), window.height));
     content->setPosition(centre);
     addChild(content, 1);
-    retainInto(_content, content);
+    _content = content;
     _contentSizeValue = content->getContentSize();
 
     _menu = Menu::create();
@@ -186,7 +162,7 @@ void LuckySpinLayer::createWheel() {
     wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
     wheel->setPosition(Vec2(_contentSizeValue.width / 2, _contentSizeValue.height / 2 - phoneValue(4)));
     _content->addChild(wheel, 2);
-    retainInto(_wheel, wheel);
+    _wheel = wheel;
     if (Sprite* ring = Sprite::createWithSpriteFrameName("LuckySpinLayer/spinYellowBG.png")) {
         ring->setPosition(centrePosition());
         _content->addChild(ring, 3);
@@ -203,8 +179,8 @@ void LuckySpinLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
     Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
-    retainInto(_goldBar, bar);
-    retainInto(_goldLabel, label);
+    _goldBar = bar;
+    _goldLabel = label;
     if (!_goldBar) return;
     _goldBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(62),
                                _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
@@ -219,8 +195,8 @@ void LuckySpinLayer::createFishBar() {
     Node* bar =
         GoldDisplay::createCounterBar("LuckySpinLayer/goldBG.png", fish, gameUser()->getPropCount(kMagicFish),
                                       phoneValue(8), phoneValue(4), &label);
-    retainInto(_fishBar, bar);
-    retainInto(_fishLabel, label);
+    _fishBar = bar;
+    _fishLabel = label;
     if (!_fishBar) return;
     _fishBar->setPosition(Vec2(_contentSizeValue.width - phoneValue(294),
                                _contentSizeValue.height - phoneValue(65) - NativeBridge::getTopInset()));
@@ -247,7 +223,7 @@ Vec2 LuckySpinLayer::centrePosition() const {
 }
 
 void LuckySpinLayer::refreshSpinState() {
-    if (_isDismissing) return;
+    if (_frame.isDismissing()) return;
     QVGameUser* user = gameUser();
     if (user->canPlayRouletteVideo()) {
         if (NativeBridge::isVideoAdAvailable()) {
@@ -304,9 +280,8 @@ Sprite* LuckySpinLayer::createSpinButtonImage(GLubyte glowOpacity) {
 
 void LuckySpinLayer::showSpinButton() {
     if (_spinButton) _spinButton->removeFromParent();
-    retainInto(_spinButton,
-               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
-                   createSpinButtonImage(180), this, menu_selector(LuckySpinLayer::onSpinButton), -1)));
+    _spinButton = static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+        createSpinButtonImage(180), this, menu_selector(LuckySpinLayer::onSpinButton), -1));
     _spinButton->setPosition(centrePosition());
     _menu->addChild(_spinButton, 2);
     fadeOutSpinningCentre();
@@ -320,9 +295,8 @@ void LuckySpinLayer::showSpinButton() {
 
 void LuckySpinLayer::showRetryButton() {
     if (_retryButton) _retryButton->removeFromParent();
-    retainInto(_retryButton,
-               static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
-                   createSpinButtonImage(150), this, menu_selector(LuckySpinLayer::onRetryButton), -1)));
+    _retryButton = static_cast<MenuItemSprite*>(MenuItemNormalSprite::create(
+        createSpinButtonImage(150), this, menu_selector(LuckySpinLayer::onRetryButton), -1));
     _retryButton->setPosition(centrePosition());
     _menu->addChild(_retryButton, 2);
     fadeOutSpinningCentre();
@@ -398,7 +372,7 @@ void LuckySpinLayer::fadeOutSpinningCentre() {
 void LuckySpinLayer::replaceBottomBar() {
     if (_bottomBar) _bottomBar->removeFromParent();
     _bottomBar = nullptr;
-    CC_SAFE_RELEASE_NULL(_countdown);
+    _countdown = nullptr;
     _bottomBar = Sprite::createWithSpriteFrameName("LuckySpinLayer/bottomBG.png");
     if (!_bottomBar) return;
     _bottomBar->setAnchorPoint(Vec2(0.5f, 0));
@@ -426,7 +400,7 @@ void LuckySpinLayer::showCooldownBottom() {
         text->setPosition(Vec2(middle + (MenuParts::isChinese() ? phoneValue(17) : 0.0f), phoneValue(126)));
         _bottomBar->addChild(text, 1);
     }
-    retainInto(_countdown, RefreshTimesLayer::create());
+    _countdown = RefreshTimesLayer::create();
     if (_countdown) {
         _countdown->setTime(0);
         _countdown->setPosition(Vec2(middle, phoneValue(55)));
@@ -574,10 +548,9 @@ void LuckySpinLayer::payPrize(SpinItem* item) {
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
     if (item->getRewardType() == SpinItem::kRewardMagicFish) {
-        user->addPropCount(kMagicFish, item->getRewardCount());
+        Wallet::earnProps(kMagicFish, item->getRewardCount());
     } else {
-        user->addGold(item->getRewardCount());
-        EventLog::logGoldGain(kGoldFromLuckySpin, item->getRewardCount());
+        Wallet::earnGold(kGoldFromLuckySpin, item->getRewardCount());
     }
 }
 
@@ -647,7 +620,7 @@ void LuckySpinLayer::finishSpin() {
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
 void LuckySpinLayer::onBackButton(Ref*) {
@@ -657,7 +630,9 @@ void LuckySpinLayer::onBackButton(Ref*) {
 
 void LuckySpinLayer::onSpinButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
         _pressVideoLogged = true;
@@ -681,14 +656,13 @@ void LuckySpinLayer::onServerTimeFailed(Ref*) {
     if (_videoState == kVideoIdle && !_countdownScheduled) showRetryButton();
 }
 
-void LuckySpinLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void LuckySpinLayer::onVideoAdsDidShow() {
     _rewardPending = false;
     _videoState = kVideoOnScreen;
 }
 
-void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _rewardPending = true;
     showSpinningCentre();
     startSpin();
@@ -696,8 +670,8 @@ void LuckySpinLayer::onVideoAdsCompleted(Ref*) {
     logSpinEvent("VideoCompleted");
 }
 
-void LuckySpinLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void LuckySpinLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     refreshSpinState();
     _videoState = kVideoIdle;
@@ -708,8 +682,7 @@ void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
 }
 
 void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+    if (!parent || !_frame.beginShow()) return;
     _menu->setEnabled(false);
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width / 2, window.height / 2);
@@ -722,36 +695,39 @@ void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
         backdrop->setOpacity(0);
         backdrop->runAction(FadeTo::create(kMoveSeconds, 255));
     }
-    _mask->runAction(FadeTo::create(kMoveSeconds, kMaskOpacity));
     _content->setPosition(Vec2(window.width / 2, 1.5f * window.height));
-    _content->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
-                                         CallFunc::create([this] { didShow(); }), nullptr));
+    _frame.runEntrance(kMaskOpacity, kMoveSeconds, _content,
+                       EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
+                       [this] { didShow(); });
 }
 
 void LuckySpinLayer::didShow() {
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
-    _isShowing = false;
 }
 
 void LuckySpinLayer::dismiss(bool animated) {
-    if (_isShowing || _isDismissing || _videoState != kVideoIdle) return;
-    _isDismissing = true;
+    if (_videoState != kVideoIdle || !_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     if (!animated) return removeSelf();
-    for (Node* faded :
-         {static_cast<Node*>(_background), static_cast<Node*>(_house), static_cast<Node*>(_mask)})
+    for (Node* faded : {static_cast<Node*>(_background), static_cast<Node*>(_house)})
         if (faded) faded->runAction(FadeTo::create(kMoveSeconds, 0));
     const Size window = Director::getInstance()->getWinSize();
-    _content->runAction(Sequence::create(
+    _frame.runExit(
+        kMoveSeconds, _content,
         EaseExponentialIn::create(MoveTo::create(kMoveSeconds, Vec2(window.width / 2, 1.5f * window.height))),
-        CallFunc::create([this] { removeSelf(); }), nullptr));
+        [this] { removeSelf(); });
+}
+
+BackKeyAnswer LuckySpinLayer::answerBackKey() {
+    dismiss(true);
+    return BackKeyAnswer::kClosed;
 }
 
 void LuckySpinLayer::removeSelf() {
-    _mask->setOpacity(0);
+    _frame.mask()->setOpacity(0);
     _content->setScale(0);
-    _isDismissing = false;
+    _frame.endDismiss();
     _menu->setEnabled(true);
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * 0.79f);
     unloadResources();
@@ -766,18 +742,13 @@ void LuckySpinLayer::onEnter() {
                         kNotificationServerTimeLoaded, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onServerTimeFailed),
                         kNotificationServerTimeFailed, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(LuckySpinLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
 
 void LuckySpinLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
+#include "services/bridge/RewardedVideo.h"
 
 class RefreshTimesLayer;
 class SpinItem;
@@ -13,7 +15,7 @@ class QVLabelSpriteFrame;
 // daily number of videos with a cool-down between two. The prize is paid at once and flies to its
 // counter; other screens hear of it through "kNotificationDidGetMagicFish". The banner is hidden
 // while the wheel is open.
-class LuckySpinLayer : public cocos2d::Layer {
+class LuckySpinLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 200;
     static constexpr int kGlowTag = 60;
@@ -23,10 +25,12 @@ public:
     static LuckySpinLayer* create();
     // The lucky spin under kTag on parent, or null.
     static LuckySpinLayer* findOn(cocos2d::Node* parent);
-    ~LuckySpinLayer() override;
 
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
+    // Animated.
+    void show(cocos2d::Node* parent, int zOrder) { show(parent, zOrder, true); }
+    BackKeyAnswer answerBackKey() override;
     virtual void didShow();
     virtual void removeSelf();
     virtual bool isTickScheduled() const { return _tickScheduled; }
@@ -35,10 +39,8 @@ public:
     virtual void setCountdownScheduled(bool scheduled) { _countdownScheduled = scheduled; }
     virtual int getVideoState() const { return _videoState; }
     virtual void setVideoState(int state) { _videoState = state; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
     bool init() override;
     void onEnter() override;
@@ -105,30 +107,30 @@ private:
     void onRetryButton(cocos2d::Ref* sender);
     void onServerTimeLoaded(cocos2d::Ref* sender);
     void onServerTimeFailed(cocos2d::Ref* sender);
-    void onVideoAdsCompleted(cocos2d::Ref* sender);
-    void onVideoAdsDidShow(cocos2d::Ref* sender);
-    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsCompleted();
+    void onVideoAdsDidShow();
+    void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
     cocos2d::Size _contentSizeValue;
     cocos2d::Sprite* _background = nullptr;
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _content = nullptr;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::Node> _content;
     cocos2d::Sprite* _house = nullptr;
     cocos2d::Menu* _menu = nullptr;
-    cocos2d::MenuItemSprite* _spinButton = nullptr;
-    cocos2d::MenuItemSprite* _retryButton = nullptr;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _spinButton;
+    cocos2d::RefPtr<cocos2d::MenuItemSprite> _retryButton;
     cocos2d::Sprite* _loadingCentre = nullptr;
-    cocos2d::__Array* _items = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _items;
     cocos2d::Sprite* _spinningCentre = nullptr;
-    cocos2d::Node* _wheel = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _wheel;
     cocos2d::Node* _greyCover = nullptr;
     cocos2d::Sprite* _bottomBar = nullptr;
-    RefreshTimesLayer* _countdown = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::Node* _fishBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _fishLabel = nullptr;
+    cocos2d::RefPtr<RefreshTimesLayer> _countdown;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
+    cocos2d::RefPtr<cocos2d::Node> _fishBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _fishLabel;
     bool _spinning = false;
     int _pickedIndex = -1;
     float _targetRotation = 0;
@@ -140,13 +142,11 @@ private:
     float _decelerationTime = 0;
     float _cruiseTime = 0;
     float _maxSpeed = 0;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _rewardPending = false;
     bool _displayVideoLogged = false;
     bool _pressVideoLogged = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
     int _videoState = kVideoIdle;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

@@ -6,39 +6,25 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 
 RefreshTimesLayer* RefreshTimesLayer::create() {
-    auto* layer = new (std::nothrow) RefreshTimesLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-RefreshTimesLayer::~RefreshTimesLayer() {
-    CC_SAFE_RELEASE(_hoursBox);
-    CC_SAFE_RELEASE(_minutesBox);
-    CC_SAFE_RELEASE(_secondsBox);
-    CC_SAFE_RELEASE(_clock);
+    return createAutoreleased<RefreshTimesLayer>(&RefreshTimesLayer::init);
 }
 
 void RefreshTimesLayer::setHoursBox(TimesNode* box) {
-    retainInto(_hoursBox, box);
+    _hoursBox = box;
 }
 
 void RefreshTimesLayer::setMinutesBox(TimesNode* box) {
-    retainInto(_minutesBox, box);
+    _minutesBox = box;
 }
 
 void RefreshTimesLayer::setSecondsBox(TimesNode* box) {
-    retainInto(_secondsBox, box);
+    _secondsBox = box;
 }
 
 void RefreshTimesLayer::setClock(Sprite* clock) {
-    retainInto(_clock, clock);
+    _clock = clock;
 }
 
 bool RefreshTimesLayer::init() {

@@ -12,7 +12,6 @@ public:
     static constexpr const char* kDigitTexture = "MainMenu/LuckySpinLayer.pvr.ccz";
 
     static RefreshTimesLayer* create();
-    ~RefreshTimesLayer() override;
 
     bool init() override;
     // Each setter holds a reference to the new node and lets go of the old one.
@@ -30,8 +29,8 @@ public:
     void reset();
 
 private:
-    TimesNode* _hoursBox = nullptr;
-    TimesNode* _minutesBox = nullptr;
-    TimesNode* _secondsBox = nullptr;
-    cocos2d::Sprite* _clock = nullptr;
+    cocos2d::RefPtr<TimesNode> _hoursBox;
+    cocos2d::RefPtr<TimesNode> _minutesBox;
+    cocos2d::RefPtr<TimesNode> _secondsBox;
+    cocos2d::RefPtr<cocos2d::Sprite> _clock;
 };

@@ -5,7 +5,6 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 
 namespace {
 
@@ -27,13 +26,7 @@ constexpr Prize kPrizes[SpinItem::kItemCount] = {
 } // namespace
 
 SpinItem* SpinItem::create(int index) {
-    auto* item = new (std::nothrow) SpinItem();
-    if (item && item->initWithIndex(index)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createAutoreleased<SpinItem>(&SpinItem::initWithIndex, index);
 }
 
 std::string SpinItem::iconFrameName(int index) {
@@ -41,22 +34,16 @@ std::string SpinItem::iconFrameName(int index) {
     return "LuckySpinLayer/bonusItem" + std::to_string(number) + ".png";
 }
 
-SpinItem::~SpinItem() {
-    CC_SAFE_RELEASE(_icon);
-    CC_SAFE_RELEASE(_countLabel);
-    CC_SAFE_RELEASE(_name);
-}
-
 void SpinItem::setIcon(Sprite* icon) {
-    retainInto(_icon, icon);
+    _icon = icon;
 }
 
 void SpinItem::setCountLabel(quoveras::QVLabelSpriteFrame* label) {
-    retainInto(_countLabel, label);
+    _countLabel = label;
 }
 
 void SpinItem::setPrizeName(__String* name) {
-    retainInto(_name, name);
+    _name = name;
 }
 
 bool SpinItem::initWithIndex(int index) {

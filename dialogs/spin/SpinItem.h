@@ -18,7 +18,6 @@ public:
     static SpinItem* create(int index);
     // The picture of the prize at index: the magic fish for even indexes, else bonusItem<index + 1>.
     static std::string iconFrameName(int index);
-    ~SpinItem() override;
 
     virtual bool initWithIndex(int index);
     virtual const cocos2d::Size& getSize() const { return _size; }
@@ -50,7 +49,7 @@ private:
     int _rangeLow = 0;
     int _rangeHigh = 0;
     int _rewardType = kRewardNone;
-    cocos2d::Sprite* _icon = nullptr;
-    quoveras::QVLabelSpriteFrame* _countLabel = nullptr;
-    cocos2d::__String* _name = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _icon;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _countLabel;
+    cocos2d::RefPtr<cocos2d::__String> _name;
 };

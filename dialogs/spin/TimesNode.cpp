@@ -12,31 +12,19 @@ USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
 
 TimesNode* TimesNode::create(int kind) {
-    auto* node = new (std::nothrow) TimesNode();
-    if (node && node->initWithKind(kind)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
-}
-
-TimesNode::~TimesNode() {
-    CC_SAFE_RELEASE(_background);
-    CC_SAFE_RELEASE(_firstDigit);
-    CC_SAFE_RELEASE(_secondDigit);
+    return createAutoreleased<TimesNode>(&TimesNode::initWithKind, kind);
 }
 
 void TimesNode::setBackground(Sprite* background) {
-    MenuParts::retainInto(_background, background);
+    _background = background;
 }
 
 void TimesNode::setFirstDigit(QVLabelSpriteFrame* digit) {
-    MenuParts::retainInto(_firstDigit, digit);
+    _firstDigit = digit;
 }
 
 void TimesNode::setSecondDigit(QVLabelSpriteFrame* digit) {
-    MenuParts::retainInto(_secondDigit, digit);
+    _secondDigit = digit;
 }
 
 bool TimesNode::initWithKind(int kind) {

@@ -12,7 +12,6 @@ public:
     enum Kind { kHours = 1, kMinutes = 2, kSeconds = 3 };
 
     static TimesNode* create(int kind);
-    ~TimesNode() override;
 
     virtual bool initWithKind(int kind);
     virtual int getKind() const { return _kind; }
@@ -30,7 +29,7 @@ public:
 
 private:
     int _kind = 0;
-    cocos2d::Sprite* _background = nullptr;
-    quoveras::QVLabelSpriteFrame* _firstDigit = nullptr;
-    quoveras::QVLabelSpriteFrame* _secondDigit = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _background;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _firstDigit;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _secondDigit;
 };

@@ -12,6 +12,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -23,7 +24,6 @@
 #include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
-using MenuParts::retainInto;
 using quoveras::QVLabelSpriteFrame;
 
 namespace {
@@ -78,48 +78,25 @@ Sprite* scaledFrame(const char* frame, float scale) {
 } // namespace
 
 StoreAlertLayer* StoreAlertLayer::create(__String* source) {
-    auto* layer = new (std::nothrow) StoreAlertLayer();
-    if (layer && layer->initWithSource(source)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<StoreAlertLayer>(&StoreAlertLayer::initWithSource, source);
 }
 
 StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {
     return parent ? dynamic_cast<StoreAlertLayer*>(parent->getChildByTag(kTag)) : nullptr;
 }
 
-StoreAlertLayer::~StoreAlertLayer() {
-    CC_SAFE_RELEASE(_panel);
-    CC_SAFE_RELEASE(_freeGoldNode);
-    CC_SAFE_RELEASE(_goldBar);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_videoButton);
-    CC_SAFE_RELEASE(_countdownLabel);
-    CC_SAFE_RELEASE(_source);
-}
-
 bool StoreAlertLayer::initWithSource(__String* source) {
     loadSheets();
     if (!Layer::init()) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
-    _mask->setAnchorPoint(Vec2::ZERO);
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask);
-    retainInto(_source, source);
+    _frame.addMask(this);
+    _source = source;
     createPanel();
     if (!_panel) return false;
     createGoldBar();
     createCloseButton();
     createFreeGoldSection();
     startTick();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(StoreAlertLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -148,7 +125,7 @@ void StoreAlertLayer::createPanel() {
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setPosition(restingPanelCentre());
     addChild(panel);
-    retainInto(_panel, panel);
+    _panel = panel;
 
     const Size size = _panel->getContentSize();
     if (Sprite* title = Sprite::createWithSpriteFrameName("StoreText/Title.png")) {
@@ -166,8 +143,8 @@ void StoreAlertLayer::createGoldBar() {
     if (_goldBar) _goldBar->removeFromParent();
     QVLabelSpriteFrame* label = nullptr;
     Node* bar = GoldDisplay::createGoldBar(gameUser()->getGold(), phoneValue(4), &label);
-    retainInto(_goldBar, bar);
-    retainInto(_goldLabel, label);
+    _goldBar = bar;
+    _goldLabel = label;
     if (!_goldBar) return;
     _goldBar->setPosition(goldBarPosition());
     _panel->addChild(_goldBar, 1);
@@ -219,7 +196,7 @@ void StoreAlertLayer::createFreeGoldSection() {
         text->setPosition(Vec2(phoneValue(131), middle));
         section->addChild(text, 1);
     }
-    retainInto(_freeGoldNode, section);
+    _freeGoldNode = section;
     refreshVideoButton();
     const Size size = _panel->getContentSize();
     _freeGoldNode->setPosition(Vec2(size.width / 2, size.height - phoneValue(821)));
@@ -279,7 +256,7 @@ void StoreAlertLayer::showVideoCountdownLook() {
         _countdownImage->setPosition(Vec2(phoneValue(530), size.height - phoneValue(819)));
         _panel->addChild(_countdownImage, 3);
     }
-    retainInto(_countdownLabel, QVLabelSpriteFrame::create("0.0.0", kCountdownDigits, kStoreTexture));
+    _countdownLabel = QVLabelSpriteFrame::create("0.0.0", kCountdownDigits, kStoreTexture);
     _countdownLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     _countdownLabel->setPosition(Vec2(phoneValue(530), size.height - phoneValue(814)));
     _panel->addChild(_countdownLabel, 4);
@@ -292,8 +269,8 @@ void StoreAlertLayer::showVideoButton() {
     if (_videoButton) _videoButton->removeFromParent();
     Sprite* pressed = createVideoButtonImage(false);
     if (pressed) pressed->setScale(0.93f);
-    retainInto(_videoButton, QVMenuItemSprite::create(createVideoButtonImage(false), pressed, this,
-                                                      menu_selector(StoreAlertLayer::onVideoButton), false));
+    _videoButton = QVMenuItemSprite::create(createVideoButtonImage(false), pressed, this,
+                                            menu_selector(StoreAlertLayer::onVideoButton), false);
     _videoButton->setPosition(Vec2(phoneValue(530), _panel->getContentSize().height - phoneValue(819)));
     _menu->addChild(_videoButton, 1);
     if (!_videoDisplayLogged) {
@@ -397,7 +374,9 @@ void StoreAlertLayer::onVideoButton(Ref*) {
         showVideoLimitTip();
         return;
     }
-    if (!_videoClaim.show()) return;
+    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
+                      [this] { onVideoAdsDidDismiss(); }}))
+        return;
     logShopEvent("Press_Video");
     _videoState = kVideoOnScreen;
     if (_videoButton) _videoButton->setEnabled(false);
@@ -431,30 +410,28 @@ void StoreAlertLayer::onGoldChanged(Ref*) {
     refreshGoldLabel();
 }
 
-void StoreAlertLayer::onVideoAdsDidShow(Ref*) {
-    if (!_videoClaim.owns()) return;
+void StoreAlertLayer::onVideoAdsDidShow() {
     _videoState = kVideoOnScreen;
     _rewardPending = false;
 }
 
-void StoreAlertLayer::onVideoAdsCompleted(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsCompleted() {
+    if (_rewardPending) return;
     _videoState = kVideoRewarding;
     _rewardPending = true;
+    Wallet::earnGold(kGoldFromStoreVideo, kGoldPerVideo);
     QVGameUser* user = gameUser();
-    user->addGold(kGoldPerVideo);
     // A day that turned before the once-a-second tick noticed is reset and moved on before the
     // video is counted, or the tick would wipe this video and its cool-down.
     user->scheduleNextDailyReset();
     user->addShopVideoCount(1);
     user->startShopVideoCoolTime();
-    EventLog::logGoldGain(kGoldFromStoreVideo, kGoldPerVideo);
     playGoldFly();
     logShopEvent("VideoCompleted");
 }
 
-void StoreAlertLayer::onVideoAdsDidDismiss(Ref*) {
-    if (_rewardPending || !_videoClaim.finish()) return;
+void StoreAlertLayer::onVideoAdsDidDismiss() {
+    if (_rewardPending) return;
     _menu->setEnabled(true);
     _isLocked = false;
     refreshVideoButton();
@@ -494,15 +471,14 @@ void StoreAlertLayer::onGoldFlyFinished() {
     refreshGoldLabel();
     refreshVideoButton();
     _videoState = kVideoIdle;
-    __NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+    Wallet::announceReward();
 }
 
-void StoreAlertLayer::show(Node* parent) {
-    if (_isShowing || _isDismissing || !parent) return;
-    _isShowing = true;
+void StoreAlertLayer::show(Node* parent, int zOrder) {
+    if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
-    parent->addChild(this, kZOrder, kTag);
-    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
+    parent->addChild(this, zOrder, kTag);
+    _frame.fadeMask(kMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
@@ -510,29 +486,32 @@ void StoreAlertLayer::show(Node* parent) {
 }
 
 void StoreAlertLayer::didShow() {
-    _isShowing = false;
-    _mask->setOpacity(kMaskOpacity);
+    _frame.endShow(kMaskOpacity);
 }
 
 void StoreAlertLayer::dismiss() {
-    if (_isShowing || _isDismissing || _isLocked) return;
-    _isDismissing = true;
+    if (_isLocked || !_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     _isLocked = true;
-    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    _frame.fadeMask(0, kDismissSeconds);
     _panel->runAction(Sequence::create(
         ScaleTo::create(0.2f, 1.1f),
         Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f), nullptr), nullptr));
     runAfter(this, kDismissSeconds, [this] { removeSelf(); });
 }
 
+BackKeyAnswer StoreAlertLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
+}
+
 void StoreAlertLayer::removeSelf() {
-    _isDismissing = false;
+    _frame.endDismiss();
     unloadSheets();
     removeFromParentAndCleanup(true);
 }
 
-void StoreAlertLayer::adjustForBanner() {
+void StoreAlertLayer::bannerMoved() {
     _panel->runAction(MoveTo::create(0.3f, restingPanelCentre()));
     if (_goldBar) _goldBar->runAction(MoveTo::create(0.3f, goldBarPosition()));
 }
@@ -542,12 +521,6 @@ void StoreAlertLayer::onEnter() {
     auto* center = __NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onGoldChanged),
                         kNotificationDidGetMagicFish, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsCompleted),
-                        NativeBridge::kNotificationVideoAdsCompleted, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidShow),
-                        NativeBridge::kNotificationVideoAdsDidShow, nullptr);
-    center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidDismiss),
-                        NativeBridge::kNotificationVideoAdsDidDismiss, nullptr);
     center->addObserver(this, callfuncO_selector(StoreAlertLayer::onVideoAdsDidCache),
                         NativeBridge::kNotificationVideoAdsDidCache, nullptr);
 }
@@ -559,6 +532,7 @@ void StoreAlertLayer::onEnterTransitionDidFinish() {
 
 void StoreAlertLayer::onExit() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
+    _video.stopListening();
     Layer::onExit();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
+#include "services/bridge/RewardedVideo.h"
 
 class QVMenuItemSprite;
 namespace quoveras {
@@ -12,7 +14,7 @@ class QVLabelSpriteFrame;
 // videos with a cool-down between two, during which a countdown stands in for the button. Opened
 // on a screen's main layer under tag and z-order 1000; a reward reaches the other screens through
 // "kNotificationDidGetMagicFish".
-class StoreAlertLayer : public cocos2d::Layer {
+class StoreAlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 1000;
     static constexpr int kZOrder = 1000;
@@ -28,12 +30,12 @@ public:
     static StoreAlertLayer* create(cocos2d::__String* source);
     // The store under kTag on parent, or null.
     static StoreAlertLayer* findOn(cocos2d::Node* parent);
-    ~StoreAlertLayer() override;
 
     bool initWithSource(cocos2d::__String* source);
-    void show(cocos2d::Node* parent);
+    void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
-    void adjustForBanner();
+    BackKeyAnswer answerBackKey() override;
+    void bannerMoved() override;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -41,8 +43,8 @@ public:
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     int getVideoState() const { return _videoState; }
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     bool isLocked() const { return _isLocked; }
     cocos2d::Node* getPanel() const { return _panel; }
     cocos2d::Menu* getMenu() const { return _menu; }
@@ -82,30 +84,28 @@ private:
     void onCloseButton(cocos2d::Ref* sender);
     void onVideoButton(cocos2d::Ref* sender);
     void onGoldChanged(cocos2d::Ref* sender);
-    void onVideoAdsCompleted(cocos2d::Ref* sender);
-    void onVideoAdsDidShow(cocos2d::Ref* sender);
-    void onVideoAdsDidDismiss(cocos2d::Ref* sender);
+    void onVideoAdsCompleted();
+    void onVideoAdsDidShow();
+    void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
-    cocos2d::Node* _panel = nullptr;
-    cocos2d::Node* _freeGoldNode = nullptr;
-    cocos2d::Node* _goldBar = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    ModalFrame _frame;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<cocos2d::Node> _freeGoldNode;
+    cocos2d::RefPtr<cocos2d::Node> _goldBar;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
     cocos2d::Menu* _menu = nullptr;
-    QVMenuItemSprite* _videoButton = nullptr;
+    cocos2d::RefPtr<QVMenuItemSprite> _videoButton;
     cocos2d::Sprite* _countdownImage = nullptr;
-    quoveras::QVLabelSpriteFrame* _countdownLabel = nullptr;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _countdownLabel;
     cocos2d::Node* _loadingNode = nullptr;
     cocos2d::Sprite* _limitTip = nullptr;
-    cocos2d::__String* _source = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _source;
     int _videoState = kVideoIdle;
-    bool _isShowing = false;
-    bool _isDismissing = false;
     bool _isLocked = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
-    RewardedVideoClaim _videoClaim;
+    RewardedVideo _video;
     bool _rewardPending = false;
     bool _videoDisplayLogged = false;
     std::string _textSheet;

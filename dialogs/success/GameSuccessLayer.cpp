@@ -1,6 +1,5 @@
 #include "dialogs/success/GameSuccessLayer.h"
 
-#include "dialogs/base/WindowMask.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationHelper.h"
@@ -44,13 +43,7 @@ void placeOn(Node* parent, Node* node, const Vec2& anchor, const Vec2& at, int z
 
 GameSuccessLayer* GameSuccessLayer::create(int score, int stage, int targetScore) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    auto* layer = new (std::nothrow) GameSuccessLayer();
-    if (layer && layer->initWithValues(score, stage, targetScore)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameSuccessLayer>(&GameSuccessLayer::initWithValues, score, stage, targetScore);
 }
 
 GameSuccessLayer::~GameSuccessLayer() {
@@ -67,8 +60,7 @@ bool GameSuccessLayer::initWithValues(int score, int stage, int targetScore) {
     _score = score;
 
     const Size window = Director::getInstance()->getWinSize();
-    _mask = createWindowMask();
-    addChild(_mask, 0);
+    _frame.addMask(this);
 
     _content = Node::create();
     _background = Sprite::create(kBackground);
@@ -86,10 +78,7 @@ bool GameSuccessLayer::initWithValues(int score, int stage, int targetScore) {
 
     addPanelParts(stage, targetScore);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -150,23 +139,22 @@ void GameSuccessLayer::enableMenu() {
     _menu->setEnabled(true);
 }
 
-void GameSuccessLayer::show(Node* parent, int zOrder, int tag) {
-    if (!parent || _isShowing || _isDismissing) return;
-    _isShowing = true;
+void GameSuccessLayer::show(Node* parent, int zOrder) {
+    if (!parent || !_frame.beginShow()) return;
     disableMenu();
     QVGameUser* player = DataSource::getInstance()->getGameUser();
     const bool newBest = player->isNewHighScore();
     const Size window = Director::getInstance()->getWinSize();
     setPosition(Vec2(window.width / 2, window.height / 2));
-    parent->addChild(this, zOrder, tag);
+    parent->addChild(this, zOrder);
     newBest ? showNewBest() : showPlain();
     player->setNewHighScore(false);
 }
 
 // The panel bounces in, flowers burst, and the score counts up.
 void GameSuccessLayer::showPlain() {
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(0.5f, kMaskOpacity));
+    _frame.mask()->setOpacity(0);
+    _frame.fadeMask(kMaskOpacity, 0.5f);
     _content->setScale(0.0f);
     _content->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.3f, 1.15f)),
                                          ScaleTo::create(0.2f, 0.92f), ScaleTo::create(0.2f, 1.05f),
@@ -178,8 +166,8 @@ void GameSuccessLayer::showPlain() {
 
 // The cup plays first and the panel fades in under it; the crown's landing starts the count.
 void GameSuccessLayer::showNewBest() {
-    _mask->setOpacity(0);
-    _mask->runAction(FadeTo::create(0.2f, kMaskOpacity));
+    _frame.mask()->setOpacity(0);
+    _frame.fadeMask(kMaskOpacity, 0.2f);
     playCup();
     _content->setOpacity(0);
     _content->runAction(Sequence::create(DelayTime::create(1.612f), FadeTo::create(0.3f, 255), nullptr));
@@ -262,13 +250,13 @@ void GameSuccessLayer::showNextButton() {
 
 void GameSuccessLayer::didShow() {
     enableMenu();
-    _isShowing = false;
+    _frame.endShow();
     _nextButton->startIdleAnimation(kNextIdleOrder);
 }
 
 void GameSuccessLayer::onNext(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
     disableMenu();
-    _isDismissing = true;
+    _frame.beginDismiss();
     if (_delegate) _delegate->alertLayerGotoNextGameAction();
 }

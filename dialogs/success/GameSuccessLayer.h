@@ -2,6 +2,8 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class MenuItemNormalSprite;
 class ScoreLabel;
@@ -10,7 +12,7 @@ class ScoreLabel;
 // one button goes on. A new best score brings a trophy cup first and a crown that flies onto the
 // panel; the count starts when the crown lands. The button reports through AlertLayerDelegate;
 // the play screen removes the dialog.
-class GameSuccessLayer : public cocos2d::Layer {
+class GameSuccessLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr GLubyte kMaskOpacity = 150;
 
@@ -24,19 +26,17 @@ public:
     virtual bool initWithValues(int score, int stage, int targetScore);
     virtual void disableMenu();
     virtual void enableMenu();
-    virtual void show(cocos2d::Node* parent, int zOrder, int tag);
+    virtual void show(cocos2d::Node* parent, int zOrder);
     virtual void didShow();
     virtual AlertLayerDelegate* getDelegate() const { return _delegate; }
     // Not retained.
     virtual void setDelegate(AlertLayerDelegate* delegate) { _delegate = delegate; }
     virtual const cocos2d::Size& getContentSizeValue() const { return _contentSizeValue; }
     virtual void setContentSizeValue(const cocos2d::Size& size) { _contentSizeValue = size; }
-    virtual bool isShowing() const { return _isShowing; }
-    virtual void setShowing(bool showing) { _isShowing = showing; }
-    virtual bool isDismissing() const { return _isDismissing; }
-    virtual void setDismissing(bool dismissing) { _isDismissing = dismissing; }
+    virtual bool isShowing() const { return _frame.isShowing(); }
+    virtual bool isDismissing() const { return _frame.isDismissing(); }
 
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Node* getContent() const { return _content; }
     ScoreLabel* getScoreLabel() const { return _scoreLabel; }
     cocos2d::Menu* getMenu() const { return _menu; }
@@ -55,7 +55,7 @@ private:
     void showNextButton();
     void onNext(cocos2d::Ref* sender);
 
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Sprite* _background = nullptr;
     cocos2d::Node* _content = nullptr;
     ScoreLabel* _scoreLabel = nullptr;
@@ -65,6 +65,4 @@ private:
     int _score = 0;
     AlertLayerDelegate* _delegate = nullptr;
     cocos2d::Size _contentSizeValue;
-    bool _isShowing = false;
-    bool _isDismissing = false;
 };

@@ -31,13 +31,7 @@ constexpr int kPropStateUnlocked = 2;
 } // namespace
 
 PropUnlockLayer* PropUnlockLayer::create(int propType) {
-    auto* layer = new (std::nothrow) PropUnlockLayer();
-    if (layer && layer->initWithPropType(propType)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PropUnlockLayer>(&PropUnlockLayer::initWithPropType, propType);
 }
 
 Sprite* PropUnlockLayer::createBackground() {

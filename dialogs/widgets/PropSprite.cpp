@@ -28,22 +28,12 @@ constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 } // namespace
 
 PropSprite* PropSprite::create(int propType, Ref* target, SEL_MenuHandler selector) {
-    auto* button = new (std::nothrow) PropSprite();
-    if (button && button->initWithPropType(propType, target, selector)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return createAutoreleased<PropSprite>(&PropSprite::initWithPropType, propType, target, selector);
 }
 
 const char* PropSprite::getIconFrameName(int propType) {
     const PropLook* look = propLookOf(propType);
     return look ? look->iconFrame : "";
-}
-
-PropSprite::~PropSprite() {
-    if (_propData) _propData->release();
 }
 
 void PropSprite::onExit() {
@@ -55,7 +45,6 @@ bool PropSprite::initWithPropType(int propType, Ref* target, SEL_MenuHandler sel
     QVGameUser* user = DataSource::getInstance()->getGameUser();
     _propData = user ? user->getPropData(propType) : nullptr;
     if (!_propData) return false;
-    _propData->retain();
     _propID = _propData->getPropID();
 
     Sprite* normal = isLocked() ? frameSprite("BottomLayer/lock.png") : createIconSprite();

@@ -24,7 +24,6 @@ public:
     // Null when the player's record has no such prop.
     static PropSprite* create(int propType, cocos2d::Ref* target, cocos2d::SEL_MenuHandler selector);
     static const char* getIconFrameName(int propType);
-    ~PropSprite() override;
 
     // Drops the selected look, so its animation file is released also when the screen goes away
     // in prop mode.
@@ -66,7 +65,7 @@ private:
     void playIncreaseEffect();
 
     int _propID = 0;
-    PropData* _propData = nullptr;
+    cocos2d::RefPtr<PropData> _propData;
     quoveras::QVLabelSpriteFrame* _countBadge = nullptr;
     cocos2d::Sprite* _goldAdd = nullptr;
     cocostudio::Armature* _selectedArmature = nullptr;

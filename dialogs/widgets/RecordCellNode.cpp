@@ -37,29 +37,14 @@ Vec2 continueTextOffset() {
 
 RecordCellNode* RecordCellNode::create(QVGameData* record, int index, Ref* target, SEL_MenuHandler selector,
                                        bool inGuide) {
-    auto* cell = new RecordCellNode();
-    if (cell->initWithRecord(record, index, target, selector, inGuide)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
-}
-
-RecordCellNode::~RecordCellNode() {
-    CC_SAFE_RELEASE(_record);
-    CC_SAFE_RELEASE(_cupSprite);
-    CC_SAFE_RELEASE(_rankLabel);
-    CC_SAFE_RELEASE(_levelBadge);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_actionButton);
-    CC_SAFE_RELEASE(_scoreLabel);
+    return createAutoreleased<RecordCellNode>(&RecordCellNode::initWithRecord, record, index, target,
+                                              selector, inGuide);
 }
 
 bool RecordCellNode::initWithRecord(QVGameData* record, int index, Ref* target, SEL_MenuHandler selector,
                                     bool inGuide) {
     if (!Node::init()) return false;
-    MenuParts::retainInto(_record, record);
+    _record = record;
     _index = index;
     _inGuide = inGuide;
     Sprite* background = MenuParts::frameSprite("HistoryRecordLayer/cellBG.png");
@@ -75,11 +60,11 @@ bool RecordCellNode::initWithRecord(QVGameData* record, int index, Ref* target, 
 }
 
 void RecordCellNode::setMenu(Menu* menu) {
-    MenuParts::retainInto(_menu, menu);
+    _menu = menu;
 }
 
 void RecordCellNode::setScoreLabel(QVLabelSpriteFrame* label) {
-    MenuParts::retainInto(_scoreLabel, label);
+    _scoreLabel = label;
 }
 
 bool RecordCellNode::showsContinue() const {
@@ -89,16 +74,15 @@ bool RecordCellNode::showsContinue() const {
 void RecordCellNode::addRank() {
     const Size cell = getContentSize();
     if (_index >= kRankCups) {
-        MenuParts::retainInto(_rankLabel,
-                              QVLabelSpriteFrame::create(std::to_string(_index + 1).c_str(),
-                                                         "HistoryRecordLayer/number/L", kSheetTexture));
+        _rankLabel = QVLabelSpriteFrame::create(std::to_string(_index + 1).c_str(),
+                                                "HistoryRecordLayer/number/L", kSheetTexture);
         _rankLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         _rankLabel->setPosition(Vec2(phoneValue(70), cell.height / 2));
         addChild(_rankLabel, 1);
         return;
     }
     const std::string cup = "HistoryRecordLayer/cup" + std::to_string(_index + 1) + ".png";
-    MenuParts::retainInto(_cupSprite, MenuParts::frameSprite(cup.c_str()));
+    _cupSprite = MenuParts::frameSprite(cup.c_str());
     _cupSprite->setPosition(Vec2(phoneValue(70), cell.height / 2 - phoneValue(4)));
     addChild(_cupSprite, 2);
 }
@@ -106,8 +90,8 @@ void RecordCellNode::addRank() {
 void RecordCellNode::addStageBadge() {
     const Size cell = getContentSize();
     const bool topRank = _index < kRankCups;
-    MenuParts::retainInto(_levelBadge, MenuParts::frameSprite(topRank ? "HistoryRecordLayer/levelBG_Red.png"
-                                                                      : "HistoryRecordLayer/levelBG.png"));
+    _levelBadge = MenuParts::frameSprite(topRank ? "HistoryRecordLayer/levelBG_Red.png"
+                                                 : "HistoryRecordLayer/levelBG.png");
     _levelBadge->setPosition(Vec2(phoneValue(249), cell.height - phoneValue(38)));
     addChild(_levelBadge, 2);
 
@@ -149,9 +133,8 @@ void RecordCellNode::addActionButton(Ref* target, SEL_MenuHandler selector) {
     setMenu(Menu::create());
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu, 2);
-    MenuParts::retainInto(
-        _actionButton,
-        QVMenuItemSprite::create(createButtonLook(false), createButtonLook(true), target, selector, false));
+    _actionButton =
+        QVMenuItemSprite::create(createButtonLook(false), createButtonLook(true), target, selector, false);
     _actionButton->setTag(_index);
     _actionButton->setPosition(
         Vec2(getContentSize().width - phoneValue(131), getContentSize().height / 2 - phoneValue(4)));

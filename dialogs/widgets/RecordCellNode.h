@@ -19,7 +19,6 @@ public:
     // A null record gives an empty row: the cell background only.
     static RecordCellNode* create(QVGameData* record, int index, cocos2d::Ref* target,
                                   cocos2d::SEL_MenuHandler selector, bool inGuide);
-    ~RecordCellNode() override;
 
     virtual bool initWithRecord(QVGameData* record, int index, cocos2d::Ref* target,
                                 cocos2d::SEL_MenuHandler selector, bool inGuide);
@@ -46,13 +45,13 @@ private:
     void addActionButton(cocos2d::Ref* target, cocos2d::SEL_MenuHandler selector);
     cocos2d::Sprite* createButtonLook(bool pressed) const;
 
-    QVGameData* _record = nullptr;
-    cocos2d::Sprite* _cupSprite = nullptr;
-    quoveras::QVLabelSpriteFrame* _rankLabel = nullptr;
-    cocos2d::Sprite* _levelBadge = nullptr;
-    cocos2d::Menu* _menu = nullptr;
-    QVMenuItemSprite* _actionButton = nullptr;
-    quoveras::QVLabelSpriteFrame* _scoreLabel = nullptr;
+    cocos2d::RefPtr<QVGameData> _record;
+    cocos2d::RefPtr<cocos2d::Sprite> _cupSprite;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _rankLabel;
+    cocos2d::RefPtr<cocos2d::Sprite> _levelBadge;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<QVMenuItemSprite> _actionButton;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _scoreLabel;
     int _index = 0;
     bool _inGuide = false;
 };

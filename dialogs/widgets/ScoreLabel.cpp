@@ -17,13 +17,7 @@ constexpr float kSlowestSpeed = 2.0f;
 } // namespace
 
 ScoreLabel* ScoreLabel::create(int value, const char* framePrefix, const char* textureFile) {
-    auto* label = new (std::nothrow) ScoreLabel();
-    if (label && label->initWithValue(value, framePrefix, textureFile)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createAutoreleased<ScoreLabel>(&ScoreLabel::initWithValue, value, framePrefix, textureFile);
 }
 
 bool ScoreLabel::initWithValue(int value, const char* framePrefix, const char* textureFile) {

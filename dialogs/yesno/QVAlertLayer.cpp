@@ -18,21 +18,13 @@ constexpr GLubyte kMaskOpacity = 128;
 } // namespace
 
 QVAlertLayer* QVAlertLayer::create(const char* message) {
-    auto* alert = new QVAlertLayer();
-    if (alert->initWithMessage(message)) {
-        alert->autorelease();
-        return alert;
-    }
-    delete alert;
-    return nullptr;
+    return createAutoreleased<QVAlertLayer>(&QVAlertLayer::initWithMessage, message);
 }
 
 bool QVAlertLayer::initWithMessage(const char* message) {
     if (!Layer::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    _mask = LayerColor::create(Color4B(0, 0, 0, 0));
-    _mask->setPosition(Vec2::ZERO);
-    addChild(_mask, -1);
+    _frame.addMask(this, -1);
     buildPanel();
 
     const Size panel = _panel->getContentSize();
@@ -49,10 +41,7 @@ bool QVAlertLayer::initWithMessage(const char* message) {
     _noItem = createButton("QVAlertLayer/no", QVAlertLayerDelegate::kButtonNo, -phoneValue(120));
     _yesItem = createButton("QVAlertLayer/yes", QVAlertLayerDelegate::kButtonYes, phoneValue(120));
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -94,12 +83,11 @@ QVMenuItemSprite* QVAlertLayer::createButton(const char* textBase, int tag, floa
     return item;
 }
 
-void QVAlertLayer::show(Node* parent, int tag) {
-    if (_isShowing || _isDismissing) return;
-    _isShowing = true;
+void QVAlertLayer::show(Node* parent, int zOrder) {
+    if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
-    if (!getParent() && parent) parent->addChild(this, kZOrder, tag);
-    _mask->runAction(FadeTo::create(kShowSeconds, kMaskOpacity));
+    if (!getParent() && parent) parent->addChild(this, zOrder);
+    _frame.fadeMask(kMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
@@ -107,21 +95,25 @@ void QVAlertLayer::show(Node* parent, int tag) {
 }
 
 void QVAlertLayer::didShow() {
-    _isShowing = false;
+    _frame.endShow();
     _menu->setEnabled(true);
 }
 
 void QVAlertLayer::dismiss() {
-    if (_isDismissing || _isShowing) return;
-    _isDismissing = true;
+    if (!_frame.beginDismiss()) return;
     _menu->setEnabled(false);
-    _mask->runAction(FadeTo::create(kDismissSeconds, 0));
+    _frame.fadeMask(0, kDismissSeconds);
     _panel->runAction(FadeTo::create(kDismissSeconds, 0));
     runAfter(this, kDismissSeconds, [this] { didDismiss(); });
 }
 
+BackKeyAnswer QVAlertLayer::answerBackKey() {
+    dismiss();
+    return BackKeyAnswer::kClosed;
+}
+
 void QVAlertLayer::didDismiss() {
-    _isDismissing = false;
+    _frame.endDismiss();
     _menu->setEnabled(true);
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     TextureCache* textures = Director::getInstance()->getTextureCache();
@@ -131,7 +123,7 @@ void QVAlertLayer::didDismiss() {
 }
 
 void QVAlertLayer::onButton(Ref* sender) {
-    if (_isShowing || _isDismissing) return;
+    if (_frame.isBusy()) return;
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     GameSound::getInstance()->playEffect(kSoundButton, false);
@@ -140,7 +132,7 @@ void QVAlertLayer::onButton(Ref* sender) {
 }
 
 bool QVAlertLayer::onTouchBegan(Touch* touch, Event* event) {
-    if (_isShowing || _isDismissing || !_closeOnTouchOutside) return true;
+    if (_frame.isBusy() || !_closeOnTouchOutside) return true;
     const Vec2 local = _panel->convertToNodeSpace(touch->getLocation());
     const Size size = _panel->getContentSize();
     if (!Rect(0, 0, size.width, size.height).containsPoint(local)) dismiss();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
+#include "dialogs/base/ModalFrame.h"
 
 class QVAlertLayer;
 class QVMenuItemSprite;
@@ -18,7 +20,7 @@ public:
 // The game's own question: a message in a panel with a no and a yes button over a dimmed screen.
 // It reports the button pressed and closes itself; a touch outside the panel closes it without
 // an answer. Presses during its 0.4 s entrance and 0.5 s exit are ignored.
-class QVAlertLayer : public cocos2d::Layer {
+class QVAlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr const char* kSheet = "MainMenu/QVAlertLayer.plist";
     static constexpr const char* kSheetTexture = "MainMenu/QVAlertLayer.pvr.ccz";
@@ -32,15 +34,16 @@ public:
     void setDelegate(QVAlertLayerDelegate* delegate) { _delegate = delegate; }
     QVAlertLayerDelegate* getDelegate() const { return _delegate; }
 
-    void show(cocos2d::Node* parent, int tag);
+    void show(cocos2d::Node* parent, int zOrder);
     void dismiss();
+    BackKeyAnswer answerBackKey() override;
     void onButton(cocos2d::Ref* sender);
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
-    bool isShowing() const { return _isShowing; }
-    bool isDismissing() const { return _isDismissing; }
+    bool isShowing() const { return _frame.isShowing(); }
+    bool isDismissing() const { return _frame.isDismissing(); }
     cocos2d::Node* getPanel() const { return _panel; }
-    cocos2d::LayerColor* getMask() const { return _mask; }
+    cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::LabelTTF* getMessageLabel() const { return _messageLabel; }
     QVMenuItemSprite* getNoItem() const { return _noItem; }
     QVMenuItemSprite* getYesItem() const { return _yesItem; }
@@ -52,10 +55,8 @@ private:
     void didDismiss();
 
     QVAlertLayerDelegate* _delegate = nullptr;
-    bool _isDismissing = false;
-    bool _isShowing = false;
     bool _closeOnTouchOutside = true;
-    cocos2d::LayerColor* _mask = nullptr;
+    ModalFrame _frame;
     cocos2d::Node* _panel = nullptr;
     cocos2d::Menu* _menu = nullptr;
     cocos2d::LabelTTF* _messageLabel = nullptr;

@@ -23,13 +23,7 @@ CCFreeFallAction* CCFreeFallAction::create(const Vec2& from, const Vec2& to) {
 }
 
 CCFreeFallAction* CCFreeFallAction::create(const Vec2& from, const Vec2& to, float gravity) {
-    auto* action = new (std::nothrow) CCFreeFallAction();
-    if (action && action->initWithPositions(from, to, gravity)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCFreeFallAction>(&CCFreeFallAction::initWithPositions, from, to, gravity);
 }
 
 bool CCFreeFallAction::initWithPositions(const Vec2& from, const Vec2& to, float gravity) {

@@ -5,13 +5,7 @@
 USING_NS_CC;
 
 CCLabelAction* CCLabelAction::create(int from, int to, bool plain, float duration) {
-    auto* action = new (std::nothrow) CCLabelAction();
-    if (action && action->initWithNumbers(from, to, plain, duration)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCLabelAction>(&CCLabelAction::initWithNumbers, from, to, plain, duration);
 }
 
 bool CCLabelAction::initWithNumbers(int from, int to, bool plain, float duration) {

@@ -3,13 +3,8 @@
 USING_NS_CC;
 
 CCMoveX* CCMoveX::create(float duration, const Vec2& position) {
-    auto* action = new (std::nothrow) CCMoveX();
-    if (action && action->initWithDuration(duration, position)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCMoveX>(
+        [&](CCMoveX* move) { return move->initWithDuration(duration, position); });
 }
 
 void CCMoveX::update(float t) {

@@ -11,13 +11,8 @@ constexpr float kShortestDuration = 1.0f / 60.0f;
 } // namespace
 
 CCSlowFallActionY* CCSlowFallActionY::create(const Vec2& start, float speed, float acceleration) {
-    auto* action = new (std::nothrow) CCSlowFallActionY();
-    if (action && action->initWithStart(start, speed, acceleration)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCSlowFallActionY>(&CCSlowFallActionY::initWithStart, start, speed,
+                                                 acceleration);
 }
 
 bool CCSlowFallActionY::initWithStart(const Vec2& start, float speed, float acceleration) {

@@ -11,13 +11,8 @@ constexpr float kCopyInterval = 0.15f;
 } // namespace
 
 CCStageClearMove* CCStageClearMove::create(float duration, const Vec2& position) {
-    auto* action = new (std::nothrow) CCStageClearMove();
-    if (action && action->initWithDuration(duration, position)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCStageClearMove>(
+        [&](CCStageClearMove* move) { return move->initWithDuration(duration, position); });
 }
 
 void CCStageClearMove::update(float t) {

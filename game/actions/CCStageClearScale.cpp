@@ -11,13 +11,8 @@ constexpr float kCopyInterval = 0.05f;
 } // namespace
 
 CCStageClearScale* CCStageClearScale::create(float duration, float scale) {
-    auto* action = new (std::nothrow) CCStageClearScale();
-    if (action && action->initWithDuration(duration, scale)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CCStageClearScale>(
+        [&](CCStageClearScale* action) { return action->initWithDuration(duration, scale); });
 }
 
 void CCStageClearScale::update(float t) {

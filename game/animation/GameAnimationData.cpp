@@ -39,13 +39,7 @@ std::string armatureFile(int armatureId) {
 } // namespace animation_ids
 
 GameAnimationData* GameAnimationData::create(int effectId) {
-    auto* data = new (std::nothrow) GameAnimationData();
-    if (data && data->initWithId(effectId)) {
-        data->autorelease();
-        return data;
-    }
-    delete data;
-    return nullptr;
+    return createAutoreleased<GameAnimationData>(&GameAnimationData::initWithId, effectId);
 }
 
 bool GameAnimationData::initWithId(int effectId) {
@@ -75,14 +69,9 @@ GameArmatureData* GameArmatureData::create(int armatureId) {
     const std::string file = animation_ids::armatureFile(armatureId);
     if (!file.empty()) {
         data->_filePath = __String::create(file);
-        data->_filePath->retain();
     }
     data->autorelease();
     return data;
-}
-
-GameArmatureData::~GameArmatureData() {
-    CC_SAFE_RELEASE(_filePath);
 }
 
 void GameArmatureData::removeUse() {

@@ -45,7 +45,6 @@ private:
 class GameArmatureData : public cocos2d::Ref {
 public:
     static GameArmatureData* create(int armatureId);
-    ~GameArmatureData() override;
 
     virtual int getId() const { return _id; }
     virtual int getUseCount() const { return _useCount; }
@@ -58,5 +57,5 @@ public:
 private:
     int _id = 0;
     int _useCount = 0;
-    cocos2d::__String* _filePath = nullptr;
+    cocos2d::RefPtr<cocos2d::__String> _filePath;
 };

@@ -42,13 +42,7 @@ void GameAnimationHelper::destroyInstance() {
 
 bool GameAnimationHelper::init() {
     _skeletonCache = __Dictionary::create();
-    _skeletonCache->retain();
     return true;
-}
-
-GameAnimationHelper::~GameAnimationHelper() {
-    CC_SAFE_RELEASE(_skeletonCache);
-    CC_SAFE_RELEASE(_armatures);
 }
 
 spine::SkeletonAnimation* GameAnimationHelper::createSkeletonAnimation(int effectId) {
@@ -81,7 +75,6 @@ cocostudio::Armature* GameAnimationHelper::createArmature(int armatureId) {
 void GameAnimationHelper::loadArmature(int armatureId) {
     if (!_armatures) {
         _armatures = __Dictionary::create();
-        _armatures->retain();
     }
     auto* data = static_cast<GameArmatureData*>(_armatures->objectForKey(armatureId));
     if (!data) {

@@ -17,7 +17,6 @@ public:
     static GameAnimationHelper* getInstance();
     // Forgets the loaded skeletons and the armature users, as the director's end forgets their frames.
     static void destroyInstance();
-    ~GameAnimationHelper() override;
 
     virtual bool init();
 
@@ -38,6 +37,6 @@ private:
     spine::SkeletonAnimation* createSharedSkeleton(int effectId);
     void releaseArmatureFile(const std::string& file);
 
-    cocos2d::__Dictionary* _skeletonCache = nullptr;
-    cocos2d::__Dictionary* _armatures = nullptr;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _skeletonCache;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _armatures;
 };

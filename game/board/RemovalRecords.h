@@ -8,7 +8,6 @@ class StarSprite;
 class StarEliminateParam : public cocos2d::Ref {
 public:
     static StarEliminateParam* create();
-    ~StarEliminateParam() override;
 
     void setStarSprite(StarSprite* sprite);
     StarSprite* getStarSprite() const { return _starSprite; }
@@ -17,7 +16,7 @@ public:
     int getScore() const { return _score; }
 
 private:
-    StarSprite* _starSprite = nullptr;
+    cocos2d::RefPtr<StarSprite> _starSprite;
     int _score = 0;
 };
 
@@ -26,7 +25,6 @@ private:
 class EliminateRowsAndNumber : public cocos2d::Ref {
 public:
     static EliminateRowsAndNumber* create();
-    ~EliminateRowsAndNumber() override;
 
     void setNumber(int number) { _number = number; }
     int getNumber() const { return _number; }
@@ -40,7 +38,7 @@ public:
 
 private:
     int _number = 0;
-    cocos2d::__Array* _rows = nullptr;
-    StarSprite* _lastStar = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _rows;
+    cocos2d::RefPtr<StarSprite> _lastStar;
     bool _byProp = false;
 };

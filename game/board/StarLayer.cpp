@@ -57,23 +57,14 @@ std::vector<std::pair<std::string, StarSprite*>> entriesOf(__Dictionary* sprites
 } // namespace board
 
 StarLayer* StarLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) StarLayer();
-    if (layer && layer->initWithGame(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<StarLayer>(&StarLayer::initWithGame, game);
 }
 
 bool StarLayer::initWithGame(QVGameData* game) {
     if (!game || !Layer::init()) return false;
     _game = game;
-    _game->retain();
     _sprites = __Dictionary::create();
-    _sprites->retain();
     _selection = __Dictionary::create();
-    _selection->retain();
 
     const float dropHeight = Director::getInstance()->getWinSize().height;
     DictElement* element = nullptr;
@@ -91,9 +82,6 @@ bool StarLayer::initWithGame(QVGameData* game) {
 }
 
 StarLayer::~StarLayer() {
-    CC_SAFE_RELEASE(_game);
-    CC_SAFE_RELEASE(_sprites);
-    CC_SAFE_RELEASE(_selection);
     _delegate = nullptr;
 }
 

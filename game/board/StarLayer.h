@@ -85,9 +85,9 @@ private:
     void settleAfterRecolour();
     void finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly);
 
-    QVGameData* _game = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
     StarLayerDelegate* _delegate = nullptr;
-    cocos2d::__Dictionary* _sprites = nullptr;
-    cocos2d::__Dictionary* _selection = nullptr;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _sprites;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _selection;
     bool _busy = false;
 };

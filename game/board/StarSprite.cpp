@@ -14,24 +14,13 @@ const Color3B kDimmed(80, 80, 80);
 } // namespace
 
 StarSprite* StarSprite::create(StarData* star) {
-    auto* sprite = new (std::nothrow) StarSprite();
-    if (sprite && sprite->initWithStar(star)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleased<StarSprite>(&StarSprite::initWithStar, star);
 }
 
 bool StarSprite::initWithStar(StarData* star) {
     if (!star || !initWithSpriteFrameName(star->getImageName())) return false;
     _star = star;
-    _star->retain();
     return true;
-}
-
-StarSprite::~StarSprite() {
-    CC_SAFE_RELEASE(_star);
 }
 
 void StarSprite::showSelected() {

@@ -11,7 +11,6 @@ public:
 
     // Null when the cat's frame is not in the sprite-frame cache.
     static StarSprite* create(StarData* star);
-    ~StarSprite() override;
 
     StarData* getStarData() const { return _star; }
 
@@ -26,5 +25,5 @@ public:
 private:
     bool initWithStar(StarData* star);
 
-    StarData* _star = nullptr;
+    cocos2d::RefPtr<StarData> _star;
 };

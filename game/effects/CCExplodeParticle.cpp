@@ -6,13 +6,7 @@
 USING_NS_CC;
 
 CCExplodeParticle* CCExplodeParticle::create() {
-    auto* particle = new (std::nothrow) CCExplodeParticle();
-    if (particle && particle->initWithTotalParticles(kTotalParticles)) {
-        particle->autorelease();
-        return particle;
-    }
-    delete particle;
-    return nullptr;
+    return createAutoreleased<CCExplodeParticle>(&CCExplodeParticle::initWithTotalParticles, kTotalParticles);
 }
 
 bool CCExplodeParticle::initWithTotalParticles(int numberOfParticles) {

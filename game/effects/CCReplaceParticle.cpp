@@ -13,13 +13,7 @@ constexpr float kDuration = -0.55f;
 } // namespace
 
 CCReplaceParticle* CCReplaceParticle::create() {
-    auto* particle = new (std::nothrow) CCReplaceParticle();
-    if (particle && particle->initWithTotalParticles(kTotalParticles)) {
-        particle->autorelease();
-        return particle;
-    }
-    delete particle;
-    return nullptr;
+    return createAutoreleased<CCReplaceParticle>(&CCReplaceParticle::initWithTotalParticles, kTotalParticles);
 }
 
 bool CCReplaceParticle::initWithTotalParticles(int numberOfParticles) {

@@ -6,15 +6,6 @@
 // Small pieces the settings, alert and history screens build themselves from.
 namespace MenuParts {
 
-// Keeps value in slot with a reference of the slot's own, releasing the old occupant; the same
-// object again changes nothing.
-template <class T> void retainInto(T*& slot, T* value) {
-    if (slot == value) return;
-    if (value) value->retain();
-    if (slot) slot->release();
-    slot = value;
-}
-
 using ::frameSprite;
 using ::languageSprite;
 // The current language is Chinese, either script.

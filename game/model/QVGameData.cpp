@@ -20,19 +20,11 @@ constexpr float kCellSizeInArt = 76.4f;
 } // namespace
 
 QVGameData* QVGameData::create() {
-    auto* game = new (std::nothrow) QVGameData();
-    if (game) game->autorelease();
-    return game;
+    return createAutoreleased<QVGameData>();
 }
 
 QVGameData::QVGameData() : _stars(__Dictionary::create()), _cellSize(getCellSize()) {
-    _stars->retain();
     fillUniformBoard();
-}
-
-QVGameData::~QVGameData() {
-    CC_SAFE_RELEASE(_stars);
-    CC_SAFE_RELEASE(_regroupSet);
 }
 
 float QVGameData::getCellSize() {
@@ -71,9 +63,7 @@ void QVGameData::fillUniformBoard() {
 }
 
 void QVGameData::replaceBoard() {
-    CC_SAFE_RELEASE(_stars);
     _stars = __Dictionary::create();
-    _stars->retain();
 }
 
 void QVGameData::addScore(int delta) {
@@ -174,7 +164,6 @@ void QVGameData::clusterSameColors() {
     if (!_stars) return;
     if (!_regroupSet) {
         _regroupSet = __Dictionary::create();
-        _regroupSet->retain();
     }
     _regroupSet->removeAllObjects();
 

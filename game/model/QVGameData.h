@@ -20,7 +20,6 @@ public:
 
     static QVGameData* create();
     QVGameData();
-    ~QVGameData() override;
 
     static float getCellSize();
 
@@ -102,8 +101,8 @@ private:
     EncryptValue<int> _score{0};
     EncryptValue<int> _stage{1};
     EncryptValue<int> _stageBeginScore{0};
-    cocos2d::__Dictionary* _stars = nullptr;
-    cocos2d::__Dictionary* _regroupSet = nullptr;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _stars;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _regroupSet;
     float _cellSize = 0.0f;
     int _replayOfRawScore = 0;
     bool _didShowGiftBox = false;

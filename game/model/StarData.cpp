@@ -12,9 +12,7 @@ const char* const kPosYKey = "posY";
 } // namespace
 
 StarData* StarData::create() {
-    auto* star = new (std::nothrow) StarData();
-    if (star) star->autorelease();
-    return star;
+    return cocos2d::createAutoreleased<StarData>();
 }
 
 // Built without printf: the end test and the generator make these keys for every cell they look at.

@@ -32,10 +32,6 @@ GameConfig::GameConfig() {
     _skeletonScale = scale->getFloat();
 }
 
-GameConfig::~GameConfig() {
-    CC_SAFE_RELEASE(_props);
-}
-
 PropConfig* GameConfig::getPropConfig(int propId) {
     if (!_props) loadPropConfigs();
     return dynamic_cast<PropConfig*>(_props->objectForKey(std::to_string(propId)));
@@ -45,7 +41,6 @@ PropConfig* GameConfig::getPropConfig(int propId) {
 // stage 0. It is not read again.
 void GameConfig::loadPropConfigs() {
     _props = __Dictionary::create();
-    _props->retain();
     auto* file = __Dictionary::createWithContentsOfFile(kPropConfigFile);
     if (!file) return;
     for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {

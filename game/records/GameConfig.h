@@ -16,12 +16,10 @@ public:
     PropConfig* getPropConfig(int propId);
     virtual float getSkeletonScale() const { return _skeletonScale; }
 
-    ~GameConfig() override;
-
 private:
     GameConfig();
     void loadPropConfigs();
 
-    cocos2d::__Dictionary* _props = nullptr;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _props;
     float _skeletonScale = 0.0f;
 };

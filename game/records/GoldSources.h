@@ -1,7 +1,7 @@
 #pragma once
 
-// Where gold came from and what it went on, as the analytics hooks count them
-// (EventLog::logGoldGain, EventLog::logGoldSpend).
+// Where gold came from and what it went on, as the wallet logs them (Wallet::earnGold,
+// Wallet::spendGold).
 enum GoldSource : int {
     kGoldFromNewUserGift = 1,
     kGoldFromStoreVideo = 3,

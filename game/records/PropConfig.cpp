@@ -4,13 +4,7 @@
 
 PropConfig* PropConfig::create(cocos2d::__Dictionary* entry) {
     if (!entry) return nullptr;
-    auto* config = new (std::nothrow) PropConfig();
-    if (config && config->initWithDictionary(entry)) {
-        config->autorelease();
-        return config;
-    }
-    CC_SAFE_DELETE(config);
-    return nullptr;
+    return createAutoreleased<PropConfig>(&PropConfig::initWithDictionary, entry);
 }
 
 bool PropConfig::initWithDictionary(cocos2d::__Dictionary* entry) {

@@ -30,10 +30,6 @@ PropData* PropData::create() {
     return prop;
 }
 
-PropData::~PropData() {
-    CC_SAFE_RELEASE(_config);
-}
-
 std::string PropData::keyFor(int propId) {
     return "Prop" + std::to_string(propId);
 }
@@ -73,7 +69,6 @@ void PropData::addPropCount(int delta) {
 PropConfig* PropData::getPropConfig() {
     if (!_config) {
         _config = GameConfig::getInstance()->getPropConfig(_propID);
-        CC_SAFE_RETAIN(_config);
     }
     return _config;
 }

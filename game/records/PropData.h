@@ -30,7 +30,6 @@ public:
     static PropData* create(int propId);
     // A record without an id, to be decoded.
     static PropData* create();
-    ~PropData() override;
 
     // Key of a prop in the player's prop dictionary, "Prop<id>".
     static std::string keyFor(int propId);
@@ -64,7 +63,7 @@ private:
     PropData() = default;
     int configValue(int (PropConfig::*value)() const);
 
-    PropConfig* _config = nullptr;
+    cocos2d::RefPtr<PropConfig> _config;
     int _propID = 0;
     EncryptValue<int> _propCount{3};
     int _propState = kLocked;

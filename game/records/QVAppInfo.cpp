@@ -33,13 +33,7 @@ constexpr int kRateUsStep = 15;
 
 } // namespace
 
-QVAppInfo::QVAppInfo() : _localAppVersion(__String::create("")) {
-    _localAppVersion->retain();
-}
-
-QVAppInfo::~QVAppInfo() {
-    CC_SAFE_RELEASE(_localAppVersion);
-}
+QVAppInfo::QVAppInfo() : _localAppVersion(__String::create("")) {}
 
 void QVAppInfo::encode(QVCoder* coder) {
     coder->encodeStringForKey(_localAppVersion, kLocalAppVersionKey);
@@ -58,9 +52,7 @@ void QVAppInfo::encode(QVCoder* coder) {
 }
 
 void QVAppInfo::decode(QVCoder* coder) {
-    CC_SAFE_RELEASE_NULL(_localAppVersion);
     _localAppVersion = coder->decodeStringForKey(kLocalAppVersionKey, __String::create(kVersionOfOldSaves));
-    _localAppVersion->retain();
     _openNumbe = coder->decodeIntForKey(kOpenNumbeKey, 0, savedRanges::kCount);
     _didRate = coder->decodeBoolForKey(kDidRateKey, false);
     _didRateFiveStar = coder->decodeBoolForKey(kDidRateFiveStarKey, false);
@@ -87,9 +79,7 @@ __String* QVAppInfo::getAppName() {
 bool QVAppInfo::checkAppVersion() {
     __String* bundleVersion = getAppVersion();
     if (_localAppVersion && _localAppVersion->_string == bundleVersion->_string) return false;
-    CC_SAFE_RELEASE(_localAppVersion);
     _localAppVersion = bundleVersion;
-    _localAppVersion->retain();
     _didShowFreeWallAlert = false;
     return true;
 }

@@ -7,7 +7,6 @@
 class QVAppInfo : public quoveras::QVCoding {
 public:
     QVAppInfo();
-    ~QVAppInfo() override;
 
     void encode(quoveras::QVCoder* coder) override;
     void decode(quoveras::QVCoder* coder) override;
@@ -42,7 +41,7 @@ public:
     bool isAdRemoved() const { return _didRemoveAd; }
 
 private:
-    cocos2d::__String* _localAppVersion;
+    cocos2d::RefPtr<cocos2d::__String> _localAppVersion;
     int _openNumbe = 0;
     bool _didRate = false;
     bool _didRateFiveStar = false;

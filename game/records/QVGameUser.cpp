@@ -83,42 +83,28 @@ std::set<int> putSavedProps(const std::vector<std::pair<std::string, quoveras::Q
 } // namespace
 
 QVGameUser* QVGameUser::create() {
-    auto* user = new (std::nothrow) QVGameUser();
-    if (user) user->autorelease();
-    return user;
+    return createAutoreleased<QVGameUser>();
 }
 
 QVGameUser::QVGameUser()
     : _historyRecordArray(__Array::createWithCapacity(kHistoryCapacity)), _propDic(__Dictionary::create()) {
-    _historyRecordArray->retain();
-    _propDic->retain();
     for (int propId = kFirstPropId; propId <= kLastPropId; ++propId)
         _propDic->setObject(PropData::create(propId), PropData::keyFor(propId));
 }
 
 QVGameUser::~QVGameUser() {
     __NotificationCenter::getInstance()->removeAllObservers(this);
-    CC_SAFE_RELEASE(_currentGame);
-    CC_SAFE_RELEASE(_historyRecordArray);
-    CC_SAFE_RELEASE(_propDic);
 }
 
 void QVGameUser::setCurrentGame(QVGameData* game) {
-    if (game == _currentGame) return;
-    CC_SAFE_RETAIN(game);
-    CC_SAFE_RELEASE(_currentGame);
     _currentGame = game;
 }
 
 void QVGameUser::setHistoryRecordArray(__Array* history) {
-    CC_SAFE_RETAIN(history);
-    CC_SAFE_RELEASE(_historyRecordArray);
     _historyRecordArray = history;
 }
 
 void QVGameUser::setPropDic(__Dictionary* props) {
-    CC_SAFE_RETAIN(props);
-    CC_SAFE_RELEASE(_propDic);
     _propDic = props;
 }
 

@@ -160,7 +160,7 @@ private:
     bool _reloadDataForiPhone = true;
     int _curLevel = 1;
     bool _newHighScore = false;
-    QVGameData* _currentGame = nullptr;
+    cocos2d::RefPtr<QVGameData> _currentGame;
     double _videoAdCoolTimeOfDay = 0;
     int _rouletteVideoAdsPlayCount = 0;
     double _rouletteVideoAdsCoolTimes = 0;
@@ -168,7 +168,7 @@ private:
     int _shopVideoAdsCount = 0;
     int _shopVideoAdsMaxCount = 8;
     double _shopVideoAdsCoolTimes = 0;
-    cocos2d::__Array* _historyRecordArray = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _historyRecordArray;
     bool _didGuideHistoryRecord = false;
     bool _didPlayOnGame = false;
     bool _didRewardsGoldOfNewUser = false;
@@ -178,7 +178,7 @@ private:
     bool _magicFishGuideDone = false;
     bool _didGuideRoulette = false;
     bool _didGuideGiftBox = false;
-    cocos2d::__Dictionary* _propDic = nullptr;
+    cocos2d::RefPtr<cocos2d::__Dictionary> _propDic;
     int _spareInt1 = 0;
     int _spareInt2 = 0;
     int _levelForMysteryBox = 1;

@@ -26,13 +26,7 @@ Scene* SplashLayer::scene() {
 }
 
 SplashLayer* SplashLayer::create() {
-    auto* layer = new (std::nothrow) SplashLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<SplashLayer>(&SplashLayer::init);
 }
 
 const char* SplashLayer::launchImageFor(int designKind) {

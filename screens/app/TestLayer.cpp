@@ -43,13 +43,8 @@ Scene* TestLayer::scene(bool showLanguageChoice, bool showResolutionChoice, bool
 }
 
 TestLayer* TestLayer::create(bool showLanguageChoice, bool showResolutionChoice, bool showLevelEdit) {
-    auto* layer = new (std::nothrow) TestLayer();
-    if (layer && layer->initWithChoices(showLanguageChoice, showResolutionChoice, showLevelEdit)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<TestLayer>(&TestLayer::initWithChoices, showLanguageChoice,
+                                         showResolutionChoice, showLevelEdit);
 }
 
 bool TestLayer::initWithChoices(bool showLanguageChoice, bool showResolutionChoice, bool showLevelEdit) {

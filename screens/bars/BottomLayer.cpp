@@ -44,18 +44,7 @@ float buttonY() {
 } // namespace
 
 BottomLayer* BottomLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) BottomLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-BottomLayer::~BottomLayer() {
-    if (_game) _game->release();
-    if (_container) _container->release();
+    return createAutoreleased<BottomLayer>(&BottomLayer::initWithGameData, game);
 }
 
 bool BottomLayer::initWithGameData(QVGameData* game) {
@@ -64,7 +53,6 @@ bool BottomLayer::initWithGameData(QVGameData* game) {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _game = game;
-    _game->retain();
 
     buildBackground();
     _menu = Menu::create();
@@ -100,7 +88,6 @@ void BottomLayer::unloadResources() {
 
 void BottomLayer::buildBackground() {
     _container = Node::create();
-    _container->retain();
     Sprite* background = Sprite::create(kBackground);
     if (!background) background = Sprite::create();
     if (isPhoneDeviceClass()) background->setScale(isRaisedBarDevice() ? 2.15f : 1.6f);

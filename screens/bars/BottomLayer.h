@@ -20,7 +20,6 @@ public:
     static constexpr int kHintTextTag = 100;
 
     static BottomLayer* create(QVGameData* game);
-    ~BottomLayer() override;
 
     virtual bool initWithGameData(QVGameData* game);
     virtual BottomLayerDelegate* getDelegate() const { return _delegate; }
@@ -93,9 +92,9 @@ private:
     PropSprite*& copySlot(int propType);
     cocos2d::Vec2 buttonPosition(int propType) const;
 
-    QVGameData* _game = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
     cocos2d::LayerColor* _propModeMask = nullptr;
-    cocos2d::Node* _container = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _container;
     cocos2d::Node* _hintBar = nullptr;
     cocos2d::Menu* _menu = nullptr;
     cocos2d::Menu* _propMenu = nullptr;

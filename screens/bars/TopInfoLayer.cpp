@@ -61,17 +61,7 @@ void setNumber(QVLabelSpriteFrame* label, int value) {
 } // namespace
 
 TopInfoLayer* TopInfoLayer::create(QVGameData* game) {
-    auto* layer = new (std::nothrow) TopInfoLayer();
-    if (layer && layer->initWithGameData(game)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-TopInfoLayer::~TopInfoLayer() {
-    if (_game) _game->release();
+    return createAutoreleased<TopInfoLayer>(&TopInfoLayer::initWithGameData, game);
 }
 
 bool TopInfoLayer::initWithGameData(QVGameData* game) {
@@ -79,7 +69,6 @@ bool TopInfoLayer::initWithGameData(QVGameData* game) {
     if (!game || !Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     _game = game;
-    _game->retain();
     setContentSize(Size(Director::getInstance()->getWinSize().width, barHeight()));
 
     _menu = Menu::create();

@@ -21,7 +21,6 @@ public:
     static constexpr int kMysteryBoxHideTag = 402;
 
     static TopInfoLayer* create(QVGameData* game);
-    ~TopInfoLayer() override;
 
     virtual bool initWithGameData(QVGameData* game);
     virtual TopInfoLayerDelegate* getDelegate() const { return _delegate; }
@@ -100,7 +99,7 @@ private:
                                           int zOrder);
     void countScoreAfterBonus(float seconds);
 
-    QVGameData* _game = nullptr;
+    cocos2d::RefPtr<QVGameData> _game;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _goldButton = nullptr;
     MenuItemNormalSprite* _giftBoxButton = nullptr;

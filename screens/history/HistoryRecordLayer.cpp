@@ -1,6 +1,7 @@
 #include "screens/history/HistoryRecordLayer.h"
 
 #include <string>
+#include <vector>
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
@@ -15,6 +16,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -23,7 +25,6 @@
 #include "quoveras/resources/QVResourcesManager.h"
 #include "screens/mainmenu/MainMenuLayer.h"
 #include "screens/play/GameLayer.h"
-#include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridge.h"
 
 USING_NS_CC;
@@ -54,24 +55,14 @@ Scene* HistoryRecordLayer::scene() {
 }
 
 HistoryRecordLayer* HistoryRecordLayer::create() {
-    auto* layer = new HistoryRecordLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<HistoryRecordLayer>(&HistoryRecordLayer::init);
 }
 
-HistoryRecordLayer::~HistoryRecordLayer() {
-    CC_SAFE_RELEASE(_houseBackground);
-    CC_SAFE_RELEASE(_recordListNode);
-    CC_SAFE_RELEASE(_menu);
-    CC_SAFE_RELEASE(_goldButton);
-    CC_SAFE_RELEASE(_panelBackground);
-    CC_SAFE_RELEASE(_goldLabel);
-    CC_SAFE_RELEASE(_records);
-}
+// What the back key asks, first first; the lesson holds it.
+const std::vector<int> kBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
+                                        HistoryRecordLayer::kChallengeTipsTag};
+
+HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kBackKeyOrder) {}
 
 bool HistoryRecordLayer::init() {
     if (!QVAdLayer::init()) return false;
@@ -108,7 +99,7 @@ void HistoryRecordLayer::addBackground() {
     background->setPosition(Vec2(window.width / 2, window.height / 2));
     addChild(background, 0);
 
-    MenuParts::retainInto(_houseBackground, bundleSprite("MainMenu/HouseBG.webp"));
+    _houseBackground = bundleSprite("MainMenu/HouseBG.webp");
     _houseBackground->setScale(quoveras::QVResolutionHelper::getCurrentScale());
     _houseBackground->setAnchorPoint(Vec2(0.5f, 0));
     _houseBackground->setPosition(Vec2(window.width / 2, 0));
@@ -146,7 +137,7 @@ void HistoryRecordLayer::loadRecords() {
 
 void HistoryRecordLayer::layoutRecordList() {
     if (_recordListNode) _recordListNode->removeFromParentAndCleanup(true);
-    MenuParts::retainInto(_recordListNode, Node::create());
+    _recordListNode = Node::create();
     const Size window = Director::getInstance()->getWinSize();
     const Size list(phoneValue(604), phoneValue(846));
     _recordListNode->setContentSize(list);
@@ -227,12 +218,13 @@ void HistoryRecordLayer::layoutGoldButton() {
 }
 
 void HistoryRecordLayer::showHistoryGuide() {
-    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
-    GuideLayer* guide = GuideLayer::create(2);
-    if (!guide) return;
-    guide->showHistoryRecords(_records);
-    guide->setDelegate(this);
-    guide->show(this);
+    _dialogs.open(GuideLayer::kTag, GuideLayer::kZOrder, [this] {
+        GuideLayer* guide = GuideLayer::create(2);
+        if (!guide) return guide;
+        guide->showHistoryRecords(_records);
+        guide->setDelegate(this);
+        return guide;
+    });
 }
 
 void HistoryRecordLayer::refreshGold(Ref* sender) {
@@ -243,7 +235,7 @@ void HistoryRecordLayer::refreshGold(Ref* sender) {
 void HistoryRecordLayer::relayoutForBanner() {
     const float y = screenGoldBarCentre(GoldScreen::MyRecords).y;
     _goldButton->runAction(MoveTo::create(0.5f, Vec2(_goldButton->getPositionX(), y)));
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    _dialogs.bannerMoved();
 }
 
 void HistoryRecordLayer::bannerAdWillShow() {
@@ -276,16 +268,7 @@ void HistoryRecordLayer::onExit() {
 
 void HistoryRecordLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event) {
     if (!_isReady || keyCode != EventKeyboard::KeyCode::KEY_BACK || _isLeaving) return;
-    if (dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
-        store->dismiss();
-        return;
-    }
-    if (auto* tips = dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) {
-        tips->dismiss(true);
-        return;
-    }
-    backToMainMenu();
+    if (!_dialogs.answerBackKey()) backToMainMenu();
 }
 
 QVGameData* HistoryRecordLayer::recordOf(Ref* sender) const {
@@ -311,28 +294,23 @@ void HistoryRecordLayer::recordButtonAction(Ref* sender) {
 }
 
 void HistoryRecordLayer::showChallengeTips(int recordIndex, int stage, int cost) {
-    if (dynamic_cast<ChallengeTipsLayer*>(getChildByTag(kChallengeTipsTag))) return;
-    ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
-    if (!tips) return;
-    tips->setAnchorPoint(Vec2::ZERO);
-    tips->setPosition(Vec2::ZERO);
-    tips->setDelegate(this);
-    addChild(tips, kChallengeTipsZOrder, kChallengeTipsTag);
+    _dialogs.open(kChallengeTipsTag, kChallengeTipsZOrder, [this, recordIndex, stage, cost] {
+        ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
+        if (tips) tips->setDelegate(this);
+        return tips;
+    });
 }
 
 void HistoryRecordLayer::challengeTipsLayerDidAccept(Ref* sender) {
     QVGameData* record = recordOf(sender);
     if (!record || !record->isGameOver()) return;
     gameUser()->saveCurrentGameToHistory();
-    int cost = record->getGameOverReward();
-    if (gameUser()->getDidGuideHistoryRecord()) {
-        EventLog::logGoldSpend(kGoldForChallenge, cost);
-    } else {
+    // The first challenge, the one the guide shows, is free.
+    if (gameUser()->getDidGuideHistoryRecord())
+        Wallet::spendGold(kGoldForChallenge, record->getGameOverReward());
+    else
         gameUser()->setDidGuideHistoryRecord(true);
-        cost = 0;
-    }
     record->setPlayOnNum(0);
-    gameUser()->addGold(-cost);
     refreshGold();
     startChallenge(record);
 }
@@ -341,7 +319,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
     if (!_records || _records->count() == 0) return;
     auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
     if (first->isGameOver()) {
-        if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(GuideLayer::kTag))) guide->dismiss();
+        if (auto* guide = _dialogs.find<GuideLayer>(GuideLayer::kTag)) guide->dismiss();
         showChallengeTips(0, first->getStage(), first->getGameOverReward());
         return;
     }
@@ -391,27 +369,27 @@ void HistoryRecordLayer::onGold(Ref* sender) {
 }
 
 void HistoryRecordLayer::openStore() {
-    if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords)))
-        store->show(this);
+    _dialogs.open(StoreAlertLayer::kTag, StoreAlertLayer::kZOrder, [] {
+        return StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords));
+    });
 }
 
 void HistoryRecordLayer::setMenu(Menu* menu) {
-    MenuParts::retainInto(_menu, menu);
+    _menu = menu;
 }
 
 void HistoryRecordLayer::setGoldButton(QVMenuItemSprite* button) {
-    MenuParts::retainInto(_goldButton, button);
+    _goldButton = button;
 }
 
 void HistoryRecordLayer::setPanelBackground(Sprite* background) {
-    MenuParts::retainInto(_panelBackground, background);
+    _panelBackground = background;
 }
 
 void HistoryRecordLayer::setGoldLabel(QVLabelSpriteFrame* label) {
-    MenuParts::retainInto(_goldLabel, label);
+    _goldLabel = label;
 }
 
 void HistoryRecordLayer::setRecords(__Array* records) {
-    MenuParts::retainInto(_records, records);
+    _records = records;
 }

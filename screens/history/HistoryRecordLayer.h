@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/challenge/ChallengeTipsLayer.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
 #include "services/layers/QVAdLayer.h"
@@ -27,7 +28,7 @@ public:
 
     static cocos2d::Scene* scene();
     static HistoryRecordLayer* create();
-    ~HistoryRecordLayer() override;
+    HistoryRecordLayer();
 
     bool init() override;
     void onEnter() override;
@@ -83,13 +84,14 @@ private:
     void onBack(cocos2d::Ref* sender);
     void onGold(cocos2d::Ref* sender);
 
-    cocos2d::Sprite* _houseBackground = nullptr;
-    cocos2d::Node* _recordListNode = nullptr;
+    cocos2d::RefPtr<cocos2d::Sprite> _houseBackground;
+    cocos2d::RefPtr<cocos2d::Node> _recordListNode;
     bool _isReady = false;
     bool _isLeaving = false;
-    cocos2d::Menu* _menu = nullptr;
-    QVMenuItemSprite* _goldButton = nullptr;
-    cocos2d::Sprite* _panelBackground = nullptr;
-    quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
-    cocos2d::__Array* _records = nullptr;
+    DialogHost _dialogs;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
+    cocos2d::RefPtr<QVMenuItemSprite> _goldButton;
+    cocos2d::RefPtr<cocos2d::Sprite> _panelBackground;
+    cocos2d::RefPtr<quoveras::QVLabelSpriteFrame> _goldLabel;
+    cocos2d::RefPtr<cocos2d::__Array> _records;
 };

@@ -1,6 +1,7 @@
 #include "screens/mainmenu/MainMenuLayer.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "dialogs/widgets/GoldDisplay.h"
 #include "editor-support/cocostudio/CocoStudio.h"
@@ -113,16 +114,18 @@ Scene* MainMenuLayer::scene(bool showInterstitialOnEnter) {
 }
 
 MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
-    auto* layer = new (std::nothrow) MainMenuLayer();
-    if (layer && layer->init(showInterstitialOnEnter)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<MainMenuLayer>(&MainMenuLayer::init, showInterstitialOnEnter);
 }
 
-MainMenuLayer::MainMenuLayer() {
+// What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.
+const std::vector<int> kBackKeyOrder = {
+    MainMenuLayer::kTagGuide,          MainMenuLayer::kTagMysteryBox, MainMenuLayer::kTagStore,
+    MainMenuLayer::kTagRateUs,         MainMenuLayer::kTagLanguage,   MainMenuLayer::kTagSetting,
+    MainMenuLayer::kTagLuckySpin,      MainMenuLayer::kTagNewUser,    MainMenuLayer::kTagNewGameQuestion,
+    MainMenuLayer::kTagMysteryBoxLock,
+};
+
+MainMenuLayer::MainMenuLayer() : _dialogs(this, kBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(MainMenuLayout::kSheet);
     frames->addSpriteFramesWithFile(MainMenuLayout::kCommonSheet);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
 #include "dialogs/newuser/NewUserLayer.h"
 #include "dialogs/settings/SettingLayer.h"
@@ -35,8 +36,6 @@ public:
     static constexpr int kTagLanguage = 209;
     static constexpr int kTagMysteryBox = 210;
     static constexpr int kTagMysteryBoxLock = 211;
-    static constexpr int kTagConsent = 212;
-    static constexpr int kTagAnyAlert = 2333;
     static constexpr int kTagGuide = 600;
     static constexpr int kTagStore = 1000;
 
@@ -153,7 +152,6 @@ private:
     void openLuckySpin();
     void openMysteryBox();
     void tick(float dt);
-    void handleBackKey();
 
     void onGoldChanged(cocos2d::Ref* sender);
     void onRatedUs(cocos2d::Ref* sender);
@@ -164,6 +162,7 @@ private:
     cocos2d::Sprite* _highScoreBoard = nullptr;
     QVLanguageFitSprite* _highScoreTitle = nullptr;
     cocos2d::Sprite* _logo = nullptr;
+    DialogHost _dialogs;
     cocos2d::Menu* _menu = nullptr;
     MenuItemNormalSprite* _newGameItem = nullptr;
     MenuItemNormalSprite* _continueItem = nullptr;

@@ -113,31 +113,28 @@ void MainMenuLayer::onEnterAnimationFinished() {
 }
 
 void MainMenuLayer::showGuide(int guideType) {
-    if (getChildByTag(kTagNewUser) || getChildByTag(kTagGuide)) return;
-    if (guideType == GuideLayer::kGuideMysteryBox) {
-        if (_mysteryBoxOpenItem) _mysteryBoxOpenItem->setVisible(false);
-        if (_mysteryBoxLockItem) _mysteryBoxLockItem->setVisible(false);
-    }
-    GuideLayer* guide = GuideLayer::create(guideType);
-    if (!guide) return;
-    guide->setDelegate(this);
-    guide->show(this);
+    if (_dialogs.isOpen(kTagNewUser)) return;
+    _dialogs.open(kTagGuide, GuideLayer::kZOrder, [this, guideType] {
+        if (guideType == GuideLayer::kGuideMysteryBox) {
+            if (_mysteryBoxOpenItem) _mysteryBoxOpenItem->setVisible(false);
+            if (_mysteryBoxLockItem) _mysteryBoxLockItem->setVisible(false);
+        }
+        GuideLayer* guide = GuideLayer::create(guideType);
+        if (guide) guide->setDelegate(this);
+        return guide;
+    });
 }
 
 void MainMenuLayer::showNewUserLayer() {
-    if (getChildByTag(kTagNewUser)) return;
-    NewUserLayer* gift = NewUserLayer::create();
-    if (!gift) return;
-    gift->setTag(kTagNewUser);
-    gift->setDelegate(this);
-    gift->show(this, kNewUserZ);
+    _dialogs.open(kTagNewUser, kNewUserZ, [this] {
+        NewUserLayer* gift = NewUserLayer::create();
+        if (gift) gift->setDelegate(this);
+        return gift;
+    });
 }
 
 void MainMenuLayer::showRateUsLayer() {
-    RateUsLayer* rate = RateUsLayer::create(__String::create("MainMenu"));
-    if (!rate) return;
-    rate->setTag(kTagRateUs);
-    rate->show(this, kRateUsZ);
+    _dialogs.open(kTagRateUs, kRateUsZ, [] { return RateUsLayer::create(__String::create("MainMenu")); });
 }
 
 // Dialog answers.
@@ -169,11 +166,7 @@ void MainMenuLayer::settingLayerRateUsAction() {
 }
 
 void MainMenuLayer::settingLayerLanguageAction() {
-    if (getChildByTag(kTagLanguage)) return;
-    LanguageLayer* language = LanguageLayer::create();
-    if (!language) return;
-    language->setTag(kTagLanguage);
-    language->show(this, kLanguageZ);
+    _dialogs.open(kTagLanguage, kLanguageZ, [] { return LanguageLayer::create(); });
 }
 
 void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
@@ -189,7 +182,7 @@ void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
 
 void MainMenuLayer::onGoldFlyFinished() {
     refreshGold();
-    if (auto* gift = dynamic_cast<NewUserLayer*>(getChildByTag(kTagNewUser))) gift->dismiss(true);
+    if (auto* gift = _dialogs.find<NewUserLayer>(kTagNewUser)) gift->dismiss(true);
 }
 
 void MainMenuLayer::guideLayerHistoryRecordAction() {
@@ -197,12 +190,12 @@ void MainMenuLayer::guideLayerHistoryRecordAction() {
 }
 
 void MainMenuLayer::guideLayerLuckySpinAction() {
-    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) guide->dismiss();
     openLuckySpin();
 }
 
 void MainMenuLayer::guideLayerMysteryBoxAction() {
-    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) {
+    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) {
         guide->dismiss();
         GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
     }

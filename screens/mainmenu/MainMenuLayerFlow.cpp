@@ -90,8 +90,7 @@ void MainMenuLayer::layoutForBanner() {
     moveTo(_newGameItem, Vec2(_newGameItem->getPositionX(), mainButtonY(585, 615, 738)));
     moveTo(_continueItem, Vec2(_continueItem->getPositionX(), mainButtonY(739, 769, 895)));
     moveTo(_historyItem, Vec2(_historyItem->getPositionX(), mainButtonY(893, 928, 1052)));
-    if (auto* setting = dynamic_cast<SettingLayer*>(getChildByTag(kTagSetting))) setting->adjustForBanner();
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
+    _dialogs.bannerMoved();
 }
 
 void MainMenuLayer::bannerAdWillShow() {
@@ -190,11 +189,11 @@ void MainMenuLayer::onNewGame(Ref*) {
         leaveWith([this] { startNewGame(); });
         return;
     }
-    if (getChildByTag(kTagNewGameQuestion)) return;
-    QVAlertLayer* alert = QVAlertLayer::create(gameText("StartNewGame").c_str());
-    if (!alert) return;
-    alert->setDelegate(this);
-    alert->show(this, kTagNewGameQuestion);
+    _dialogs.open(kTagNewGameQuestion, QVAlertLayer::kZOrder, [this] {
+        QVAlertLayer* alert = QVAlertLayer::create(gameText("StartNewGame").c_str());
+        if (alert) alert->setDelegate(this);
+        return alert;
+    });
 }
 
 void MainMenuLayer::onContinue(Ref*) {
@@ -210,17 +209,17 @@ void MainMenuLayer::onHistory(Ref*) {
 
 void MainMenuLayer::onStore(Ref*) {
     playButtonSound();
-    if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(menuSource())) store->show(this);
+    _dialogs.open(kTagStore, StoreAlertLayer::kZOrder,
+                  [this] { return StoreAlertLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onSetting(Ref*) {
     playButtonSound();
-    if (getChildByTag(kTagSetting)) return;
-    SettingLayer* setting = SettingLayer::create();
-    if (!setting) return;
-    setting->setDelegate(this);
-    setting->show(this, kSettingZ, true);
+    _dialogs.open(kTagSetting, kSettingZ, [this] {
+        SettingLayer* setting = SettingLayer::create();
+        if (setting) setting->setDelegate(this);
+        return setting;
+    });
 }
 
 void MainMenuLayer::onLuckySpin(Ref*) {
@@ -229,9 +228,7 @@ void MainMenuLayer::onLuckySpin(Ref*) {
 }
 
 void MainMenuLayer::openLuckySpin() {
-    if (!getChildByTag(kTagLuckySpin)) {
-        if (LuckySpinLayer* spin = LuckySpinLayer::create()) spin->show(this, kLuckySpinZ, true);
-    }
+    _dialogs.open(kTagLuckySpin, kLuckySpinZ, [] { return LuckySpinLayer::create(); });
     if (QVGameUser* player = MainMenuLayout::user()) player->setDidGuideRoulette(true);
 }
 
@@ -241,20 +238,13 @@ void MainMenuLayer::onMysteryBox(Ref*) {
 }
 
 void MainMenuLayer::openMysteryBox() {
-    if (getChildByTag(kTagMysteryBox)) return;
-    MysteryBoxLayer* box = MysteryBoxLayer::create(menuSource());
-    if (!box) return;
-    box->setTag(kTagMysteryBox);
-    box->show(this, kMysteryBoxZ);
+    _dialogs.open(kTagMysteryBox, kMysteryBoxZ, [this] { return MysteryBoxLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onMysteryBoxLock(Ref*) {
     playButtonSound();
-    if (getChildByTag(kTagMysteryBoxLock)) return;
-    MysteryBoxLockLayer* notice = MysteryBoxLockLayer::create(menuSource());
-    if (!notice) return;
-    notice->setTag(kTagMysteryBoxLock);
-    notice->show(this, kMysteryBoxLockZ);
+    _dialogs.open(kTagMysteryBoxLock, kMysteryBoxLockZ,
+                  [this] { return MysteryBoxLockLayer::create(menuSource()); });
 }
 
 // The once-a-second update.
@@ -291,23 +281,5 @@ void MainMenuLayer::updateLuckySpinRedPoint() {
 
 void MainMenuLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _isEntering || _isLeaving) return;
-    handleBackKey();
-}
-
-void MainMenuLayer::handleBackKey() {
-    if (getChildByTag(kTagGuide) || getChildByTag(kTagConsent)) return;
-    if (auto* alert = dynamic_cast<QVAlertLayer*>(getChildByTag(kTagAnyAlert))) return alert->dismiss();
-    if (getChildByTag(kTagMysteryBox)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) return store->dismiss();
-    if (auto* rate = dynamic_cast<RateUsLayer*>(getChildByTag(kTagRateUs))) return rate->dismiss(false);
-    if (auto* language = dynamic_cast<LanguageLayer*>(getChildByTag(kTagLanguage))) return language->close();
-    if (auto* setting = dynamic_cast<SettingLayer*>(getChildByTag(kTagSetting)))
-        return setting->dismiss(true);
-    if (LuckySpinLayer* spin = LuckySpinLayer::findOn(this)) return spin->dismiss(true);
-    if (getChildByTag(kTagNewUser)) return;
-    if (auto* question = dynamic_cast<QVAlertLayer*>(getChildByTag(kTagNewGameQuestion)))
-        return question->dismiss();
-    if (auto* notice = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock)))
-        return notice->dismiss(true);
-    DataSource::saveShared();
+    if (!_dialogs.answerBackKey()) DataSource::saveShared();
 }

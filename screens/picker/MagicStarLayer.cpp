@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "dialogs/base/ModalFrame.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -26,20 +27,7 @@ const Color3B kDimmed(120, 120, 120);
 } // namespace
 
 MagicStarLayer* MagicStarLayer::create(StarData* star, Vec2 pos) {
-    auto* layer = new (std::nothrow) MagicStarLayer();
-    if (layer && layer->init(star, pos)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-MagicStarLayer::~MagicStarLayer() {
-    if (_star) _star->release();
-    if (_panel) _panel->release();
-    if (_menu) _menu->release();
-    if (_colorItems) _colorItems->release();
+    return createAutoreleased<MagicStarLayer>(&MagicStarLayer::init, star, pos);
 }
 
 void MagicStarLayer::onEnter() {
@@ -55,8 +43,6 @@ bool MagicStarLayer::onTouchBegan(Touch* touch, Event*) {
 }
 
 void MagicStarLayer::setMenu(Menu* menu) {
-    if (menu) menu->retain();
-    if (_menu) _menu->release();
     _menu = menu;
 }
 
@@ -69,11 +55,9 @@ bool MagicStarLayer::init(StarData* star, Vec2 pos) {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _star = star;
-    _star->retain();
     const int row = _star->getPosY();
 
     _panel = Node::create();
-    _panel->retain();
     _panel->setCascadeOpacityEnabled(true);
     Sprite* background = Sprite::create(kBackgroundFile);
     if (!background) background = Sprite::create();
@@ -96,7 +80,6 @@ bool MagicStarLayer::init(StarData* star, Vec2 pos) {
     _menu->setPosition(Vec2::ZERO);
     _panel->addChild(_menu);
     _colorItems = __Array::create();
-    _colorItems->retain();
     for (int color = 1; color <= QVGameData::kColors; ++color) {
         const std::string frame = "Game/Cat" + std::to_string(color) + ".png";
         auto* item = MenuItemNormalSprite::create(frameSprite(frame.c_str()), this,
@@ -116,10 +99,7 @@ bool MagicStarLayer::init(StarData* star, Vec2 pos) {
     }
     addArrow(row > 6, pos.x);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = CC_CALLBACK_2(MagicStarLayer::onTouchBegan, this);
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    ModalFrame::swallowTouches(this);
     return true;
 }
 
@@ -176,7 +156,7 @@ void MagicStarLayer::disableColors() {
 
 void MagicStarLayer::setColorsDimmed(bool dimmed) {
     Ref* object = nullptr;
-    CCARRAY_FOREACH(_colorItems, object) {
+    CCARRAY_FOREACH(_colorItems.get(), object) {
         static_cast<Node*>(object)->setColor(dimmed ? kDimmed : Color3B::WHITE);
     }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cocos2d.h"
+#include "dialogs/base/ModalDialog.h"
 
 class MagicStarLayerDelegate;
 class StarData;
@@ -12,7 +13,7 @@ class StarData;
 // arrow at the chosen cat. A colour other than the cat's own is reported to the play screen, which
 // spends the fish and dismisses the picker; the cat's own colour shows a forbid mark. While shown it
 // swallows every touch but those the play screen lets through, so the board below cannot be played.
-class MagicStarLayer : public cocos2d::Layer {
+class MagicStarLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kSelectedFrameTag = 100;
     static constexpr int kZOrder = 9;
@@ -20,7 +21,6 @@ public:
 
     // pos is the centre of the cat's cell in world coordinates.
     static MagicStarLayer* create(StarData* star, cocos2d::Vec2 pos);
-    ~MagicStarLayer() override;
 
     void onEnter() override;
     void onExit() override;
@@ -60,13 +60,13 @@ private:
 
     bool _showing = false;
     bool _dismissing = false;
-    cocos2d::Menu* _menu = nullptr;
+    cocos2d::RefPtr<cocos2d::Menu> _menu;
     bool _guideMode = false;
-    cocos2d::Node* _panel = nullptr;
-    StarData* _star = nullptr;
+    cocos2d::RefPtr<cocos2d::Node> _panel;
+    cocos2d::RefPtr<StarData> _star;
     MagicStarLayerDelegate* _delegate = nullptr;
     cocos2d::Node* _selectedItem = nullptr;
     cocos2d::Sprite* _arrow = nullptr;
-    cocos2d::__Array* _colorItems = nullptr;
+    cocos2d::RefPtr<cocos2d::__Array> _colorItems;
     std::function<bool(cocos2d::Touch*)> _letThrough;
 };

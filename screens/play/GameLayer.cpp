@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
-#include "dialogs/alert/AlertLayer.h"
-#include "dialogs/buy/BuyToolsLayer.h"
-#include "dialogs/gifts/OpenGiftBoxLayer.h"
-#include "dialogs/mystery/MysteryBoxLockLayer.h"
-#include "dialogs/pause/PauseLayer.h"
-#include "dialogs/store/StoreAlertLayer.h"
 #include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/events/GameNotifications.h"
@@ -95,6 +90,15 @@ private:
     const GameLayer* _layer;
 };
 
+// What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
+const std::vector<int> kBackKeyOrder = {
+    GameLayer::kTagGuideTools,     GameLayer::kTagGuide,       GameLayer::kTagPropUnlock,
+    GameLayer::kTagMysteryBox,     GameLayer::kTagGameSuccess, GameLayer::kTagRateUs,
+    GameLayer::kTagStore,          GameLayer::kTagAlert,       GameLayer::kTagBuyTools,
+    GameLayer::kTagPickGiftBox,    GameLayer::kTagOpenGiftBox, GameLayer::kTagMagicStar,
+    GameLayer::kTagMysteryBoxLock, GameLayer::kTagPause,
+};
+
 } // namespace
 
 Scene* GameLayer::scene() {
@@ -104,18 +108,10 @@ Scene* GameLayer::scene() {
 }
 
 GameLayer* GameLayer::create() {
-    auto* layer = new (std::nothrow) GameLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameLayer>(&GameLayer::init);
 }
 
-GameLayer::~GameLayer() {
-    CC_SAFE_RELEASE(_game);
-}
+GameLayer::GameLayer() : _dialogs(this, kBackKeyOrder) {}
 
 int GameLayer::getDifficultyTier() {
     QVGameUser* player = gameUser();
@@ -130,7 +126,6 @@ bool GameLayer::init() {
     QVGameUser* player = gameUser();
     _game = player ? player->getCurrentGame() : nullptr;
     if (!_game) return false;
-    _game->retain();
     zeroStageStatistics();
     player->setCurLevel(_game->getStage());
 
@@ -271,7 +266,7 @@ bool GameLayer::onTouchBegan(Touch* touch, Event*) {
 
 void GameLayer::onGoldChanged(Ref*) {
     if (_topInfoLayer) _topInfoLayer->refreshGold();
-    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->updateGoldLabel();
+    _dialogs.goldChanged();
 }
 
 void GameLayer::onPropUnlocked(Ref* sender) {
@@ -308,58 +303,22 @@ void GameLayer::layoutTopInfoLayer() {
 }
 
 void GameLayer::bannerAdWillShow() {
-    layoutTopInfoLayer();
-    layoutDialogsForBanner();
+    layoutForBanner();
 }
 
 void GameLayer::bannerAdWillDismiss() {
-    layoutTopInfoLayer();
-    layoutDialogsForBanner();
+    layoutForBanner();
 }
 
-void GameLayer::layoutDialogsForBanner() {
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) store->adjustForBanner();
-    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) buy->adjustForBanner();
-    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) alert->adjustForBanner();
-    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) gift->adjustForBanner();
-    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->adjustForBanner();
+void GameLayer::layoutForBanner() {
+    layoutTopInfoLayer();
+    _dialogs.bannerMoved();
     if (_bottomLayer) _bottomLayer->adjustForBanner();
 }
 
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
     if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _unlockPending || _isLeaving) return;
-    for (int tag : {kTagGuideTools, kTagGuide, kTagPropUnlock, kTagMysteryBox, kTagGameSuccess, kTagRateUs}) {
-        if (getChildByTag(tag)) return;
-    }
-    if (StoreAlertLayer* store = StoreAlertLayer::findOn(this)) {
-        store->dismiss();
-        return;
-    }
-    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) {
-        // A play-on earned by a video is on its way.
-        if (alert->isVideoPlayOnGranted() || alert->isShowing() || alert->isDismissing()) return;
-        alertLayerGameOverAction();
-        alert->dismiss(true);
-        return;
-    }
-    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) {
-        buy->dismiss(true);
-        return;
-    }
-    if (getChildByTag(kTagPickGiftBox)) return;
-    if (auto* gift = dynamic_cast<OpenGiftBoxLayer*>(getChildByTag(kTagOpenGiftBox))) {
-        if (!gift->isBusy() && !gift->isProgressAnimating()) gift->dismiss(true);
-        return;
-    }
-    if (_magicStarLayer) return;
-    if (auto* lock = dynamic_cast<MysteryBoxLockLayer*>(getChildByTag(kTagMysteryBoxLock))) {
-        lock->dismiss(true);
-        return;
-    }
-    if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) {
-        pause->dismiss();
-        return;
-    }
+    if (_dialogs.answerBackKey()) return;
     if (_bottomLayer && _bottomLayer->isButtonsDisabled()) return;
     bottomPauseAction();
 }

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "dialogs/alert/AlertLayerDelegate.h"
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayerDelegate.h"
 #include "dialogs/guide/GuideLayerDelegate.h"
@@ -52,6 +53,7 @@ public:
     static constexpr int kTagRateUs = 215;
     static constexpr int kTagGuide = 600;
     static constexpr int kTagStore = 1000;
+    static constexpr int kTagMagicStar = 216;
     // Tags of the layer's own timed steps.
     static constexpr int kActionGiftBoxOffer = 400;
     static constexpr int kActionMysteryBoxHide = 401;
@@ -74,7 +76,7 @@ public:
 
     static cocos2d::Scene* scene();
     static GameLayer* create();
-    ~GameLayer() override;
+    GameLayer();
 
     bool init() override;
     void onEnter() override;
@@ -192,7 +194,7 @@ private:
     void onPropUnlocked(cocos2d::Ref* sender);
     void onCheckMysteryBox(cocos2d::Ref* sender);
     void layoutTopInfoLayer();
-    void layoutDialogsForBanner();
+    void layoutForBanner();
 
     void startBoardEntrance();
     void onStageReady();
@@ -259,7 +261,8 @@ private:
     void addPlayOnBonus(const cocos2d::Vec2& from);
     void showStageClearDialog();
 
-    QVGameData* _game = nullptr;
+    DialogHost _dialogs;
+    cocos2d::RefPtr<QVGameData> _game;
     TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
     // Holds the board, drawn only below the top bar's strips.

@@ -26,128 +26,109 @@ constexpr float kPauseDismissTime = 0.3f;
 } // namespace
 
 void GameLayer::showPropUnlock(int propType) {
-    if (getChildByTag(kTagPropUnlock)) return;
-    PropUnlockLayer* unlock = PropUnlockLayer::create(propType);
-    if (!unlock) return;
-    unlock->setTag(kTagPropUnlock);
-    unlock->show(this, kZPropUnlock);
+    _dialogs.open(kTagPropUnlock, kZPropUnlock, [propType] { return PropUnlockLayer::create(propType); });
 }
 
 void GameLayer::showGiftBoxGuide() {
-    if (getChildByTag(kTagGuide)) return;
-    GuideLayer* guide = GuideLayer::create(GuideLayer::kGuideGiftBox);
-    if (!guide) return;
-    guide->setDelegate(this);
-    guide->showImmediately(this);
+    _dialogs.open(kTagGuide, GuideLayer::kZOrder, [this] {
+        GuideLayer* guide = GuideLayer::create(GuideLayer::kGuideGiftBox);
+        if (guide) guide->setDelegate(this);
+        return guide;
+    });
 }
 
 void GameLayer::guideLayerGiftBoxAction() {
-    if (auto* guide = dynamic_cast<GuideLayer*>(getChildByTag(kTagGuide))) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) guide->dismiss();
     showPickGiftBox();
 }
 
 void GameLayer::showRateUs() {
-    if (getChildByTag(kTagRateUs)) return;
-    if (QVAppInfo* info = DataSource::getInstance()->getAppInfo()) info->countOpen();
-    RateUsLayer* rate = RateUsLayer::create(__String::create("Game"));
-    if (!rate) return;
-    rate->setTag(kTagRateUs);
-    rate->show(this, kZPopup);
+    _dialogs.open(kTagRateUs, kZPopup, [] {
+        if (QVAppInfo* info = DataSource::getInstance()->getAppInfo()) info->countOpen();
+        return RateUsLayer::create(__String::create(RateUsLayer::kSourceGame));
+    });
 }
 
 void GameLayer::showGameOverAlert() {
-    if (dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert))) return;
-    AlertLayer* alert = AlertLayer::create(_game);
-    if (!alert) return;
-    alert->setAnchorPoint(Vec2::ZERO);
-    alert->setPosition(Vec2::ZERO);
-    alert->setDelegate(this);
-    addChild(alert, kZAlert, kTagAlert);
+    _dialogs.open(kTagAlert, kZAlert, [this] {
+        AlertLayer* alert = AlertLayer::create(_game);
+        if (alert) alert->setDelegate(this);
+        return alert;
+    });
 }
 
 void GameLayer::showStageClearDialog() {
-    if (getChildByTag(kTagGameSuccess)) return;
-    GameSuccessLayer* success =
-        GameSuccessLayer::create(_lastStageScore, _game->getStage(), _game->getCurrentTargetScore());
-    if (!success) return;
-    success->setDelegate(this);
-    success->show(this, kZPopup, kTagGameSuccess);
+    _dialogs.open(kTagGameSuccess, kZPopup, [this] {
+        GameSuccessLayer* success =
+            GameSuccessLayer::create(_lastStageScore, _game->getStage(), _game->getCurrentTargetScore());
+        if (success) success->setDelegate(this);
+        return success;
+    });
 }
 
 void GameLayer::bottomPauseAction() {
-    if (getChildByTag(kTagPause)) return;
-    PauseLayer* pause = PauseLayer::create();
-    if (!pause) return;
-    pause->setDelegate(this);
-    pause->setTag(kTagPause);
-    pause->show(this, kZPause);
+    _dialogs.open(kTagPause, kZPause, [this] {
+        PauseLayer* pause = PauseLayer::create();
+        if (pause) pause->setDelegate(this);
+        return pause;
+    });
 }
 
 void GameLayer::pauseLayerHomeAction() {
-    if (auto* pause = dynamic_cast<PauseLayer*>(getChildByTag(kTagPause))) pause->dismiss();
+    if (auto* pause = _dialogs.find<PauseLayer>(kTagPause)) pause->dismiss();
     runAfter(this, kPauseDismissTime, [this] { leaveToMenu(); });
 }
 
 void GameLayer::showBuyTools(int propType) {
-    if (getChildByTag(kTagBuyTools)) return;
-    BuyToolsLayer* buy = BuyToolsLayer::create(propType);
-    if (!buy) return;
-    buy->setDelegate(this);
-    buy->setTag(kTagBuyTools);
-    buy->show(this, kZPopup);
+    _dialogs.open(kTagBuyTools, kZPopup, [this, propType] {
+        BuyToolsLayer* buy = BuyToolsLayer::create(propType);
+        if (buy) buy->setDelegate(this);
+        return buy;
+    });
 }
 
 void GameLayer::buyToolsLayerDidBuyProp(int propType) {
-    if (auto* buy = dynamic_cast<BuyToolsLayer*>(getChildByTag(kTagBuyTools))) buy->dismiss(true);
+    if (auto* buy = _dialogs.find<BuyToolsLayer>(kTagBuyTools)) buy->dismiss(true);
     if (_bottomLayer) _bottomLayer->refreshPropCount(propType, true);
 }
 
 void GameLayer::buyToolsLayerGetGoldAction() {
-    if (StoreAlertLayer::findOn(this)) return;
-    if (StoreAlertLayer* store = StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay)))
-        store->show(this);
+    _dialogs.open(kTagStore, StoreAlertLayer::kZOrder,
+                  [] { return StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay)); });
 }
 
 void GameLayer::showPickGiftBox() {
-    if (getChildByTag(kTagPickGiftBox)) return;
-    PickGiftBoxLayer* pick = PickGiftBoxLayer::create();
-    if (!pick) return;
-    pick->setDelegate(this);
-    pick->setTag(kTagPickGiftBox);
-    pick->show(this, kZPickGiftBox);
+    _dialogs.open(kTagPickGiftBox, kZPickGiftBox, [this] {
+        PickGiftBoxLayer* pick = PickGiftBoxLayer::create();
+        if (pick) pick->setDelegate(this);
+        return pick;
+    });
 }
 
 void GameLayer::pickGiftBoxLayerDidPickBox(int boxIndex, int amount) {
     showOpenGiftBox(boxIndex, amount);
-    if (auto* pick = dynamic_cast<PickGiftBoxLayer*>(getChildByTag(kTagPickGiftBox))) pick->dismiss();
+    if (auto* pick = _dialogs.find<PickGiftBoxLayer>(kTagPickGiftBox)) pick->dismiss();
     EventLog::logEventLabel("GiftBox", "Pick");
 }
 
 void GameLayer::showOpenGiftBox(int boxIndex, int amount) {
-    if (getChildByTag(kTagOpenGiftBox)) return;
-    OpenGiftBoxLayer* gift = OpenGiftBoxLayer::create(boxIndex, amount);
-    if (!gift) return;
-    gift->setTag(kTagOpenGiftBox);
-    gift->show(this, kZOpenGiftBox);
+    _dialogs.open(kTagOpenGiftBox, kZOpenGiftBox,
+                  [boxIndex, amount] { return OpenGiftBoxLayer::create(boxIndex, amount); });
 }
 
 void GameLayer::showMysteryBox() {
-    if (getChildByTag(kTagMysteryBox)) return;
-    if (MysteryBoxLayer* box = MysteryBoxLayer::create(__String::create("GameLayer")))
-        box->show(this, kZMysteryBox);
+    _dialogs.open(kTagMysteryBox, kZMysteryBox,
+                  [] { return MysteryBoxLayer::create(__String::create("GameLayer")); });
 }
 
 void GameLayer::showMysteryBoxLock() {
-    if (getChildByTag(kTagMysteryBoxLock)) return;
-    MysteryBoxLockLayer* lock = MysteryBoxLockLayer::create(__String::create("GameLayer"));
-    if (!lock) return;
-    lock->setTag(kTagMysteryBoxLock);
-    lock->show(this, kZMysteryBox);
+    _dialogs.open(kTagMysteryBoxLock, kZMysteryBox,
+                  [] { return MysteryBoxLockLayer::create(__String::create("GameLayer")); });
 }
 
 void GameLayer::dismissGameOverAlert() {
-    auto* alert = dynamic_cast<AlertLayer*>(getChildByTag(kTagAlert));
+    auto* alert = _dialogs.find<AlertLayer>(kTagAlert);
     if (!alert) return;
-    alert->updateGoldLabel();
+    alert->goldChanged();
     alert->dismiss(true);
 }

@@ -7,7 +7,9 @@
 #include "game/board/StarLayer.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "screens/bars/BottomLayer.h"
@@ -96,13 +98,14 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
     _magicStarLayer->letTouchesThrough([this](Touch* touch) {
         return !_isLeaving && _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch);
     });
+    _magicStarLayer->setTag(kTagMagicStar);
     _magicStarLayer->showInNode(this);
     if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
 }
 
 void GameLayer::magicStarLayerDidSelectColor(const Vec2& cell, int color) {
     if (_isLeaving || !_game || !_game->getStarAt(static_cast<int>(cell.x), static_cast<int>(cell.y))) return;
-    if (QVGameUser* player = gameUser()) player->addPropCount(1, -1);
+    Wallet::useProp(kPropMagicFish);
     if (_starLayer) {
         _starLayer->undimAllStars();
         _starLayer->changeStarColor(cell, color, false);
@@ -131,7 +134,7 @@ void GameLayer::bottomSelectedShuffleTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseShuffle", _game->getStage());
-        if (QVGameUser* player = gameUser()) player->addPropCount(2, -1);
+        Wallet::useProp(kPropShuffle);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(2, false);
     _starLayer->shuffleStars();
@@ -169,7 +172,7 @@ void GameLayer::bottomSelectedRocketsTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseRockets", _game->getStage());
-        if (QVGameUser* player = gameUser()) player->addPropCount(3, -1);
+        Wallet::useProp(kPropRocket);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(3, false);
     // The column's x on the board stands unchanged as the layer's x.
@@ -187,7 +190,7 @@ void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
     _starLayer->beginAction();
     if (_bottomLayer && !_bottomLayer->isGuideMode()) {
         logPropUse("UseBomb", _game->getStage());
-        if (QVGameUser* player = gameUser()) player->addPropCount(4, -1);
+        Wallet::useProp(kPropBomb);
     }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(4, false);
     StarLayer* board = _starLayer;
@@ -206,20 +209,19 @@ void GameLayer::bottomLayerDidRemove() {
 }
 
 void GameLayer::openGuideTools(int guideType) {
-    if (getChildByTag(kTagGuideTools)) return;
-    GuideToolsLayer* guide = GuideToolsLayer::create(guideType);
+    GuideToolsLayer* guide = _dialogs.open(kTagGuideTools, kZGuideTools, [this, guideType] {
+        GuideToolsLayer* lesson = GuideToolsLayer::create(guideType);
+        if (lesson) lesson->setDelegate(this);
+        return lesson;
+    });
     if (!guide) return;
-    guide->setAnchorPoint(Vec2::ZERO);
-    guide->setPosition(Vec2::ZERO);
-    guide->setDelegate(this);
-    addChild(guide, kZGuideTools, kTagGuideTools);
     if (guideType != GuideToolsLayer::kGuideMagicFishColour) return;
     if (_magicStarLayer) _magicStarLayer->highlightFirstColor();
     if (_bottomLayer) _bottomLayer->showReplaceCatHint();
 }
 
 void GameLayer::dismissGuideTools() {
-    if (auto* guide = dynamic_cast<GuideToolsLayer*>(getChildByTag(kTagGuideTools))) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideToolsLayer>(kTagGuideTools)) guide->dismiss();
 }
 
 StarData* GameLayer::magicFishLessonCat() const {

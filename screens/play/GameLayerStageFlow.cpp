@@ -9,6 +9,7 @@
 #include "game/records/GoldSources.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "game/text/GameText.h"
@@ -240,10 +241,7 @@ void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
 void GameLayer::replayStageInRecords(int goldPrice, bool pay) {
     zeroStageStatistics();
     QVGameUser* player = gameUser();
-    if (pay && player && player->getDidPlayOnGame()) {
-        player->addGold(-goldPrice);
-        EventLog::logGoldSpend(kGoldForPlayOn, goldPrice);
-    }
+    if (pay && player && player->getDidPlayOnGame()) Wallet::spendGold(kGoldForPlayOn, goldPrice);
     _game->replayStage(getDifficultyTier());
 }
 

@@ -5,6 +5,7 @@
 
 #include "services/analytics/EventLog.h"
 #include "services/bridge/NativeBridgeIOS.h"
+#include "services/bridge/RewardedVideo.h"
 #include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
@@ -172,12 +173,15 @@ int getRouletteVideoAdCoolTime() {
 void onVideoAdCompleted(int) {
     post(kNotificationVideoAdsCompleted);
     EventLog::logEvent("AD_VideoCompleted");
+    RewardedVideo::platformCompleted();
 }
 void onVideoAdDidShow(int) {
     post(kNotificationVideoAdsDidShow);
+    RewardedVideo::platformDidShow();
 }
 void onVideoAdDidDismiss(int) {
     post(kNotificationVideoAdsDidDismiss);
+    RewardedVideo::platformDidDismiss();
 }
 void onVideoAdDidCache(int) {
     post(kNotificationVideoAdsDidCache);

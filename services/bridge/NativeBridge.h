@@ -8,7 +8,8 @@ class QVSocialOnlineConfig;
 
 // The game's only way to the platform. Adds the game's policy on the way: advertising calls are
 // skipped once ads are removed (read anew at every call) and advertising starts once per run. The
-// platform's video and banner events come back as notifications posted without an object.
+// platform's video and banner events come back as notifications posted without an object; a
+// rewarded video's events also reach the one that showed it (RewardedVideo).
 namespace NativeBridge {
 
 extern const char* const kNotificationVideoAdsCompleted;

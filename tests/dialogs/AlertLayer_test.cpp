@@ -97,7 +97,6 @@ protected:
     float fromTop(const Node* node) const {
         return alert->getContent()->getContentSize().height - node->getPositionY();
     }
-    static void post(const char* name) { __NotificationCenter::getInstance()->postNotification(name); }
 
     RecordingPlatform platform;
     FakeRecords records;
@@ -222,15 +221,15 @@ TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnTheMomentItEnds) {
     ASSERT_NE(alert->getVideoLoading(), nullptr);
     EXPECT_FALSE(alert->getVideoButton()->isVisible());
 
-    post(NativeBridge::kNotificationVideoAdsDidShow);
-    post(NativeBridge::kNotificationVideoAdsCompleted);
-    post(NativeBridge::kNotificationVideoAdsDidDismiss);
+    NativeBridge::onVideoAdDidShow(0);
+    NativeBridge::onVideoAdCompleted(0);
+    NativeBridge::onVideoAdDidDismiss(0);
     EXPECT_EQ(alert->getVideoState(), AlertLayer::kVideoRewarded);
     EXPECT_TRUE(alert->isVideoPlayOnGranted());
     EXPECT_TRUE(game->getDidUseVideoPlayOn());
     EXPECT_FALSE(alert->getMenu()->isEnabled()) << "the dismissal after the reward is ignored";
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"video"}));
-    post(NativeBridge::kNotificationVideoAdsCompleted);
+    NativeBridge::onVideoAdCompleted(0);
     runFor(0.6);
     EXPECT_EQ(recorder.calls.size(), 1u) << "one reward per video";
 }
@@ -239,9 +238,9 @@ TEST_F(AlertLayerTest, VideoClosedEarlyBringsBackTheOfferOrItsLoadingLook) {
     for (bool anotherLoaded : {true, false}) {
         openSettled(true);
         tap(centreOf(alert->getVideoButton()));
-        post(NativeBridge::kNotificationVideoAdsDidShow);
+        NativeBridge::onVideoAdDidShow(0);
         platform.answer = anotherLoaded;
-        post(NativeBridge::kNotificationVideoAdsDidDismiss);
+        NativeBridge::onVideoAdDidDismiss(0);
         EXPECT_EQ(alert->getVideoState(), AlertLayer::kVideoIdle);
         EXPECT_TRUE(alert->getMenu()->isEnabled());
         runFor(0.51);
@@ -254,7 +253,7 @@ TEST_F(AlertLayerTest, VideoClosedEarlyBringsBackTheOfferOrItsLoadingLook) {
             EXPECT_TRUE(alert->getVideoLoading()->isVisible());
             EXPECT_FALSE(alert->getVideoButton()->isVisible());
             platform.answer = true;
-            post(NativeBridge::kNotificationVideoAdsDidCache);
+            NativeBridge::onVideoAdDidCache(0);
             EXPECT_TRUE(alert->getVideoButton()->isVisible())
                 << "a cached video turns the look into the button";
         }
@@ -266,9 +265,9 @@ TEST_F(AlertLayerTest, VideoClosedEarlyBringsBackTheOfferOrItsLoadingLook) {
 TEST_F(AlertLayerTest, RewardArrivingWhileClosingIsIgnored) {
     openSettled(true);
     tap(centreOf(alert->getVideoButton()));
-    post(NativeBridge::kNotificationVideoAdsDidShow);
+    NativeBridge::onVideoAdDidShow(0);
     alert->dismiss(true);
-    post(NativeBridge::kNotificationVideoAdsCompleted);
+    NativeBridge::onVideoAdCompleted(0);
     EXPECT_FALSE(alert->isVideoPlayOnGranted());
     EXPECT_FALSE(game->getDidUseVideoPlayOn());
     runFor(0.6);
@@ -280,18 +279,18 @@ TEST_F(AlertLayerTest, GoldBarFollowsTheGoldAndMovesClearOfTheBanner) {
     openSettled(false);
     const Vec2 resting = alert->getGoldBar()->getPosition();
     player()->addGold(37);
-    alert->updateGoldLabel();
+    alert->goldChanged();
     EXPECT_EQ(alert->getGoldLabel()->getString(), std::to_string(player()->getGold()));
 
     platform.bannerDisplayed = true;
     NativeBridge::updateBannerOverlap(0, 80);
     const float banner = NativeBridge::getBannerHeight();
     ASSERT_GT(banner, 0.0f);
-    alert->adjustForBanner();
+    alert->bannerMoved();
     runFor(0.41);
     EXPECT_NEAR(alert->getGoldBar()->getPositionY(), resting.y - banner, 0.01f);
     platform.bannerDisplayed = false;
-    alert->adjustForBanner();
+    alert->bannerMoved();
     runFor(0.41);
     EXPECT_NEAR(alert->getGoldBar()->getPositionY(), resting.y, 0.01f);
 }

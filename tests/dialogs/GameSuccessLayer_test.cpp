@@ -44,7 +44,8 @@ protected:
         player()->setNewHighScore(newBest);
         success = GameSuccessLayer::create(score, stage, target);
         success->setDelegate(&recorder);
-        success->show(screen, 10, 214);
+        success->setTag(214);
+        success->show(screen, 10);
         return success;
     }
     // Steps until the next button takes taps; the time it took.

@@ -11,7 +11,7 @@
 #include "dialogs/store_spin_fixture.h"
 #include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 USING_NS_CC;
 
@@ -270,8 +270,8 @@ TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedOrForeignVideoGivesNot
     EXPECT_TRUE(spin->getSpinButton()->isVisible());
     EXPECT_FALSE(spin->getLoadingCentre()->isVisible());
 
-    RewardedVideoClaim elsewhere;
-    ASSERT_TRUE(elsewhere.show());
+    RewardedVideo elsewhere;
+    ASSERT_TRUE(elsewhere.show({}));
     videoDidShow();
     videoCompleted();
     videoDidDismiss();

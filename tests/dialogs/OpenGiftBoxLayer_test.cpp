@@ -11,7 +11,7 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 #include "services/bridge_fakes.h"
 
 USING_NS_CC;
@@ -42,13 +42,12 @@ protected:
     }
 
     static QVGameUser* user() { return DataSource::getInstance()->getGameUser(); }
-    static void post(const char* name) { __NotificationCenter::getInstance()->postNotification(name); }
     // Taps the video button and plays the video through to its end.
     void watchWholeVideo(OpenGiftBoxLayer* layer) {
         tap(centreOf(layer->getVideoButton()));
-        post(NativeBridge::kNotificationVideoAdsDidShow);
-        post(NativeBridge::kNotificationVideoAdsCompleted);
-        post(NativeBridge::kNotificationVideoAdsDidDismiss);
+        NativeBridge::onVideoAdDidShow(0);
+        NativeBridge::onVideoAdCompleted(0);
+        NativeBridge::onVideoAdDidDismiss(0);
     }
     static VideoGiftBox* box(OpenGiftBoxLayer* layer, int i) {
         return static_cast<VideoGiftBox*>(layer->getBoxes()->getObjectAtIndex(i));
@@ -116,8 +115,8 @@ TEST_F(OpenGiftBoxLayerTest, ClaimingPaysTheBoxOnceAndTheDialogClosesItself) {
     EXPECT_EQ(user()->getGold(), 4);
     EXPECT_EQ(user()->getVideoCountOfGiftBox(), 1);
     EXPECT_TRUE(layer->isBusy());
-    post(NativeBridge::kNotificationVideoAdsDidCache);
-    post(NativeBridge::kNotificationVideoAdsCompleted);
+    NativeBridge::onVideoAdDidCache(0);
+    NativeBridge::onVideoAdCompleted(0);
     EXPECT_FALSE(shown(layer->getClaimButton()));
     EXPECT_FALSE(shown(layer->getVideoButton()));
     EXPECT_EQ(user()->getGold(), 4) << "a late video pays nothing more";
@@ -133,11 +132,11 @@ TEST_F(OpenGiftBoxLayerTest, ClaimingPaysTheBoxOnceAndTheDialogClosesItself) {
 
 TEST_F(OpenGiftBoxLayerTest, AVideoClosedEarlyOrStartedElsewherePaysNothingAndTheButtonsComeBack) {
     OpenGiftBoxLayer* layer = openBox(0, 3);
-    RewardedVideoClaim elsewhere;
-    ASSERT_TRUE(elsewhere.show());
-    post(NativeBridge::kNotificationVideoAdsDidShow);
-    post(NativeBridge::kNotificationVideoAdsCompleted);
-    post(NativeBridge::kNotificationVideoAdsDidDismiss);
+    RewardedVideo elsewhere;
+    ASSERT_TRUE(elsewhere.show({}));
+    NativeBridge::onVideoAdDidShow(0);
+    NativeBridge::onVideoAdCompleted(0);
+    NativeBridge::onVideoAdDidDismiss(0);
     runFor(0.5);
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getVideoCountOfGiftBox(), 0);
@@ -145,7 +144,7 @@ TEST_F(OpenGiftBoxLayerTest, AVideoClosedEarlyOrStartedElsewherePaysNothingAndTh
 
     tap(centreOf(layer->getVideoButton()));
     EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoShowing);
-    post(NativeBridge::kNotificationVideoAdsDidDismiss);
+    NativeBridge::onVideoAdDidDismiss(0);
     EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoIdle);
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_TRUE(shown(layer->getVideoButton()));
@@ -161,7 +160,7 @@ TEST_F(OpenGiftBoxLayerTest, WithoutAVideoTheLoadingLookWaitsForOne) {
     EXPECT_EQ(layer->getVideoButton(), nullptr);
     EXPECT_THAT(platform.calls, testing::Contains("prepareVideoAd"));
     platform.answer = true;
-    post(NativeBridge::kNotificationVideoAdsDidCache);
+    NativeBridge::onVideoAdDidCache(0);
     EXPECT_TRUE(shown(layer->getVideoButton()));
     EXPECT_FALSE(shown(layer->getVideoLoading()));
 }
@@ -198,8 +197,8 @@ TEST_F(OpenGiftBoxLayerPictureTest, Screenshots) {
     runPictureFor(1.8);
     screenshot("open_gift_box");
     tap(centreOf(layer->getVideoButton()));
-    post(NativeBridge::kNotificationVideoAdsCompleted);
-    post(NativeBridge::kNotificationVideoAdsDidDismiss);
+    NativeBridge::onVideoAdCompleted(0);
+    NativeBridge::onVideoAdDidDismiss(0);
     runPictureFor(0.9);
     screenshot("open_gift_box_video_watched");
 }

@@ -4,7 +4,7 @@
 #include "dialogs/store_spin_fixture.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 #include "services/online/QVSocialOnlineConfig.h"
 
 USING_NS_CC;
@@ -19,7 +19,7 @@ protected:
     StoreAlertLayer* openStore() {
         StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MainMenu"));
         EXPECT_NE(store, nullptr);
-        store->show(screen);
+        store->show(screen, StoreAlertLayer::kZOrder);
         runFor(0.6);
         EXPECT_FALSE(store->isShowing());
         return store;
@@ -174,8 +174,8 @@ TEST_F(StoreTest, WithoutAVideoItLoadsOneAndTheCachedVideoBringsTheButton) {
 
 TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButtonAgain) {
     StoreAlertLayer* store = openStore();
-    RewardedVideoClaim elsewhere;
-    ASSERT_TRUE(elsewhere.show());
+    RewardedVideo elsewhere;
+    ASSERT_TRUE(elsewhere.show({}));
     videoDidShow();
     videoCompleted();
     videoDidDismiss();
@@ -200,7 +200,7 @@ TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButt
 
 TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
     StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"));
-    store->show(screen);
+    store->show(screen, StoreAlertLayer::kZOrder);
     step();
     store->dismiss(); // refused during the entrance
     runFor(0.6);
@@ -277,7 +277,7 @@ TEST_F(StoreTest, BannerMovesThePanelAndGermanReadsTheEnglishSheet) {
     const float centre = store->getPanel()->getPositionY();
     EXPECT_FLOAT_EQ(centre, 400);
     platform.bannerDisplayed = true;
-    store->adjustForBanner();
+    store->bannerMoved();
     runFor(0.35);
     EXPECT_NEAR(store->getPanel()->getPositionY(), 400 - 41 / 1.6, 0.01);
 }

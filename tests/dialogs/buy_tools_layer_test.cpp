@@ -129,7 +129,7 @@ TEST_F(BuyToolsLayerTest, GoldButtonFollowsTheBanner) {
     const float top = dialog->getGoldButton()->getPositionY();
     const float banner = setBanner(true);
     ASSERT_GT(banner, 0);
-    dialog->adjustForBanner();
+    dialog->bannerMoved();
     runFor(BuyToolsLayer::kBannerMoveTime + kStep);
     EXPECT_NEAR(dialog->getGoldButton()->getPositionY(), top - banner, 0.01);
 }

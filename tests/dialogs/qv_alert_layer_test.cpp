@@ -24,7 +24,8 @@ protected:
     QVAlertLayer* showAlert() {
         QVAlertLayer* alert = QVAlertLayer::create("Start a new game?");
         alert->setDelegate(&answers);
-        alert->show(scene, 103);
+        alert->setTag(103);
+        alert->show(scene, QVAlertLayer::kZOrder);
         return alert;
     }
     bool alertOpen() const { return scene->getChildByTag(103) != nullptr; }
@@ -94,7 +95,8 @@ TEST_F(QVAlertLayerTest, SecondShowWhileAnimatingIsIgnoredAndAParentIsKept) {
 
 TEST_F(QVAlertLayerTest, WithoutDelegateAButtonOnlyCloses) {
     QVAlertLayer* alert = QVAlertLayer::create("?");
-    alert->show(scene, 103);
+    alert->setTag(103);
+    alert->show(scene, QVAlertLayer::kZOrder);
     runFor(0.4f);
     tap(alert->getYesItem());
     runFor(0.5f);

@@ -108,3 +108,28 @@ TEST(Vector, RetainsWhileHeldAndReleasesOnEveryRemovalPath) {
     }
     EXPECT_EQ(Tracked::alive, 0);
 }
+
+TEST(RefPtr, HoldsOneReferenceOfItsOwnAcrossEveryChange) {
+    Tracked* first = Tracked::create();
+    Tracked::create(); // held by the pool alone
+    {
+        RefPtr<Tracked> held(first);
+        held = first;
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_EQ(Tracked::alive, 1) << "the pool's reference of the unheld one went, the held one stays";
+        EXPECT_EQ(first->getReferenceCount(), 1u);
+
+        RefPtr<Tracked> copy(held);
+        RefPtr<Tracked> moved(std::move(copy));
+        EXPECT_EQ(copy.get(), nullptr);
+        EXPECT_EQ(first->getReferenceCount(), 2u);
+
+        held = nullptr;
+        EXPECT_EQ(Tracked::alive, 1);
+        moved = Tracked::create();
+        EXPECT_EQ(Tracked::alive, 1) << "replacing released the old object";
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(moved->getReferenceCount(), 1u);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}

@@ -8,7 +8,7 @@
 #include "quoveras/coding/QVCoder.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
-#include "services/bridge/RewardedVideoClaim.h"
+#include "services/bridge/RewardedVideo.h"
 
 USING_NS_CC;
 using Calls = std::vector<std::string>;
@@ -140,22 +140,52 @@ TEST_F(Bridge, ConstantAnswers) {
     EXPECT_EQ(store.substr(store.size() - 5), "?mt=8");
 }
 
-TEST_F(Bridge, AVideoBelongsToTheClaimThatShowedItLastAndEndsForItOnce) {
-    RewardedVideoClaim dialog, store;
-    platform.answer = false;
-    EXPECT_FALSE(dialog.show());
-    EXPECT_FALSE(dialog.owns()) << "no video, no claim";
-    platform.answer = true;
-    ASSERT_TRUE(dialog.show());
-    EXPECT_TRUE(dialog.owns());
-    EXPECT_FALSE(store.owns());
-    EXPECT_FALSE(store.finish()) << "another screen's video";
+// The events a video's owner heard, in order.
+struct VideoEvents {
+    Calls heard;
+    RewardedVideo::Callbacks callbacks(const std::string& owner) {
+        return {[this, owner] { heard.push_back(owner + " shown"); },
+                [this, owner] { heard.push_back(owner + " completed"); },
+                [this, owner] { heard.push_back(owner + " closed"); }};
+    }
+};
 
+TEST_F(Bridge, AVideoEndsOnceForTheOwnerThatShowedItLast) {
+    VideoEvents events;
+    RewardedVideo dialog, store;
+    platform.answer = false;
+    EXPECT_FALSE(dialog.show(events.callbacks("dialog")));
+    NativeBridge::onVideoAdDidShow(0);
+    EXPECT_TRUE(events.heard.empty()) << "no video, no owner";
+
+    platform.answer = true;
+    ASSERT_TRUE(dialog.show(events.callbacks("dialog")));
+    NativeBridge::onVideoAdDidShow(0);
     // A video that never reported its end loses to the next one shown.
-    ASSERT_TRUE(store.show());
-    EXPECT_FALSE(dialog.owns());
-    EXPECT_FALSE(dialog.finish());
-    EXPECT_TRUE(store.finish());
-    EXPECT_FALSE(store.finish()) << "once";
-    EXPECT_FALSE(store.owns());
+    ASSERT_TRUE(store.show(events.callbacks("store")));
+    NativeBridge::onVideoAdCompleted(0);
+    NativeBridge::onVideoAdDidDismiss(0);
+    NativeBridge::onVideoAdCompleted(0);
+    EXPECT_EQ(events.heard, (Calls{"dialog shown", "store completed"}));
+
+    events.heard.clear();
+    ASSERT_TRUE(dialog.show(events.callbacks("dialog")));
+    NativeBridge::onVideoAdDidDismiss(0);
+    NativeBridge::onVideoAdCompleted(0);
+    EXPECT_EQ(events.heard, (Calls{"dialog closed"})) << "closed early: no reward after";
+}
+
+TEST_F(Bridge, AVideoWhoseOwnerLeftEndsForNobody) {
+    VideoEvents events;
+    RewardedVideo staying;
+    {
+        RewardedVideo leaving;
+        ASSERT_TRUE(leaving.show(events.callbacks("gone")));
+    }
+    NativeBridge::onVideoAdCompleted(0);
+    ASSERT_TRUE(staying.show(events.callbacks("staying")));
+    staying.stopListening();
+    NativeBridge::onVideoAdDidShow(0);
+    NativeBridge::onVideoAdCompleted(0);
+    EXPECT_TRUE(events.heard.empty());
 }

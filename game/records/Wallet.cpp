@@ -1,0 +1,57 @@
+#include "game/records/Wallet.h"
+
+#include "cocos2d.h"
+#include "game/events/GameNotifications.h"
+#include "game/records/DataSource.h"
+#include "game/records/PropData.h"
+#include "game/records/QVGameUser.h"
+#include "services/analytics/EventLog.h"
+
+namespace {
+
+// A prop bought counts as its type above the base; anything else as 0.
+int purchasePurpose(int propId) {
+    return isPropId(propId) ? propId + kGoldForPropBase : 0;
+}
+
+void takeGold(QVGameUser* user, int purpose, int amount) {
+    user->addGold(-amount);
+    EventLog::logGoldSpend(purpose, amount);
+}
+
+} // namespace
+
+namespace Wallet {
+
+void earnGold(GoldSource source, int amount) {
+    QVGameUser* user = gameUser();
+    if (!user) return;
+    user->addGold(amount);
+    EventLog::logGoldGain(source, amount);
+}
+
+void spendGold(GoldPurpose purpose, int amount) {
+    if (QVGameUser* user = gameUser()) takeGold(user, purpose, amount);
+}
+
+void earnProps(int propId, int count) {
+    if (QVGameUser* user = gameUser()) user->addPropCount(propId, count);
+}
+
+void useProp(int propId) {
+    earnProps(propId, -1);
+}
+
+void buyProps(int propId, int count, int price) {
+    QVGameUser* user = gameUser();
+    if (!user) return;
+    takeGold(user, purchasePurpose(propId), price);
+    user->addPropCount(propId, count);
+    cocos2d::__NotificationCenter::getInstance()->postNotification(kNotificationDidPurchaseProduct);
+}
+
+void announceReward() {
+    cocos2d::__NotificationCenter::getInstance()->postNotification(kNotificationDidGetMagicFish);
+}
+
+} // namespace Wallet
