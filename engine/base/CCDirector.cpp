@@ -1,6 +1,7 @@
 #include "base/CCDirector.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "2d/CCActionManager.h"
 #include "2d/CCScene.h"
@@ -144,7 +145,16 @@ float Director::readRealClock() {
     auto now = std::chrono::steady_clock::now();
     float elapsed = std::chrono::duration<float>(now - _lastUpdate).count();
     _lastUpdate = now;
-    return std::min(elapsed, kMaxFrameTime);
+    const float longest = std::max(kMaxFrameTime, _longFrameAllowance);
+    _longFrameAllowance = 0.0f;
+    return std::min(elapsed, longest);
+}
+
+float Director::getIdleTime() const {
+    if (_purgeDirectorInNextLoop || _nextScene) return 0.0f;
+    if (_invalid || _paused) return std::numeric_limits<float>::infinity();
+    if (_actionManager->hasRunningActions()) return 0.0f;
+    return _scheduler->getTimeToNextCall(_actionManager);
 }
 
 void Director::calculateDeltaTime() {
@@ -226,6 +236,7 @@ void Director::purgeDirector() {
     stopAnimation();
     if (_openGLView) {
         // The view lets go of itself in end().
+        _scheduler->setWakeUp(nullptr);
         _openGLView->end();
         _openGLView = nullptr;
     }
@@ -255,6 +266,7 @@ void Director::setOpenGLView(GLView* openGLView) {
     CC_SAFE_RETAIN(openGLView);
     CC_SAFE_RELEASE(_openGLView);
     _openGLView = openGLView;
+    _scheduler->setWakeUp(_openGLView ? _openGLView->makeWakeUp() : nullptr);
     if (_openGLView) {
         updateWinSize(_openGLView->getDesignResolutionSize());
         _eventDispatcher->setEnabled(true);

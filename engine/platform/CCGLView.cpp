@@ -36,6 +36,20 @@ void GLView::renderScene(Scene* scene, Renderer* renderer) {
     renderer->endFrame();
 }
 
+void GLView::waitForEvents(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(_wakeSignal->mutex);
+    _wakeSignal->woken.wait_until(lock, deadline, [this] { return _wakeSignal->pending; });
+    _wakeSignal->pending = false;
+}
+
+std::function<void()> GLView::makeWakeUp() {
+    return [signal = _wakeSignal] {
+        std::lock_guard<std::mutex> lock(signal->mutex);
+        signal->pending = true;
+        signal->woken.notify_all();
+    };
+}
+
 // ---- sizes ----
 
 void GLView::setFrameSize(float width, float height) {

@@ -34,13 +34,13 @@ SDL_BlendMode sdlBlendMode(BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
+SDL_Rect sdlRect(const PixelRect& rect) {
+    return {rect.x0, rect.y0, rect.width(), rect.height()};
+}
+
 // Whole pixels: edges are rounded, so neighbouring rectangles meet without gaps.
 SDL_Rect pixelRect(const Rect& rect) {
-    const int x0 = static_cast<int>(std::lround(rect.getMinX()));
-    const int y0 = static_cast<int>(std::lround(rect.getMinY()));
-    const int x1 = static_cast<int>(std::lround(rect.getMaxX()));
-    const int y1 = static_cast<int>(std::lround(rect.getMaxY()));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return sdlRect(PixelRect::rounded(rect));
 }
 
 // Below this a margin is uploaded with the rest: leaving it out would not pay.
@@ -79,18 +79,24 @@ SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         _name = info.name ? info.name : "";
     }
+    _inWindow = _renderer && SDL_RenderGetWindow(_renderer) != nullptr;
     liveDevices().push_back(this);
 }
 
 SDLRenderDevice::~SDLRenderDevice() {
     auto& devices = liveDevices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
-    // Destroying the renderer destroys its textures too.
+    // Destroying the renderer destroys its textures (the kept picture too).
     if (_renderer) SDL_DestroyRenderer(_renderer);
 }
 
 void SDLRenderDevice::forgetTexture(const Texture2D* texture) {
     for (SDLRenderDevice* device : liveDevices()) {
+        std::erase_if(device->_prescaled, [texture](auto& entry) {
+            if (std::get<0>(entry.first) != texture) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
         auto it = device->_uploads.find(texture);
         if (it == device->_uploads.end()) continue;
         SDL_DestroyTexture(it->second.texture);
@@ -184,39 +190,214 @@ bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int uploaded) 
     return false;
 }
 
+bool SDLRenderDevice::clipsExactly(const RenderCommand& command, const PixelRect& clip,
+                                   const PixelRect& frame) const {
+    return !scalesAfterClipping(command, frame) || prescales(command, clip);
+}
+
+bool SDLRenderDevice::scalesAfterClipping(const RenderCommand& command, const PixelRect& frame) const {
+    // A mirrored or turned copy, or one reaching past the frame, SDL scales whole before clipping.
+    if (!_software || command.kind != RenderCommand::Kind::COPY || !command.texture || command.flipX ||
+        command.flipY || command.turned)
+        return false;
+    const PixelRect source = PixelRect::rounded(command.source);
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    const bool scaled = source.width() != destination.width() || source.height() != destination.height();
+    return scaled && frame.contains(destination);
+}
+
+bool SDLRenderDevice::prescales(const RenderCommand& command, const PixelRect& clip) const {
+    const bool tinted = command.color != Color4B::WHITE;
+    const bool blendsWhileScaling =
+        !command.texture->isAntiAliased() && command.blend == BlendMode::BLEND && !tinted;
+    // Cut by its own clip, the copy drawn whole is SDL's clipped scaling.
+    return clip.contains(PixelRect::rounded(command.destination)) && !blendsWhileScaling;
+}
+
+SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& command, bool make) {
+    const PixelRect source = PixelRect::rounded(command.source);
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    const PrescaleKey key{command.texture,     command.texture->getDrawingSerial(),
+                          source.x0,           source.y0,
+                          source.width(),      source.height(),
+                          destination.width(), destination.height()};
+    auto found = _prescaled.find(key);
+    if (found != _prescaled.end() || !make) return found == _prescaled.end() ? nullptr : &found->second;
+    SDL_Texture* picture = textureFor(command);
+    SDL_Texture* scaled =
+        picture ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    destination.width(), destination.height())
+                : nullptr;
+    if (!scaled) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, scaled);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect from = sdlRect(source);
+    SDL_RenderCopy(_renderer, picture, &from, nullptr);
+    SDL_SetRenderTarget(_renderer, target);
+    return &_prescaled.emplace(key, Prescaled{scaled, _framesDrawn}).first->second;
+}
+
+bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer) {
+    const PixelRect frame = PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
+    const std::vector<PixelRect>& parts = renderer.getDamage().getRects();
+    for (const FrameItem& item : renderer.getItems()) {
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        if (!scalesAfterClipping(command, frame) || !prescales(command, item.clip)) continue;
+        const bool drawn = std::any_of(parts.begin(), parts.end(), [&item](const PixelRect& part) {
+            return part.intersects(item.bounds);
+        });
+        if (!drawn) continue;
+        Prescaled* kept = prescaled(command, true);
+        if (!kept) return false;
+        kept->lastUsed = _framesDrawn;
+    }
+    return true;
+}
+
+void SDLRenderDevice::dropUnusedPrescaled() {
+    // Kept a while: the parts drawn move about a screen that stays.
+    constexpr unsigned long kFramesKept = 30;
+    for (auto it = _prescaled.begin(); it != _prescaled.end();) {
+        if (it->second.lastUsed + kFramesKept < _framesDrawn) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _prescaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SDLRenderDevice::useKeptFrame(const Size& frame) {
+    if (!_inWindow || _keptFrameFailed) return false;
+    const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
+    int keptWidth = 0, keptHeight = 0;
+    if (_keptFrame) SDL_QueryTexture(_keptFrame, nullptr, nullptr, &keptWidth, &keptHeight);
+    const bool made = !_keptFrame || keptWidth != width || keptHeight != height;
+    if (made) {
+        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+        _keptFrame =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (_keptFrame) {
+            SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
+        }
+    }
+    if (!_keptFrame || SDL_SetRenderTarget(_renderer, _keptFrame) != 0) {
+        CCLOGERROR("renderer: cannot keep the picture between frames, drawing each whole: %s",
+                   SDL_GetError());
+        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+        _keptFrame = nullptr;
+        _keptFrameFailed = true;
+        return false;
+    }
+    return made;
+}
+
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
+    const bool made = useKeptFrame(renderer.getFrameSize());
+    // A window that keeps no picture, or a picture just made, has nothing to draw parts into.
+    const bool whole = renderer.getDamage().isWhole() || made || (_inWindow && !_keptFrame);
+    ++_framesDrawn;
+    if (whole || !prescaleCopiesIn(renderer)) {
+        drawWhole(renderer);
+    } else {
+        for (const PixelRect& part : renderer.getDamage().getRects())
+            drawPart(renderer, part);
+    }
+    dropUnusedPrescaled();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_keptFrame) SDL_SetRenderTarget(_renderer, nullptr);
+    if (_pixelsReleased) {
+        // Pictures are large: what they held would otherwise stay resident in the heap.
+        malloc_trim(0);
+        _pixelsReleased = false;
+    }
+}
+
+void SDLRenderDevice::drawWhole(const Renderer& renderer) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (!renderer.isFrameCovered()) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
     }
     for (const RenderCommand& command : renderer.getCommands()) {
-        SDL_Texture* texture = nullptr;
-        if (command.texture) {
-            texture = textureFor(command);
-            if (!texture) continue;
-        }
-        switch (command.kind) {
-        case RenderCommand::Kind::CLIP:
+        if (command.kind == RenderCommand::Kind::CLIP) {
             setClip(command.clipped, command.destination);
-            break;
-        case RenderCommand::Kind::COPY:
-            if (texture) {
-                copy(texture, command);
-            } else {
-                fill(command);
-            }
-            break;
-        case RenderCommand::Kind::TRIANGLES:
-            drawTriangles(texture, command, renderer);
-            break;
+        } else {
+            draw(command, renderer, renderer.getIndices().data() + command.firstIndex,
+                 static_cast<int>(command.indexCount));
         }
     }
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    if (_pixelsReleased) {
-        // Pictures are large: what they held would otherwise stay resident in the heap.
-        malloc_trim(0);
-        _pixelsReleased = false;
+}
+
+void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part) {
+    setClip(part);
+    const SDL_Rect cleared = sdlRect(part);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(_renderer, &cleared);
+    PixelRect clip = part;
+    const PixelRect frame = PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
+    const std::vector<FrameItem>& items = renderer.getItems();
+    for (size_t i = 0; i < items.size();) {
+        const FrameItem& item = items[i];
+        if (!item.bounds.intersects(part)) {
+            ++i;
+            continue;
+        }
+        if (item.clip.intersection(part) != clip) {
+            clip = item.clip.intersection(part);
+            setClip(clip);
+        }
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        if (command.kind == RenderCommand::Kind::COPY) {
+            drawCopyInPart(command, item.clip, frame, renderer);
+            ++i;
+            continue;
+        }
+        // The command's primitives that touch the part, in one call.
+        _partIndices.clear();
+        for (; i < items.size() && items[i].command == item.command; ++i) {
+            if (!items[i].bounds.intersects(part)) continue;
+            const int* first = renderer.getIndices().data() + items[i].firstIndex;
+            _partIndices.insert(_partIndices.end(), first, first + items[i].indexCount);
+        }
+        draw(command, renderer, _partIndices.data(), static_cast<int>(_partIndices.size()));
+    }
+}
+
+void SDLRenderDevice::drawCopyInPart(const RenderCommand& command, const PixelRect& clip,
+                                     const PixelRect& frame, const Renderer& renderer) {
+    Prescaled* kept =
+        scalesAfterClipping(command, frame) && prescales(command, clip) ? prescaled(command, false) : nullptr;
+    if (!kept) {
+        draw(command, renderer, nullptr, 0);
+        return;
+    }
+    const SDL_Rect destination = pixelRect(command.destination);
+    SDL_SetTextureBlendMode(kept->texture, sdlBlendMode(command.blend));
+    SDL_SetTextureColorMod(kept->texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(kept->texture, command.color.a);
+    SDL_RenderCopy(_renderer, kept->texture, nullptr, &destination);
+}
+
+void SDLRenderDevice::draw(const RenderCommand& command, const Renderer& renderer, const int* indices,
+                           int indexCount) {
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
+        texture = textureFor(command);
+        if (!texture) return;
+    }
+    if (command.kind == RenderCommand::Kind::TRIANGLES) {
+        drawTriangles(texture, command, renderer, indices, indexCount);
+    } else if (texture) {
+        copy(texture, command);
+    } else {
+        fill(command);
     }
 }
 
@@ -226,6 +407,11 @@ void SDLRenderDevice::setClip(bool clipped, const Rect& rect) {
         return;
     }
     const SDL_Rect pixels = pixelRect(rect);
+    SDL_RenderSetClipRect(_renderer, &pixels);
+}
+
+void SDLRenderDevice::setClip(const PixelRect& rect) {
+    const SDL_Rect pixels = sdlRect(rect);
     SDL_RenderSetClipRect(_renderer, &pixels);
 }
 
@@ -261,14 +447,12 @@ void SDLRenderDevice::fill(const RenderCommand& command) {
 }
 
 void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& command,
-                                    const Renderer& renderer) {
+                                    const Renderer& renderer, const int* indices, int indexCount) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     // Indices of a command count from its first vertex.
     const WindowVertex* vertices = renderer.getVertices().data() + command.firstVertex;
-    const int* indices = renderer.getIndices().data() + command.firstIndex;
-    int vertexCount = static_cast<int>(command.vertexCount),
-        indexCount = static_cast<int>(command.indexCount);
+    int vertexCount = static_cast<int>(command.vertexCount);
     if (texture) {
         // Before clipping: a frame's corners lie on whole texels, which map exactly.
         if (const WindowVertex* onUploaded = onUploadedTexels(vertices, vertexCount, command.texture)) {
@@ -301,17 +485,25 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
+    if (_keptFrame && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    rgba->resize(size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0)
-        return false;
+    bool read = SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0;
+    if (read) {
+        rgba->resize(size_t(w) * h * 4);
+        read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) == 0;
+    }
+    if (_keptFrame) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!read) return false;
     *width = w;
     *height = h;
     return true;
 }
 
 void SDLRenderDevice::present() {
+    if (_keptFrame) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
+    }
     SDL_RenderPresent(_renderer);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/ccTypes.h"
+#include "renderer/PixelRect.h"
 #include "renderer/TriangleClipper.h"
 
 struct SDL_Renderer;
@@ -20,6 +23,11 @@ struct RenderCommand;
 // Draws a Renderer's frame with an SDL renderer: accelerated in a window, software on a surface
 // when headless. Owns the SDL renderer and the SDL textures it uploads; a texture is uploaded the
 // first time it is drawn and dropped when the Texture2D goes.
+//
+// The picture is kept between frames, so a frame draws only the rectangles its renderer found
+// changed: headless the surface keeps it; in a window it is drawn into a texture of the window's
+// size, which each present copies to the window (a window's own buffers are not kept). Should no
+// such texture be had, every frame is drawn whole.
 //
 // Sheets are padded to powers of two: an empty right and bottom margin is not uploaded (one empty
 // texel is kept, so sampling at the edge still reads nothing); triangles get their texture
@@ -37,11 +45,15 @@ public:
     bool isSoftware() const { return _software; }
     const std::string& getName() const { return _name; }
 
-    // Clears to black, then runs the frame's commands.
+    // Draws again the rectangles the renderer found changed, each cleared to black first, or the
+    // whole frame.
     void drawFrame(const Renderer& renderer);
-    // What was drawn since the last present, as RGBA rows top to bottom.
+    // The picture kept, as RGBA rows top to bottom.
     bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const;
     void present();
+    // Drawn cut by a clip (its own clip in force), the command changes the very pixels it changes
+    // drawn whole.
+    bool clipsExactly(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame) const;
 
     // Texels held for the texture (width, height); zero when it was not uploaded.
     std::pair<int, int> uploadedSize(const Texture2D* texture) const;
@@ -50,6 +62,13 @@ public:
     static void forgetTexture(const Texture2D* texture);
 
 private:
+    // A copy's picture scaled to its destination's size: the texture, its source and that size.
+    using PrescaleKey = std::tuple<const Texture2D*, uint64_t, int, int, int, int, int, int>;
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        unsigned long lastUsed = 0;
+    };
+
     struct Upload {
         SDL_Texture* texture = nullptr;
         unsigned int parameterRevision = 0;
@@ -66,15 +85,42 @@ private:
     // given exactly.
     const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture);
     static bool onUploadedAxis(float* coordinate, int size, int uploaded);
+    // Draws into the kept picture from here on; true when that picture was just made (and so
+    // holds nothing yet).
+    bool useKeptFrame(const Size& frame);
+    void drawWhole(const Renderer& renderer);
+    void drawPart(const Renderer& renderer, const PixelRect& part);
+    // SDL's software renderer scales a plain copy inside the frame after clipping it, which moves
+    // its samples. Scaled whole beforehand and copied unscaled, the copy clips exactly; where SDL's
+    // own scaling then gives the same pixels (it too scales before blending, but for nearest
+    // sampling blended without tint) a copy drawn in a part is drawn so.
+    bool scalesAfterClipping(const RenderCommand& command, const PixelRect& frame) const;
+    bool prescales(const RenderCommand& command, const PixelRect& clip) const;
+    // Scales the copies the parts to draw need; false when one cannot be had.
+    bool prescaleCopiesIn(const Renderer& renderer);
+    void drawCopyInPart(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
+                        const Renderer& renderer);
+    Prescaled* prescaled(const RenderCommand& command, bool make);
+    void dropUnusedPrescaled();
+    void draw(const RenderCommand& command, const Renderer& renderer, const int* indices, int indexCount);
     void setClip(bool clipped, const Rect& rect);
+    void setClip(const PixelRect& rect);
     void copy(SDL_Texture* texture, const RenderCommand& command);
     void fill(const RenderCommand& command);
-    void drawTriangles(SDL_Texture* texture, const RenderCommand& command, const Renderer& renderer);
+    void drawTriangles(SDL_Texture* texture, const RenderCommand& command, const Renderer& renderer,
+                       const int* indices, int indexCount);
 
     static std::vector<SDLRenderDevice*>& liveDevices();
 
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
+    bool _inWindow = false;
+    // In a window: the picture kept between frames, and whether one can be had at all.
+    SDL_Texture* _keptFrame = nullptr;
+    bool _keptFrameFailed = false;
+    std::vector<int> _partIndices;
+    std::map<PrescaleKey, Prescaled> _prescaled;
+    unsigned long _framesDrawn = 0;
     std::string _name;
     std::unordered_map<const Texture2D*, Upload> _uploads;
     TriangleClipper _clipper;

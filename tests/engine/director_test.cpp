@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine_fixture.h"
 
 USING_NS_CC;
@@ -109,4 +111,25 @@ TEST_F(DirectorTest, EndingOnAFrameWithAGivenStepLeavesTheOldDirectorAlone) {
     director->mainLoop(kStep);
     startDirector(cocos2d::Size(480, 800));
     EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, IdleTimeLastsWhileNothingMovesUntilTheNextTimer) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    Scene* scene = runScene();
+    EXPECT_EQ(director->getIdleTime(), kNever);
+    scene->scheduleOnce([](float) {}, 2.0f, "later");
+    runFrames(2);
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 2.0f - kStep);
+
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "an action moves every frame";
+    director->pause();
+    EXPECT_EQ(director->getIdleTime(), kNever) << "a paused game waits for input";
+    director->resume();
+    node->stopAllActions();
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 2.0f - kStep);
+    director->replaceScene(Scene::create());
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "a scene to switch to";
 }
