@@ -29,10 +29,15 @@ GLContextAttrs GLView::getGLContextAttrs() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
     if (!renderer) return;
-    renderer->beginFrame(*this);
-    scene->visit(renderer, Mat4::IDENTITY, 0);
-    if (Node* overlay = Director::getInstance()->getNotificationNode())
-        overlay->visit(renderer, Mat4::IDENTITY, 0);
+    // First leaving out what the last frame found covered; should it show after all, whole.
+    for (const bool leaveOutCovered : {true, false}) {
+        renderer->beginFrame(*this, leaveOutCovered);
+        const uint32_t flags = renderer->needsFreshTransforms() ? Node::FLAGS_TRANSFORM_DIRTY : 0;
+        scene->visit(renderer, Mat4::IDENTITY, flags);
+        if (Node* overlay = Director::getInstance()->getNotificationNode())
+            overlay->visit(renderer, Mat4::IDENTITY, flags);
+        if (renderer->endVisit()) break;
+    }
     renderer->endFrame();
 }
 

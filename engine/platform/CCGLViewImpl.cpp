@@ -177,7 +177,8 @@ void GLViewImpl::renderScene(Scene* scene, Renderer* renderer) {
     const bool mayHaveChanged =
         _needsRedraw || _inputArrived || !_captures.empty() || Node::getVisualRevision() != _visitedRevision;
     if (!mayHaveChanged) return;
-    if (_needsRedraw) renderer->redrawWhole();
+    // A capture reads the frame it draws: in a window the frame last presented is not kept.
+    if (_needsRedraw || !_captures.empty()) renderer->redrawWhole();
     GLView::renderScene(scene, renderer);
     // Read after the visit: nodes bring themselves up to date while being visited.
     _visitedRevision = Node::getVisualRevision();

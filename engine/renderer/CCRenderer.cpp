@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "platform/CCGLView.h"
 #include "renderer/CCTexture2D.h"
@@ -112,8 +113,16 @@ bool anyContains(const std::vector<PixelRect>& covers, const PixelRect& bounds) 
     return std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(bounds); });
 }
 
-void addCover(std::vector<PixelRect>& covers, const PixelRect& cover) {
-    if (!cover.isEmpty() && covers.size() < kMaxCovers) covers.push_back(cover);
+// Keeps an opaque drawing's cover; the first found over the whole frame (walking back from the
+// last drawing) names the node that covers the frame.
+void addCover(std::vector<PixelRect>& covers, const PixelRect& cover, const PixelRect& frame,
+              const Node* node, const Node*& coverNode, bool& frameCovered) {
+    if (cover.isEmpty()) return;
+    if (!frameCovered && cover.contains(frame)) {
+        frameCovered = true;
+        coverNode = node;
+    }
+    if (covers.size() < kMaxCovers) covers.push_back(cover);
 }
 
 } // namespace
@@ -137,7 +146,11 @@ BlendMode blendModeFor(const BlendFunc& blendFunc) {
     return BlendMode::BLEND;
 }
 
-void Renderer::beginFrame(const GLView& view) {
+void Renderer::beginFrame(const GLView& view, bool leaveOutCovered) {
+    _leftOutBefore = _leftOut;
+    _leavingOut = _leftOut = leaveOutCovered && _coverNode;
+    _drawingNode = nullptr;
+    _visitEnded = false;
     _frameSize = view.getFrameSize();
     const Size& design = view.getDesignResolutionSize();
     const Rect& viewPort = view.getViewPortRect();
@@ -163,8 +176,28 @@ void Renderer::beginFrame(const GLView& view) {
     }
 }
 
-void Renderer::endFrame() {
+bool Renderer::endVisit() {
+    _visitEnded = true;
+    const Node* leftOutFor = _leftOut ? _coverNode : nullptr;
     dropHidden();
+    _coverPath.clear();
+    for (const Node* node = _coverNode; node; node = node->getParent())
+        _coverPath.push_back(node);
+    return !leftOutFor || (_coverNode == leftOutFor && !_leavingOut);
+}
+
+bool Renderer::leavesOut(const Node* node) const {
+    return _leavingOut && std::find(_coverPath.begin(), _coverPath.end(), node) == _coverPath.end();
+}
+
+bool Renderer::drawsNode(const Node* node) {
+    if (node == _coverNode) _leavingOut = false;
+    _drawingNode = node;
+    return !_leavingOut;
+}
+
+void Renderer::endFrame() {
+    if (!_visitEnded) endVisit();
     collectItems();
     _damage.update(_items, framePixels());
     if (_device && changedPixels()) _device->drawFrame(*this);
@@ -235,6 +268,12 @@ bool Renderer::mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& t, Wi
     return true;
 }
 
+PixelRect Renderer::coveredBy(const Rect& bounds) const {
+    // GL fills the pixels whose centres an upright rectangle holds; SDL's software rasteriser
+    // follows rules of its own, so there only the pixels surely inside count.
+    return _device && !_device->isSoftware() ? PixelRect::centresIn(bounds) : PixelRect::inside(bounds);
+}
+
 Rect Renderer::drawableArea() const {
     const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
     const Rect* clip = getClipRect();
@@ -268,7 +307,7 @@ void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, Texture2D*
         const WindowVertex* upright[4];
         const bool covers = blend == BlendMode::NONE && uprightCorners(corners, bounds, upright);
         appendTriangles(corners, 4, kQuadIndices, 6, texture, blend,
-                        covers ? PixelRect::inside(bounds) : PixelRect{});
+                        covers ? coveredBy(bounds) : PixelRect{});
     }
 }
 
@@ -335,6 +374,7 @@ bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode
 
     RenderCommand command;
     command.kind = RenderCommand::Kind::COPY;
+    command.node = _drawingNode;
     command.blend = blend;
     command.texture = texture;
     command.color = c[0].color;
@@ -379,6 +419,7 @@ void Renderer::appendTriangles(const WindowVertex* vertices, size_t vertexCount,
         batch = &_commands.back();
     }
     Primitive primitive;
+    primitive.node = _drawingNode;
     primitive.command = static_cast<uint32_t>(_commands.size() - 1);
     primitive.firstIndex = static_cast<uint32_t>(_indices.size());
     primitive.indexCount = static_cast<uint32_t>(indexCount);
@@ -438,6 +479,8 @@ void Renderer::dropHidden() {
         areas[i] = area;
     }
     std::vector<PixelRect> covers;
+    _frameCovered = false;
+    _coverNode = nullptr;
     std::vector<bool> dropped(_commands.size(), false);
     size_t primitive = _primitives.size();
     for (size_t i = _commands.size(); i-- > 0;) {
@@ -448,10 +491,10 @@ void Renderer::dropHidden() {
             const PixelRect bounds = copyBounds(command).intersection(areas[i]);
             dropped[i] = bounds.isEmpty() || anyContains(covers, bounds);
             if (!dropped[i] && command.blend == BlendMode::NONE)
-                addCover(covers, copyCover(command).intersection(areas[i]));
+                addCover(covers, copyCover(command).intersection(areas[i]), frame, command.node, _coverNode,
+                         _frameCovered);
         }
     }
-    _frameCovered = anyContains(covers, frame);
     std::vector<uint32_t> renumbered(_commands.size(), 0);
     size_t kept = 0;
     for (size_t i = 0; i < _commands.size(); ++i) {
@@ -476,7 +519,9 @@ bool Renderer::dropHiddenTriangles(size_t commandIndex, size_t& primitive, const
         Primitive& item = _primitives[p];
         const PixelRect bounds = item.bounds.intersection(area);
         item.hidden = bounds.isEmpty() || anyContains(covers, bounds);
-        if (!item.hidden) addCover(covers, item.cover.intersection(area));
+        if (!item.hidden)
+            addCover(covers, item.cover.intersection(area), framePixels(), item.node, _coverNode,
+                     _frameCovered);
     }
     uint32_t write = command.firstIndex;
     for (size_t p = primitive; p < end; ++p) {

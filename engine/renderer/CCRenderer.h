@@ -11,6 +11,7 @@
 NS_CC_BEGIN
 
 class GLView;
+class Node;
 class SDLRenderDevice;
 class Texture2D;
 
@@ -53,6 +54,8 @@ struct RenderCommand {
     bool turned = false;
     bool clipped = false;
     Color4B color;
+    // COPY: the node whose drawing it is.
+    const Node* node = nullptr;
 };
 
 // Collects one frame of drawing from the scene graph and hands it to a device.
@@ -75,6 +78,10 @@ struct RenderCommand {
 // picture it keeps; a frame that changes nothing is not drawn at all. What a later opaque drawing
 // covers is left out before the comparison, so it never counts as a change.
 //
+// A visit may also leave out the nodes drawn before the node whose drawing covered the whole frame
+// last time (Node::visit asks leavesOut and drawsNode); should that node no longer cover it,
+// endVisit says so and the frame is visited again, whole.
+//
 // Without a device (the null backend) endFrame draws nothing: the commands stay readable until the
 // next beginFrame.
 class Renderer {
@@ -86,9 +93,19 @@ public:
     void setCopyFastPath(bool enabled) { _copyFastPath = enabled; }
     bool isCopyFastPath() const { return _copyFastPath; }
 
-    void beginFrame(const GLView& view);
-    // Drops what is covered, finds what changed and has the device draw it.
+    void beginFrame(const GLView& view, bool leaveOutCovered = false);
+    // Drops what is covered and notes which node covered the whole frame; false when a node left
+    // out may show after all, and the frame must be visited again.
+    bool endVisit();
+    // Finds what changed and has the device draw it.
     void endFrame();
+    // While a visit leaves out what is covered: a node drawn before the covering node and not
+    // holding it is not visited.
+    bool leavesOut(const Node* node) const;
+    // Called as a node draws itself: whether it draws, or is covered.
+    bool drawsNode(const Node* node);
+    // Nodes left out kept the transforms of an older frame: the visit computes them all again.
+    bool needsFreshTransforms() const { return _leftOut || _leftOutBefore; }
     // The next frame is drawn whole (a new device, a new frame size, a picture lost).
     void redrawWhole() { _damage.forget(); }
     // The last frame changed pixels (and was drawn, with a device).
@@ -138,6 +155,7 @@ private:
 
     // A primitive of a TRIANGLES command, for the pass that drops what is covered.
     struct Primitive {
+        const Node* node = nullptr;
         uint32_t command = 0;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
@@ -149,6 +167,8 @@ private:
 
     bool mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& transform, WindowVertex* out) const;
     Rect drawableArea() const;
+    // The pixels an upright opaque rectangle of triangles surely paints.
+    PixelRect coveredBy(const Rect& bounds) const;
     bool isVisible(const WindowVertex* vertices, size_t count) const;
     BlendMode blendFor(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend) const;
     bool tryCopy(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
@@ -179,6 +199,14 @@ private:
     std::vector<FrameItem> _items;
     FrameDamage _damage;
     bool _frameCovered = false;
+    bool _visitEnded = false;
+    // The node whose drawing covered the whole frame last, and it with its ancestors.
+    const Node* _coverNode = nullptr;
+    std::vector<const Node*> _coverPath;
+    const Node* _drawingNode = nullptr;
+    bool _leavingOut = false;
+    bool _leftOut = false;
+    bool _leftOutBefore = false;
     QuadTrimmer _trimmer;
     // Scratch space of drawTriangles, kept between calls.
     std::vector<WindowVertex> _mappedVertices;

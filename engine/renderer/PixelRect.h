@@ -30,6 +30,14 @@ struct PixelRect {
                 edge(std::floor(r.getMaxX()) - 1), edge(std::floor(r.getMaxY()) - 1)};
     }
 
+    // The pixels whose centres lie inside a rectangle (by a hair): those GL rasterisation fills.
+    static PixelRect centresIn(const Rect& r) {
+        constexpr double kHair = 1e-3;
+        return {edge(std::ceil(r.getMinX() - 0.5 + kHair)), edge(std::ceil(r.getMinY() - 0.5 + kHair)),
+                edge(std::floor(r.getMaxX() - 0.5 - kHair) + 1),
+                edge(std::floor(r.getMaxY() - 0.5 - kHair) + 1)};
+    }
+
     int width() const { return std::max(0, x1 - x0); }
     int height() const { return std::max(0, y1 - y0); }
     bool isEmpty() const { return x1 <= x0 || y1 <= y0; }

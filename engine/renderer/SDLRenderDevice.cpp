@@ -66,6 +66,32 @@ std::pair<int, int> keptExtent(const std::vector<uint32_t>& pixels, int width, i
     return {wide, high};
 }
 
+// Mesa's software rasterisers, which copy the window's buffer out on every swap and keep it.
+bool isMesaSoftwareGL() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGLRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGLRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string renderer = name;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+// Whether the window's buffer still holds a picture after two presents: a shade no fresh buffer
+// holds, filled once.
+bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_RenderPresent(renderer);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+        return false;
+    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x010203; });
+}
+
 } // namespace
 
 std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
@@ -80,6 +106,10 @@ SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
         _name = info.name ? info.name : "";
     }
     _inWindow = _renderer && SDL_RenderGetWindow(_renderer) != nullptr;
+    // A GL window's buffer is undefined after a present, but for Mesa's software rasterisers,
+    // which copy it out.
+    _windowKeepsPicture = _inWindow && _name.rfind("opengl", 0) == 0 && isMesaSoftwareGL() &&
+                          keepsBufferAcrossPresents(_renderer);
     liveDevices().push_back(this);
 }
 
@@ -271,16 +301,15 @@ void SDLRenderDevice::dropUnusedPrescaled() {
 }
 
 bool SDLRenderDevice::useKeptFrame(const Size& frame) {
-    if (!_inWindow || _keptFrameFailed) return false;
     const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
     const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
     int keptWidth = 0, keptHeight = 0;
     if (_keptFrame) SDL_QueryTexture(_keptFrame, nullptr, nullptr, &keptWidth, &keptHeight);
-    const bool made = !_keptFrame || keptWidth != width || keptHeight != height;
-    if (made) {
+    if (!_keptFrame || keptWidth != width || keptHeight != height) {
         if (_keptFrame) SDL_DestroyTexture(_keptFrame);
         _keptFrame =
             SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        _keptCurrent = false;
         if (_keptFrame) {
             SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
@@ -294,23 +323,27 @@ bool SDLRenderDevice::useKeptFrame(const Size& frame) {
         _keptFrameFailed = true;
         return false;
     }
-    return made;
+    return true;
 }
 
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
-    const bool made = useKeptFrame(renderer.getFrameSize());
-    // A window that keeps no picture, or a picture just made, has nothing to draw parts into.
-    const bool whole = renderer.getDamage().isWhole() || made || (_inWindow && !_keptFrame);
     ++_framesDrawn;
-    if (whole || !prescaleCopiesIn(renderer)) {
+    const bool whole = renderer.getDamage().isWhole();
+    // In a window a frame drawn whole goes straight to the window, as copying it there would cost
+    // as much again; parts go into the kept picture, which must then hold the whole frame first.
+    const bool keepsPicture = !_inWindow || _windowKeepsPicture;
+    _presentsKept = !keepsPicture && !whole && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
+    const bool keptCurrent = keepsPicture || (_presentsKept && _keptCurrent);
+    if (whole || !keptCurrent || !prescaleCopiesIn(renderer)) {
         drawWhole(renderer);
     } else {
         for (const PixelRect& part : renderer.getDamage().getRects())
             drawPart(renderer, part);
     }
+    _keptCurrent = _presentsKept;
     dropUnusedPrescaled();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    if (_keptFrame) SDL_SetRenderTarget(_renderer, nullptr);
+    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
     if (_pixelsReleased) {
         // Pictures are large: what they held would otherwise stay resident in the heap.
         malloc_trim(0);
@@ -485,14 +518,15 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
-    if (_keptFrame && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
+    // The frame last drawn: in the kept picture, or still in the window's buffer until presented.
+    if (_presentsKept && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
     int w = 0, h = 0;
     bool read = SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0;
     if (read) {
         rgba->resize(size_t(w) * h * 4);
         read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) == 0;
     }
-    if (_keptFrame) SDL_SetRenderTarget(_renderer, nullptr);
+    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
     if (!read) return false;
     *width = w;
     *height = h;
@@ -500,7 +534,7 @@ bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, i
 }
 
 void SDLRenderDevice::present() {
-    if (_keptFrame) {
+    if (_presentsKept) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
     }

@@ -25,9 +25,11 @@ struct RenderCommand;
 // first time it is drawn and dropped when the Texture2D goes.
 //
 // The picture is kept between frames, so a frame draws only the rectangles its renderer found
-// changed: headless the surface keeps it; in a window it is drawn into a texture of the window's
-// size, which each present copies to the window (a window's own buffers are not kept). Should no
-// such texture be had, every frame is drawn whole.
+// changed: headless the surface keeps it, and so does a window drawn by Mesa's software GL, whose
+// buffer survives a present (checked once). Other windows' buffers are not kept from one present
+// to the next: there the parts are drawn into a texture of the window's size holding the picture,
+// which the present copies to the window, and a frame that changes most of the picture is drawn
+// straight into the window instead. Should no such texture be had, every frame is drawn whole.
 //
 // Sheets are padded to powers of two: an empty right and bottom margin is not uploaded (one empty
 // texel is kept, so sampling at the edge still reads nothing); triangles get their texture
@@ -48,7 +50,7 @@ public:
     // Draws again the rectangles the renderer found changed, each cleared to black first, or the
     // whole frame.
     void drawFrame(const Renderer& renderer);
-    // The picture kept, as RGBA rows top to bottom.
+    // The frame last drawn, as RGBA rows top to bottom; in a window, before it is presented.
     bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const;
     void present();
     // Drawn cut by a clip (its own clip in force), the command changes the very pixels it changes
@@ -85,8 +87,7 @@ private:
     // given exactly.
     const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture);
     static bool onUploadedAxis(float* coordinate, int size, int uploaded);
-    // Draws into the kept picture from here on; true when that picture was just made (and so
-    // holds nothing yet).
+    // Draws into the kept picture from here on; false when none can be had.
     bool useKeptFrame(const Size& frame);
     void drawWhole(const Renderer& renderer);
     void drawPart(const Renderer& renderer, const PixelRect& part);
@@ -115,9 +116,13 @@ private:
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
     bool _inWindow = false;
+    bool _windowKeepsPicture = false;
     // In a window: the picture kept between frames, and whether one can be had at all.
     SDL_Texture* _keptFrame = nullptr;
     bool _keptFrameFailed = false;
+    // The kept picture holds the last frame; that frame is presented from it.
+    bool _keptCurrent = false;
+    bool _presentsKept = false;
     std::vector<int> _partIndices;
     std::map<PrescaleKey, Prescaled> _prescaled;
     unsigned long _framesDrawn = 0;

@@ -384,9 +384,22 @@ TEST_F(DrawingLessTest, WhatAnOpaquePictureCoversNeitherDrawsNorChangesTheFrame)
     EXPECT_FALSE(drawsOf(rays).empty());
 }
 
+namespace {
+
+// The colours of RGBA pixels: a window's own buffer keeps no alpha.
+std::vector<unsigned char> colours(const std::vector<unsigned char>& rgba) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
+    return rgb;
+}
+
+} // namespace
+
 // Frame after frame only the rectangles that changed are drawn again, into the picture kept, and
 // the picture is the very one a whole redraw gives: headless, and in a window, where the picture
-// is kept in a texture.
+// is kept in a texture (SDL's software renderer in a window).
 TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
     for (const bool window : {false, true}) {
         SCOPED_TRACE(window ? "window" : "headless");
@@ -410,10 +423,10 @@ TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
                 changed += rect.area();
             partial += !damage.isWhole() && changed > 0 && changed < frameArea / 3;
             still += view->getFramesDrawn() == drawnBefore;
-            const std::vector<unsigned char> kept = framePixels();
+            const std::vector<unsigned char> kept = colours(framePixels());
             view->setNeedsRedraw();
             view->renderScene(scene, renderer());
-            ASSERT_EQ(kept, framePixels()) << "frame " << f;
+            ASSERT_EQ(kept, colours(framePixels())) << "frame " << f;
         }
         EXPECT_GE(partial, 40) << "most frames change a small part";
         EXPECT_EQ(still, 0) << "every frame changes something";
