@@ -43,6 +43,11 @@ SDL_Rect pixelRect(const Rect& rect) {
     return sdlRect(PixelRect::rounded(rect));
 }
 
+// Pictures are large and come and go (files decoded, copies scaled by SDL): from this size on each
+// gets memory of its own, given back when freed. Left to itself glibc raises the size after the
+// first such free, and later pictures stay resident in the heap.
+constexpr int kOwnMemoryFrom = 128 * 1024;
+
 // Below this a margin is uploaded with the rest: leaving it out would not pay.
 constexpr size_t kMinMarginBytes = 64 * 1024;
 
@@ -100,6 +105,8 @@ std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
 }
 
 SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    static const bool picturesOwnMemory = mallopt(M_MMAP_THRESHOLD, kOwnMemoryFrom) == 1;
+    (void)picturesOwnMemory;
     SDL_RendererInfo info{};
     if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) {
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -222,26 +229,30 @@ bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int uploaded) 
 
 bool SDLRenderDevice::clipsExactly(const RenderCommand& command, const PixelRect& clip,
                                    const PixelRect& frame) const {
-    return !scalesAfterClipping(command, frame) || prescales(command, clip);
+    return !isPlainScaledCopy(command) || prescales(command, clip, frame);
 }
 
-bool SDLRenderDevice::scalesAfterClipping(const RenderCommand& command, const PixelRect& frame) const {
-    // A mirrored or turned copy, or one reaching past the frame, SDL scales whole before clipping.
+bool SDLRenderDevice::isPlainScaledCopy(const RenderCommand& command) const {
+    // A mirrored or turned copy SDL scales whole into a picture of its own before clipping.
     if (!_software || command.kind != RenderCommand::Kind::COPY || !command.texture || command.flipX ||
         command.flipY || command.turned)
         return false;
     const PixelRect source = PixelRect::rounded(command.source);
     const PixelRect destination = PixelRect::rounded(command.destination);
-    const bool scaled = source.width() != destination.width() || source.height() != destination.height();
-    return scaled && frame.contains(destination);
+    return source.width() != destination.width() || source.height() != destination.height();
 }
 
-bool SDLRenderDevice::prescales(const RenderCommand& command, const PixelRect& clip) const {
-    const bool tinted = command.color != Color4B::WHITE;
-    const bool blendsWhileScaling =
-        !command.texture->isAntiAliased() && command.blend == BlendMode::BLEND && !tinted;
-    // Cut by its own clip, the copy drawn whole is SDL's clipped scaling.
-    return clip.contains(PixelRect::rounded(command.destination)) && !blendsWhileScaling;
+bool SDLRenderDevice::prescales(const RenderCommand& command, const PixelRect& clip,
+                                const PixelRect& frame) const {
+    if (!isPlainScaledCopy(command)) return false;
+    // One reaching past the frame SDL scales whole first too.
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    if (!frame.contains(destination)) return true;
+    // Cut by its own clip, the copy drawn whole is SDL's clipped scaling; with nearest sampling
+    // and no tint SDL blends while it scales.
+    const bool blendsWhileScaling = !command.texture->isAntiAliased() && command.blend == BlendMode::BLEND &&
+                                    command.color == Color4B::WHITE;
+    return clip.contains(destination) && !blendsWhileScaling;
 }
 
 SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& command, bool make) {
@@ -270,26 +281,30 @@ SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& comm
     return &_prescaled.emplace(key, Prescaled{scaled, _framesDrawn}).first->second;
 }
 
-bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer) {
-    const PixelRect frame = PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
-    const std::vector<PixelRect>& parts = renderer.getDamage().getRects();
+bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts) {
+    const PixelRect frame = framePixels(renderer);
     for (const FrameItem& item : renderer.getItems()) {
         const RenderCommand& command = renderer.getCommands()[item.command];
-        if (!scalesAfterClipping(command, frame) || !prescales(command, item.clip)) continue;
-        const bool drawn = std::any_of(parts.begin(), parts.end(), [&item](const PixelRect& part) {
-            return part.intersects(item.bounds);
+        if (!prescales(command, item.clip, frame)) continue;
+        // Scaled past the frame, SDL would make the picture again for every copy; inside it, only
+        // a copy cut by a part needs one, or else one kept already is used.
+        const PixelRect destination = PixelRect::rounded(command.destination);
+        const bool cut = std::any_of(parts.begin(), parts.end(), [&](const PixelRect& part) {
+            return part.intersects(item.bounds) && !part.contains(destination);
         });
-        if (!drawn) continue;
-        Prescaled* kept = prescaled(command, true);
-        if (!kept) return false;
-        kept->lastUsed = _framesDrawn;
+        Prescaled* kept = prescaled(command, !frame.contains(destination) || cut);
+        if (kept) {
+            kept->lastUsed = _framesDrawn;
+        } else if (cut) {
+            return false;
+        }
     }
     return true;
 }
 
 void SDLRenderDevice::dropUnusedPrescaled() {
-    // Kept a while: the parts drawn move about a screen that stays.
-    constexpr unsigned long kFramesKept = 30;
+    // Kept while drawn: a copy that changes size every frame would otherwise pile up pictures.
+    constexpr unsigned long kFramesKept = 2;
     for (auto it = _prescaled.begin(); it != _prescaled.end();) {
         if (it->second.lastUsed + kFramesKept < _framesDrawn) {
             SDL_DestroyTexture(it->second.texture);
@@ -328,17 +343,20 @@ bool SDLRenderDevice::useKeptFrame(const Size& frame) {
 
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     ++_framesDrawn;
-    const bool whole = renderer.getDamage().isWhole();
+    const FrameDamage& damage = renderer.getDamage();
     // In a window a frame drawn whole goes straight to the window, as copying it there would cost
     // as much again; parts go into the kept picture, which must then hold the whole frame first.
     const bool keepsPicture = !_inWindow || _windowKeepsPicture;
-    _presentsKept = !keepsPicture && !whole && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
+    _presentsKept =
+        !keepsPicture && !damage.isWhole() && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
     const bool keptCurrent = keepsPicture || (_presentsKept && _keptCurrent);
-    if (whole || !keptCurrent || !prescaleCopiesIn(renderer)) {
-        drawWhole(renderer);
+    const std::vector<PixelRect> whole{framePixels(renderer)};
+    const std::vector<PixelRect>& parts = damage.isWhole() || !keptCurrent ? whole : damage.getRects();
+    if (!prescaleCopiesIn(renderer, parts)) {
+        drawPart(renderer, whole.front(), !renderer.isFrameCovered());
     } else {
-        for (const PixelRect& part : renderer.getDamage().getRects())
-            drawPart(renderer, part);
+        for (const PixelRect& part : parts)
+            drawPart(renderer, part, &parts != &whole || !renderer.isFrameCovered());
     }
     _keptCurrent = _presentsKept;
     dropUnusedPrescaled();
@@ -351,30 +369,20 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     }
 }
 
-void SDLRenderDevice::drawWhole(const Renderer& renderer) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    if (!renderer.isFrameCovered()) {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
-    }
-    for (const RenderCommand& command : renderer.getCommands()) {
-        if (command.kind == RenderCommand::Kind::CLIP) {
-            setClip(command.clipped, command.destination);
-        } else {
-            draw(command, renderer, renderer.getIndices().data() + command.firstIndex,
-                 static_cast<int>(command.indexCount));
-        }
-    }
+PixelRect SDLRenderDevice::framePixels(const Renderer& renderer) {
+    return PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
 }
 
-void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part) {
+void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part, bool cleared) {
     setClip(part);
-    const SDL_Rect cleared = sdlRect(part);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(_renderer, &cleared);
+    if (cleared) {
+        const SDL_Rect area = sdlRect(part);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(_renderer, &area);
+    }
     PixelRect clip = part;
-    const PixelRect frame = PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
+    const PixelRect frame = framePixels(renderer);
     const std::vector<FrameItem>& items = renderer.getItems();
     for (size_t i = 0; i < items.size();) {
         const FrameItem& item = items[i];
@@ -388,7 +396,7 @@ void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part) 
         }
         const RenderCommand& command = renderer.getCommands()[item.command];
         if (command.kind == RenderCommand::Kind::COPY) {
-            drawCopyInPart(command, item.clip, frame, renderer);
+            drawCopy(command, item.clip, frame, renderer);
             ++i;
             continue;
         }
@@ -403,10 +411,9 @@ void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part) 
     }
 }
 
-void SDLRenderDevice::drawCopyInPart(const RenderCommand& command, const PixelRect& clip,
-                                     const PixelRect& frame, const Renderer& renderer) {
-    Prescaled* kept =
-        scalesAfterClipping(command, frame) && prescales(command, clip) ? prescaled(command, false) : nullptr;
+void SDLRenderDevice::drawCopy(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
+                               const Renderer& renderer) {
+    Prescaled* kept = prescales(command, clip, frame) ? prescaled(command, false) : nullptr;
     if (!kept) {
         draw(command, renderer, nullptr, 0);
         return;
@@ -432,15 +439,6 @@ void SDLRenderDevice::draw(const RenderCommand& command, const Renderer& rendere
     } else {
         fill(command);
     }
-}
-
-void SDLRenderDevice::setClip(bool clipped, const Rect& rect) {
-    if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    const SDL_Rect pixels = pixelRect(rect);
-    SDL_RenderSetClipRect(_renderer, &pixels);
 }
 
 void SDLRenderDevice::setClip(const PixelRect& rect) {

@@ -89,22 +89,24 @@ private:
     static bool onUploadedAxis(float* coordinate, int size, int uploaded);
     // Draws into the kept picture from here on; false when none can be had.
     bool useKeptFrame(const Size& frame);
-    void drawWhole(const Renderer& renderer);
-    void drawPart(const Renderer& renderer, const PixelRect& part);
-    // SDL's software renderer scales a plain copy inside the frame after clipping it, which moves
-    // its samples. Scaled whole beforehand and copied unscaled, the copy clips exactly; where SDL's
-    // own scaling then gives the same pixels (it too scales before blending, but for nearest
-    // sampling blended without tint) a copy drawn in a part is drawn so.
-    bool scalesAfterClipping(const RenderCommand& command, const PixelRect& frame) const;
-    bool prescales(const RenderCommand& command, const PixelRect& clip) const;
+    static PixelRect framePixels(const Renderer& renderer);
+    // Draws the drawings that touch a part of the frame, cut to it; cleared to black first.
+    void drawPart(const Renderer& renderer, const PixelRect& part, bool cleared);
+    // SDL's software renderer scales a plain copy (not mirrored, not turned) inside the frame
+    // after clipping it, which moves its samples. Such a copy is drawn from a picture scaled whole
+    // beforehand, copied unscaled, where SDL's own scaling gives the same pixels (it too scales
+    // before blending, but for nearest sampling blended without tint): then it clips exactly.
+    // Scaled past the frame, SDL itself scales it whole first, for every copy: there the picture
+    // kept saves the scaling.
+    bool isPlainScaledCopy(const RenderCommand& command) const;
+    bool prescales(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame) const;
     // Scales the copies the parts to draw need; false when one cannot be had.
-    bool prescaleCopiesIn(const Renderer& renderer);
-    void drawCopyInPart(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
-                        const Renderer& renderer);
+    bool prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts);
     Prescaled* prescaled(const RenderCommand& command, bool make);
     void dropUnusedPrescaled();
+    void drawCopy(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
+                  const Renderer& renderer);
     void draw(const RenderCommand& command, const Renderer& renderer, const int* indices, int indexCount);
-    void setClip(bool clipped, const Rect& rect);
     void setClip(const PixelRect& rect);
     void copy(SDL_Texture* texture, const RenderCommand& command);
     void fill(const RenderCommand& command);
