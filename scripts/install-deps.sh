@@ -13,7 +13,7 @@ packages=(
   python3 python3-pil python3-numpy lame fonts-noto-core fonts-noto-cjk fonts-tlwg-waree-ttf
   # tests, benchmarks and fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool time
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/localization/QVLanguage.h"
+#include "shell/MainThread.h"
 #include "shell/MoreAppViewController.h"
 #include "shell/NativeBridgeDesktop.h"
 #include "shell/QVImageCache.h"
@@ -214,6 +215,9 @@ void AppController::applicationDidBecomeActive() {
 }
 
 void AppController::applicationDidEnterBackground() {
+    // An SDK's answer handed over before the game left (a video's reward among them) reaches the
+    // game before it saves: the frame that would have delivered it may never come.
+    MainThread::runPending();
     Application::getInstance()->applicationDidEnterBackground();
 }
 

@@ -10,5 +10,7 @@ void remember();
 bool isCurrent();
 // Runs now when called on the main thread, otherwise queues it for the main thread's next frame.
 void run(std::function<void()> work);
+// On the main thread: runs at once the work queued so far, in the order it came.
+void runPending();
 
 } // namespace MainThread

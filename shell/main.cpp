@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/FrameStats.h"
 #include "desktop/LaunchOptions.h"
 #include "desktop/ScriptPlayer.h"
@@ -66,6 +67,26 @@ private:
     bool _failed = false;
 };
 
+// False when another copy of the game plays on the data folder: this one must leave it alone.
+bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
+    switch (lock.getState()) {
+    case DataFolderLock::State::HELD:
+        return true;
+    case DataFolderLock::State::TAKEN_ELSEWHERE:
+        std::fprintf(stderr, "kelvor: the game is already running with the data folder %s\n", folder.c_str());
+        return false;
+    case DataFolderLock::State::UNAVAILABLE:
+        if (!lock.getProblem().empty()) {
+            std::fprintf(stderr,
+                         "kelvor: the data folder %s cannot be locked (%s); a second copy of the game "
+                         "started on it would not be stopped\n",
+                         folder.c_str(), lock.getProblem().c_str());
+        }
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +113,10 @@ int main(int argc, char** argv) {
     // The game draws from rand() throughout; one seed per run makes a run repeatable.
     seedRandom(options.seed.value_or(static_cast<unsigned int>(std::time(nullptr))));
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
+    // Held to the end of the run, past the last save.
+    const std::string dataFolder = FileUtils::getInstance()->getWritablePath();
+    const DataFolderLock dataFolderLock(dataFolder);
+    if (!playsOnItsOwn(dataFolderLock, dataFolder)) return 1;
     if (!options.language.empty()) Application::setLocaleOverride(options.language);
     QVSocialRequest::setDefaultUrl(options.configUrl);
     if (const char* saveKey = std::getenv("KELVOR_SAVE_KEY"); saveKey && *saveKey)

@@ -22,6 +22,15 @@ using AdResult = std::optional<AdError>;
 
 class FullScreenAd;
 
+// The view controller that full-screen ads are presented from. Its view disappears while an ad
+// covers it and appears again when the ad is dismissed, as on the phone.
+class PresentingViewController {
+public:
+    virtual ~PresentingViewController() = default;
+    virtual void viewWillDisappear() = 0;
+    virtual void viewDidAppear() = 0;
+};
+
 class FullScreenAdDelegate {
 public:
     virtual ~FullScreenAdDelegate() = default;
@@ -41,8 +50,10 @@ public:
     // Not owned; null stops the callbacks.
     virtual void setDelegate(FullScreenAdDelegate* delegate) = 0;
     virtual bool canPresent() const = 0;
+    // Covers the view of rootViewController (not owned; may be null) until the ad is dismissed.
     // userDidEarnReward runs (rewarded videos only) when the video was watched to its end.
-    virtual void present(std::function<void()> userDidEarnReward) = 0;
+    virtual void present(PresentingViewController* rootViewController,
+                         std::function<void()> userDidEarnReward) = 0;
 };
 
 class BannerViewDelegate {

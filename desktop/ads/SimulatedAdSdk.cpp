@@ -110,7 +110,8 @@ public:
     void setDelegate(FullScreenAdDelegate* delegate) override { _delegate = delegate; }
     bool canPresent() const override { return !_presented; }
 
-    void present(std::function<void()> userDidEarnReward) override {
+    void present(PresentingViewController* rootViewController,
+                 std::function<void()> userDidEarnReward) override {
         std::shared_ptr<SimulatedFullScreenAd> self = shared_from_this();
         if (_presented) {
             SdkTimer::fromWorkerThread([self] {
@@ -121,6 +122,8 @@ public:
             return;
         }
         _presented = true;
+        _presenter = rootViewController;
+        if (_presenter) _presenter->viewWillDisappear();
         auto reward = [self, userDidEarnReward] {
             if (self->_kind == Kind::REWARDED && userDidEarnReward)
                 SdkTimer::fromWorkerThread(userDidEarnReward);
@@ -139,6 +142,9 @@ private:
         if (!_window) return;
         _window->close();
         _window = nullptr;
+        // The view is back before the SDK reports the dismissal.
+        if (_presenter) _presenter->viewDidAppear();
+        _presenter = nullptr;
         std::shared_ptr<SimulatedFullScreenAd> self = shared_from_this();
         SdkTimer::fromWorkerThread([self] {
             if (self->_delegate) self->_delegate->adDidDismissFullScreenContent(self.get());
@@ -151,6 +157,7 @@ private:
     FullScreenAdDelegate* _delegate = nullptr;
     bool _presented = false;
     OverlayWindow* _window = nullptr;
+    PresentingViewController* _presenter = nullptr;
 };
 
 // The banner strip: takes the touches inside it (a tap on an ad only logs it).

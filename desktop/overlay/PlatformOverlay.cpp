@@ -21,6 +21,11 @@ const Color4B kButtonBlue(0, 122, 255, 255);
 
 // ---- windows ----
 
+OverlayWindow::OverlayWindow(bool modal) : _modal(modal) {
+    setScheduler(_director->getPlatformScheduler());
+    setActionManager(_director->getPlatformActionManager());
+}
+
 bool OverlayWindow::containsWorldPoint(const Vec2& point) const {
     for (const Button& button : _buttons)
         if (button.rect.containsPoint(convertToNodeSpace(point))) return true;

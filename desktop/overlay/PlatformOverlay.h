@@ -31,7 +31,8 @@ public:
     void close();
 
 protected:
-    explicit OverlayWindow(bool modal) : _modal(modal) {}
+    // On the platform's own run loop: windows live and move while the game is paused or stopped.
+    explicit OverlayWindow(bool modal);
 
     struct Button {
         std::string title;

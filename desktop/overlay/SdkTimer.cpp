@@ -19,8 +19,8 @@ std::atomic<unsigned long> nextKey{0};
 
 void after(float seconds, std::function<void()> work) {
     const std::string key = "sdk-answer-" + std::to_string(nextKey++);
-    Director::getInstance()->getScheduler()->schedule([work = std::move(work)](float) { work(); },
-                                                      &timerTarget, 0.0f, 0, seconds, false, key);
+    Director::getInstance()->getPlatformScheduler()->schedule([work = std::move(work)](float) { work(); },
+                                                              &timerTarget, 0.0f, 0, seconds, false, key);
 }
 
 void fromWorkerThread(const std::function<void()>& work) {

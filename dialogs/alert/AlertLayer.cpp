@@ -373,7 +373,7 @@ void AlertLayer::refreshVideoButton() {
 }
 
 void AlertLayer::updateGoldLabel() {
-    if (_goldLabel) _goldLabel->setString(std::to_string(gameUser()->getGold()));
+    GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold());
 }
 
 void AlertLayer::adjustForBanner() {
@@ -489,7 +489,9 @@ void AlertLayer::onVideoDidShow(Ref*) {
     if (_videoClaim.owns()) _videoState = kVideoStarted;
 }
 
-// Only the video this dialog started plays on; one the store above it started pays the store.
+// Only the video this dialog started plays on; one the store above it started pays the store. The
+// screen hears of the play-on at once, so that a run ending now keeps it; it leaves the dialog up
+// for its moment before it plays the stage again.
 void AlertLayer::onVideoCompleted(Ref*) {
     if (!_videoClaim.finish() || _isShowing || _isDismissing || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
@@ -498,9 +500,7 @@ void AlertLayer::onVideoCompleted(Ref*) {
     if (_game) _game->setDidUseVideoPlayOn(true);
     EventLog::logEventLabel(kEvent, "Video_Completed");
     EventLog::logEvent("Video_PlayOnCompleted");
-    runAfter(this, kVideoStepDelay, [this] {
-        if (_delegate) _delegate->alertLayerPlayOnWithVideoAction();
-    });
+    if (_delegate) _delegate->alertLayerPlayOnWithVideoAction();
 }
 
 // A video closed before its reward.

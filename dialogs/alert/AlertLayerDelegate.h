@@ -9,7 +9,7 @@ public:
     virtual void alertLayerGameOverAction() = 0;
     // Play on, free or for gold; worldPosition is the button's, where coins fly from.
     virtual void alertLayerPlayOnWithGoldAction(cocos2d::Vec2 worldPosition) = 0;
-    // A rewarded video was watched to its end.
+    // A rewarded video was watched to its end, told the moment it ended.
     virtual void alertLayerPlayOnWithVideoAction() = 0;
     // The stage-clear dialog's button.
     virtual void alertLayerGotoNextGameAction() = 0;

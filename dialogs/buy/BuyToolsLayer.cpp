@@ -30,6 +30,7 @@ constexpr const char* kOwnSheet = "Game/BuyToolsLayer.plist";
 constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
 constexpr int kRotateStarArmature = 6;
 constexpr int kOfferCount = 3;
+constexpr float kPlusInsetInArt = 14;
 
 // What the gold was spent on, for the analytics hook.
 int spendPurpose(int propType) {
@@ -116,8 +117,8 @@ Vec2 BuyToolsLayer::goldButtonPosition() {
 }
 
 void BuyToolsLayer::buildGoldButton() {
-    _goldButton = MenuItemNormalSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(14)), this,
-                                               menu_selector(BuyToolsLayer::goldAction), -1);
+    _goldButton = MenuItemNormalSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(kPlusInsetInArt)),
+                                               this, menu_selector(BuyToolsLayer::goldAction), -1);
     _goldButton->setPosition(goldButtonPosition());
     getMenu()->addChild(_goldButton, 1);
     _goldLabel = GoldDisplay::createDigits(0);
@@ -176,7 +177,8 @@ void BuyToolsLayer::onExit() {
 void BuyToolsLayer::refreshGold(Ref*) {
     if (!_goldLabel) return;
     QVGameUser* user = gameUser();
-    _goldLabel->setString(std::to_string(user ? user->getGold() : 0));
+    GoldDisplay::showCount(_goldLabel, user ? user->getGold() : 0,
+                           GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
 void BuyToolsLayer::adjustForBanner() {

@@ -374,11 +374,11 @@ void OpenGiftBoxLayer::onVideoCompleted(Ref*) {
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
         _rewarded = _videoRewarded = true;
+        _busy = true;
         disableMenu();
-        gameUser()->addOpenGiftBoxCount(1);
-        gameUser()->addVideoCountOfGiftBox(1);
+        payVideoReward();
         startProgress();
-        runAfter(this, 0.3f, [this] { grantVideoReward(); });
+        runAfter(this, 0.3f, [this] { showVideoReward(); });
     }
     EventLog::logEvent("VideoGiftBox");
     EventLog::logEventLabel("GiftBox", "Video_Completed");
@@ -397,8 +397,14 @@ void OpenGiftBoxLayer::onVideoDidCache(Ref*) {
     if (_videoState == kVideoIdle && !_progressAnimating) refreshButtons();
 }
 
+// The row as the dialog shows it: a watched video fills the box after those it found filled, also
+// when that box was the fifth and the saved row has started again.
+int OpenGiftBoxLayer::shownRowCount() const {
+    return _shownVideoCount + (_videoRewarded ? 1 : 0);
+}
+
 void OpenGiftBoxLayer::startProgress() {
-    _targetPercent = static_cast<float>(savedVideoCount()) / kRowLength * 100.0f;
+    _targetPercent = static_cast<float>(shownRowCount()) / kRowLength * 100.0f;
     if (_progressBar->getPercentage() >= _targetPercent || _progressAnimating) return;
     _progressAnimating = true;
     scheduleUpdate();
@@ -418,31 +424,40 @@ void OpenGiftBoxLayer::finishProgress() {
     unscheduleUpdate();
     _progressAnimating = false;
     _progressBar->setPercentage(_targetPercent);
-    if (_shownVideoCount == savedVideoCount()) return;
+    if (!_videoRewarded) return;
     for (int i = 0; i < static_cast<int>(_boxes->count()); ++i) {
         auto* box = static_cast<VideoGiftBox*>(_boxes->getObjectAtIndex(i));
         if (box->getIndex() == _shownVideoCount) box->lightUp(_amount);
     }
 }
 
-void OpenGiftBoxLayer::grantVideoReward() {
-    if (_shownVideoCount == savedVideoCount()) return;
-    _busy = true;
-    if (savedVideoCount() >= kRowLength) {
+// The reward is the player's the moment the video ends, with the row's count: a run that ends while
+// the dialog still shows it keeps it. A fifth video pays the big box and starts the row again.
+void OpenGiftBoxLayer::payVideoReward() {
+    QVGameUser* user = gameUser();
+    user->addOpenGiftBoxCount(1);
+    user->addVideoCountOfGiftBox(1);
+    if (user->getVideoCountOfGiftBox() >= kRowLength) {
+        user->setVideoCountOfGiftBox(0);
+        user->addGold(kBigBoxPrize);
+        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
+    } else {
+        const int reward = videoReward();
+        user->addGold(reward);
+        EventLog::logGoldGain(kGoldFromVideoGift, reward);
+    }
+}
+
+void OpenGiftBoxLayer::showVideoReward() {
+    if (shownRowCount() >= kRowLength) {
         if (!_amazingText) {
             const Size size = getContentSizeValue();
             _amazingText =
                 addText("VideoGiftLayer/amazing", Vec2(size.width / 2, size.height - phoneValue(596)));
         }
         showMessage(_amazingText);
-        gameUser()->setVideoCountOfGiftBox(0);
-        gameUser()->addGold(kBigBoxPrize);
-        EventLog::logGoldGain(kGoldFromGiftBox, kBigBoxPrize);
     } else {
         showMoreBoxMessage();
-        const int reward = videoReward();
-        gameUser()->addGold(reward);
-        EventLog::logGoldGain(kGoldFromVideoGift, reward);
     }
     greyButtons();
     const Size size = getContentSizeValue();
@@ -462,7 +477,7 @@ void OpenGiftBoxLayer::showMoreBoxMessage() {
                                                               size.height - phoneValue(596)));
     }
     showMessage(_moreBoxText);
-    const std::string missing = std::to_string(kRowLength - savedVideoCount());
+    const std::string missing = std::to_string(kRowLength - shownRowCount());
     if (!_moreBoxCount) {
         _moreBoxCount = QVLabelSpriteFrame::create(missing.c_str(), "VideoGiftLayer/number/Box",
                                                    "Game/VideoGiftLayer.pvr.ccz");
@@ -494,12 +509,10 @@ void OpenGiftBoxLayer::flyCoins(const Vec2& from) {
             CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundCoins); }),
             DelayTime::create(0.05f), RemoveSelf::create(), nullptr));
     }
-    runAction(Sequence::create(DelayTime::create(0.56f + 1.0f), CallFunc::create([this] {
-                                   if (_goldLabel)
-                                       _goldLabel->setString(std::to_string(gameUser()->getGold()).c_str());
-                               }),
-                               DelayTime::create(0.6f), CallFunc::create([this] { finishReward(); }),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(0.56f + 1.0f),
+        CallFunc::create([this] { GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold()); }),
+        DelayTime::create(0.6f), CallFunc::create([this] { finishReward(); }), nullptr));
 }
 
 void OpenGiftBoxLayer::finishReward() {

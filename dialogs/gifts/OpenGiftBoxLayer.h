@@ -86,9 +86,11 @@ private:
     void onVideoDidDismiss(cocos2d::Ref* sender);
     void onVideoDidCache(cocos2d::Ref* sender);
 
+    int shownRowCount() const;
     void startProgress();
     void finishProgress();
-    void grantVideoReward();
+    void payVideoReward();
+    void showVideoReward();
     void showMessage(cocos2d::Node* message);
     void showMoreBoxMessage();
     void flyCoins(const cocos2d::Vec2& from);

@@ -219,7 +219,6 @@ Sprite* RateUsLayer::addContentImage(const char* frame, const Vec2& anchor, cons
 void RateUsLayer::starAction(Ref* sender) {
     auto* star = dynamic_cast<MenuItem*>(sender);
     if (!star) return;
-    playEffect(kSoundButton);
     const int stars = star->getTag();
     const Size size = getContentSizeValue();
     if (_step == kRateUsNoStar) {
@@ -398,7 +397,6 @@ void RateUsLayer::buildThanksStep() {
 void RateUsLayer::feedbackItemAction(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item || item->getTag() < 1 || item->getTag() > kFeedbackItemCount) return;
-    playEffect(kSoundButton);
     const int tag = item->getTag();
     int& checked = _feedbackChecks[tag - 1];
     checked = checked ? 0 : 1;

@@ -57,10 +57,6 @@ constexpr float kDecelerationTurn = 953.6947f;
 constexpr float kCreepSpeed = 30;
 constexpr float kEpsilon = 1.1920929e-7f;
 
-std::string decimal(int value) {
-    return std::to_string(value);
-}
-
 void logSpinEvent(const char* label) {
     EventLog::logEventLabel("LuckySpin", label);
 }
@@ -500,6 +496,7 @@ void LuckySpinLayer::startSpin() {
     }
     _videoState = kVideoSpinning;
     _menu->setEnabled(false);
+    if (SpinItem* item = pickedItem()) payPrize(item);
     _targetRotation = kFullTurns + kDegreesPerItem * (SpinItem::kItemCount - _pickedIndex) - kPointerOffset;
     const float turn = _targetRotation - _wheel->getRotation();
     _speed = 0;
@@ -561,17 +558,32 @@ float LuckySpinLayer::spinAdvance(float dt) {
     return dt * (v + _speed) / 2;
 }
 
-void LuckySpinLayer::onSpinStopped() {
-    SpinItem* item = _pickedIndex >= 0 && _pickedIndex < _items->count()
-                         ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
-                         : nullptr;
-    if (!item) return finishSpin();
+SpinItem* LuckySpinLayer::pickedItem() const {
+    return _pickedIndex >= 0 && _pickedIndex < _items->count()
+               ? static_cast<SpinItem*>(_items->getObjectAtIndex(_pickedIndex))
+               : nullptr;
+}
+
+// The spin and its prize are the player's the moment the video ends and the wheel starts: a run that
+// ends while the wheel turns keeps them, and the wheel only shows the prize.
+void LuckySpinLayer::payPrize(SpinItem* item) {
     QVGameUser* user = gameUser();
-    // A day that turned while the video or the wheel ran is reset and moved on before the spin is
-    // counted: the tick moves it on only while the wheel is idle, and would wipe this spin then.
+    // A day that turned while the video ran is reset and moved on before the spin is counted: the
+    // tick moves it on only while the wheel is idle, and would wipe this spin then.
     user->scheduleNextDailyReset();
     user->addRouletteVideoPlayCount(1);
     user->startRouletteVideoCoolTime();
+    if (item->getRewardType() == SpinItem::kRewardMagicFish) {
+        user->addPropCount(kMagicFish, item->getRewardCount());
+    } else {
+        user->addGold(item->getRewardCount());
+        EventLog::logGoldGain(kGoldFromLuckySpin, item->getRewardCount());
+    }
+}
+
+void LuckySpinLayer::onSpinStopped() {
+    SpinItem* item = pickedItem();
+    if (!item) return finishSpin();
     auto* params = __Dictionary::create();
     params->setObject(__String::create(item->getPrizeName() ? item->getPrizeName()->getCString() : ""),
                       "RouletteBonus");
@@ -581,15 +593,8 @@ void LuckySpinLayer::onSpinStopped() {
 }
 
 void LuckySpinLayer::showPrize(SpinItem* item) {
-    QVGameUser* user = gameUser();
     const int count = item->getRewardCount();
     const bool fish = item->getRewardType() == SpinItem::kRewardMagicFish;
-    if (fish) {
-        user->addPropCount(kMagicFish, count);
-    } else {
-        user->addGold(count);
-        EventLog::logGoldGain(kGoldFromLuckySpin, count);
-    }
     const Vec2 target = GoldDisplay::counterBarTarget(fish ? _fishBar : _goldBar);
     const Vec2 start(_contentSizeValue.width / 2, _contentSizeValue.height / 2 + phoneValue(240));
     const std::string image = fish ? SpinItem::iconFrameName(0) : SpinItem::iconFrameName(item->getIndex());
@@ -631,8 +636,8 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
 void LuckySpinLayer::finishSpin() {
     _spinning = false;
     QVGameUser* user = gameUser();
-    if (_goldLabel) _goldLabel->setString(decimal(user->getGold()));
-    if (_fishLabel) _fishLabel->setString(decimal(user->getPropCount(kMagicFish)));
+    GoldDisplay::showCounterBarCount(_goldLabel, user->getGold());
+    GoldDisplay::showCounterBarCount(_fishLabel, user->getPropCount(kMagicFish));
     _pickedIndex = -1;
     if (auto* glow = dynamic_cast<Sprite*>(_content->getChildByTag(kGlowTag))) {
         glow->runAction(Sequence::create(Spawn::create(RotateBy::create(0.5f, 45), ScaleTo::create(0.5f, 0),

@@ -94,6 +94,8 @@ private:
     void startSpin();
     void updateSpin(float dt);
     float spinAdvance(float dt);
+    SpinItem* pickedItem() const;
+    void payPrize(SpinItem* item);
     void onSpinStopped();
     void showPrize(SpinItem* item);
     void finishSpin();

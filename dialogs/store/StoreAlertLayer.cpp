@@ -382,8 +382,7 @@ void StoreAlertLayer::onTick(float) {
 }
 
 void StoreAlertLayer::refreshGoldLabel() {
-    if (_goldLabel)
-        _goldLabel->setString(__String::createWithFormat("%d", gameUser()->getGold())->getCString());
+    GoldDisplay::showCounterBarCount(_goldLabel, gameUser()->getGold());
 }
 
 void StoreAlertLayer::onCloseButton(Ref*) {

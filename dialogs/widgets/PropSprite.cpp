@@ -127,19 +127,24 @@ void PropSprite::showCountBadge() {
         _countBadge->setCascadeOpacityEnabled(true);
         _countBadge->setAnchorPoint(Vec2(0.5f, 0.5f));
         _countBadge->setSpacing(-1.0f, _countBadge->getLineSpacing());
-        _countBadge->setPosition(Vec2(0, phoneValue(13)));
+        _countBadge->setPositionY(phoneValue(13));
+        alignCountBadge();
         addChild(_countBadge, 4);
     }
     _countBadge->setVisible(true);
     if (_goldAdd) _goldAdd->setVisible(false);
 }
 
-// Right-aligned a little inside the button's edge, whatever the number of digits.
 void PropSprite::updateCountText() {
     if (!_countBadge) return;
     _countBadge->setString(std::to_string(_shownCount).c_str());
-    const float x = getContentSize().width - _countBadge->getContentSize().width / 2 - phoneValue(2);
-    _countBadge->setPositionX(x);
+    alignCountBadge();
+}
+
+// Right-aligned a little inside the button's edge, whatever the number of digits.
+void PropSprite::alignCountBadge() {
+    _countBadge->setPositionX(getContentSize().width - _countBadge->getContentSize().width / 2 -
+                              phoneValue(2));
 }
 
 void PropSprite::startCountIncrease() {

@@ -61,6 +61,7 @@ private:
     void showGoldAdd();
     void showCountBadge();
     void updateCountText();
+    void alignCountBadge();
     void propCountIncreaseAction(float dt);
     void playIncreaseEffect();
 

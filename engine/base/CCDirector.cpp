@@ -36,6 +36,9 @@ bool Director::init() {
     _scheduler = new (std::nothrow) Scheduler();
     _actionManager = new (std::nothrow) ActionManager();
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    _platformScheduler = new (std::nothrow) Scheduler();
+    _platformActionManager = new (std::nothrow) ActionManager();
+    _platformScheduler->scheduleUpdate(_platformActionManager, Scheduler::PRIORITY_SYSTEM, false);
     _eventDispatcher = new (std::nothrow) EventDispatcher();
     _textureCache = new (std::nothrow) TextureCache();
     _lastUpdate = std::chrono::steady_clock::now();
@@ -45,6 +48,8 @@ bool Director::init() {
 Director::~Director() {
     CC_SAFE_RELEASE(_actionManager);
     CC_SAFE_RELEASE(_scheduler);
+    CC_SAFE_RELEASE(_platformActionManager);
+    CC_SAFE_RELEASE(_platformScheduler);
     CC_SAFE_RELEASE(_eventDispatcher);
     CC_SAFE_RELEASE(_textureCache);
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
@@ -145,36 +150,46 @@ float Director::readRealClock() {
     auto now = std::chrono::steady_clock::now();
     float elapsed = std::chrono::duration<float>(now - _lastUpdate).count();
     _lastUpdate = now;
-    const float longest = std::max(kMaxFrameTime, _longFrameAllowance);
-    _longFrameAllowance = 0.0f;
-    return std::min(elapsed, longest);
+    return elapsed;
 }
 
 float Director::getIdleTime() const {
-    if (_purgeDirectorInNextLoop || _nextScene) return 0.0f;
-    if (_invalid || _paused) return std::numeric_limits<float>::infinity();
+    if (_purgeDirectorInNextLoop || (_nextScene && !_invalid)) return 0.0f;
+    // The platform's run loop goes on under a paused or stopped game: its windows, timers and the
+    // answers handed to it.
+    if (_platformActionManager->hasRunningActions()) return 0.0f;
+    const float platform = _platformScheduler->getTimeToNextCall(_platformActionManager);
+    if (_invalid || _paused) return platform;
     if (_actionManager->hasRunningActions()) return 0.0f;
-    return _scheduler->getTimeToNextCall(_actionManager);
+    return std::min(platform, _scheduler->getTimeToNextCall(_actionManager));
 }
 
 void Director::calculateDeltaTime() {
     // The clock is read every frame so that it never counts a skipped frame twice.
+    const bool realClock = !_clock && !_deltaTimePassedByCaller;
     float elapsed = _clock ? _clock() : readRealClock();
     if (_deltaTimePassedByCaller) elapsed = _deltaTime;
+    elapsed = std::max(0.0f, elapsed);
+    // The platform keeps real time; the game's steps stay small after a stall.
+    _platformDeltaTime = elapsed;
+    // Past a sleep the loop took on purpose while nothing moved, timers keep their time.
+    const float longest = std::max(kMaxFrameTime, _longFrameAllowance);
+    _longFrameAllowance = 0.0f;
     if (_nextDeltaTimeZero) {
         _deltaTime = 0.0f;
         _nextDeltaTimeZero = false;
     } else {
-        _deltaTime = std::max(0.0f, elapsed);
+        _deltaTime = realClock ? std::min(elapsed, longest) : elapsed;
     }
 }
 
 void Director::drawScene() {
     calculateDeltaTime();
     if (_openGLView) _openGLView->pollEvents();
-    if (!_paused) _scheduler->update(_deltaTime);
+    if (!_paused && !_invalid) _scheduler->update(_deltaTime);
+    _platformScheduler->update(_platformDeltaTime);
     // After the update and before drawing, so no frame shows a half-built scene.
-    if (_nextScene) setNextScene();
+    if (_nextScene && !_invalid) setNextScene();
     if (_runningScene && _openGLView) _openGLView->renderScene(_runningScene, _renderer);
     ++_totalFrames;
     if (_openGLView) _openGLView->swapBuffers();
@@ -186,7 +201,6 @@ void Director::mainLoop() {
         purgeDirector();
         return;
     }
-    if (_invalid) return;
     drawScene();
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
@@ -222,9 +236,11 @@ void Director::purgeDirector() {
     setNotificationNode(nullptr);
     _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
+    _platformScheduler->unscheduleAll();
     // An action holds its node, and the node the action manager: a node that never joined the
     // scene would keep both alive.
     _actionManager->removeAllActions();
+    _platformActionManager->removeAllActions();
     // Sprite frames hold their textures: let both caches go with the director, and the fonts too.
     // The armature files name frames of that cache, so they go as well: a later director loads
     // them again with their frames.
@@ -237,6 +253,7 @@ void Director::purgeDirector() {
     if (_openGLView) {
         // The view lets go of itself in end().
         _scheduler->setWakeUp(nullptr);
+        _platformScheduler->setWakeUp(nullptr);
         _openGLView->end();
         _openGLView = nullptr;
     }
@@ -267,6 +284,7 @@ void Director::setOpenGLView(GLView* openGLView) {
     CC_SAFE_RELEASE(_openGLView);
     _openGLView = openGLView;
     _scheduler->setWakeUp(_openGLView ? _openGLView->makeWakeUp() : nullptr);
+    _platformScheduler->setWakeUp(_openGLView ? _openGLView->makeWakeUp() : nullptr);
     if (_openGLView) {
         updateWinSize(_openGLView->getDesignResolutionSize());
         _eventDispatcher->setEnabled(true);

@@ -21,10 +21,16 @@ class TextureCache;
 // Runs the scenes and the frame loop.
 //
 // One frame (mainLoop): take dt from the clock; if not paused, run the scheduler (actions first,
-// then updates and timers, then work queued by other threads); switch to the scene given by
-// replaceScene, if any; have the view render the running scene with the renderer; drain the
-// autorelease pool. After stopAnimation frames do nothing at all (not even the drain) until
-// startAnimation.
+// then updates and timers, then work queued by other threads); run the platform's scheduler; switch
+// to the scene given by replaceScene, if any; have the view render the running scene with the
+// renderer; drain the autorelease pool. After stopAnimation the game's scheduler and scene changes
+// wait until startAnimation; the platform's scheduler runs on and the view draws the scene as it
+// stands when something changed.
+//
+// Local change: the platform's scheduler and action manager stand in for the phone's own run loop,
+// which goes on while the engine's view is paused or stopped (an advertisement shown over the
+// game, a system prompt). What the platform draws over the game (the notification node's windows)
+// and its timers use them; nothing of the game does. Their time is the clock's, uncapped.
 //
 // The clock is replaceable: tests and headless runs install one that returns a fixed step. The
 // first frame after runWithScene, startAnimation or resume has dt 0, as in the engine.
@@ -66,10 +72,10 @@ public:
     // Null restores the real clock: steady time, at most kMaxFrameTime per frame after a stall.
     void setClock(Clock clock) { _clock = std::move(clock); }
     static constexpr float kMaxFrameTime = 0.1f;
-    // Seconds of game time in which frames can change nothing: 0 while something moves (an action,
-    // a per-frame update, a scene to switch to, work handed over by another thread), else the time
-    // to the next timer; infinity when nothing waits or the game is paused or stopped. Input can
-    // change things at any time.
+    // Seconds in which frames can change nothing: 0 while something moves (an action, a per-frame
+    // update, a scene to switch to, work handed over by another thread), else the time to the next
+    // timer; infinity when nothing waits. A paused or stopped game counts only the platform's
+    // scheduler and actions. Input can change things at any time.
     float getIdleTime() const;
     // The loop sleeps that long on purpose while nothing moves: the real clock's next frame may
     // last as long, so timers keep their time.
@@ -104,6 +110,8 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
+    Scheduler* getPlatformScheduler() const { return _platformScheduler; }
+    ActionManager* getPlatformActionManager() const { return _platformActionManager; }
     void setActionManager(ActionManager* actionManager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     TextureCache* getTextureCache() const { return _textureCache; }
@@ -126,6 +134,8 @@ protected:
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
+    Scheduler* _platformScheduler = nullptr;
+    ActionManager* _platformActionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     TextureCache* _textureCache = nullptr;
     Renderer* _renderer = nullptr;
@@ -145,6 +155,7 @@ protected:
     float _animationInterval = 1.0f / 60.0f;
     float _oldAnimationInterval = 1.0f / 60.0f;
     float _deltaTime = 0.0f;
+    float _platformDeltaTime = 0.0f;
     float _longFrameAllowance = 0.0f;
     unsigned int _totalFrames = 0;
     Clock _clock;

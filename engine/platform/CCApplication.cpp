@@ -140,7 +140,7 @@ int Application::run() {
         if (step > 0.0f) {
             gameTime += step;
         } else {
-            // A stopped director ran no frame and so let no time pass.
+            // A director that ended ran no frame and so let no time pass.
             if (director->getTotalFrames() != framesBefore) gameTime += director->getDeltaTime();
             const double limitWants = _runOptions.maxSeconds > 0.0 ? _runOptions.maxSeconds
                                                                    : std::numeric_limits<double>::infinity();

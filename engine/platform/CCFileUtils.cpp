@@ -57,14 +57,28 @@ std::string defaultWritablePath() {
     return absoluteFolder(program);
 }
 
-// mkstemp's pattern: the target's name, a dot and six letters or digits.
-constexpr size_t kTemporarySuffixLength = 6;
+// A write goes to a hidden file beside its target, named after it with the writer's own mark and
+// mkstemp's six letters or digits: no name a player would give a copy of the file, so a clean-up
+// that removes such names removes only what an interrupted write left.
+constexpr const char* kTemporaryMark = ".writing-";
+constexpr size_t kTemporaryRandomLength = 6;
 
-bool isTemporaryNameOf(const std::string& name, const std::string& target) {
-    if (name.size() != target.size() + 1 + kTemporarySuffixLength ||
-        name.compare(0, target.size(), target) != 0 || name[target.size()] != '.')
+std::string temporaryPrefixOf(const std::string& targetName) {
+    return "." + targetName + kTemporaryMark;
+}
+
+std::string temporaryPatternFor(const std::string& target) {
+    const std::filesystem::path path(target);
+    const std::string pattern =
+        temporaryPrefixOf(path.filename().string()) + std::string(kTemporaryRandomLength, 'X');
+    return (path.parent_path() / pattern).string();
+}
+
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName) {
+    const std::string prefix = temporaryPrefixOf(targetName);
+    if (name.size() != prefix.size() + kTemporaryRandomLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    return std::all_of(name.end() - kTemporarySuffixLength, name.end(),
+    return std::all_of(name.end() - kTemporaryRandomLength, name.end(),
                        [](unsigned char c) { return std::isalnum(c); });
 }
 
@@ -81,8 +95,7 @@ bool isDirectory(const std::string& path) {
 // Closes the descriptor and, unless released, removes the temporary file.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target)
-        : _path(target + "." + std::string(kTemporarySuffixLength, 'X')) {
+    explicit TemporaryFile(const std::string& target) : _path(temporaryPatternFor(target)) {
         _fd = ::mkstemp(_path.data());
         if (_fd < 0) _path.clear();
     }

@@ -66,7 +66,8 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& writablePath);
     // Removes the temporary files that writes to fullPath left when the program was killed in the
-    // middle of one; returns how many.
+    // middle of one (hidden files named after it with the writer's mark, and nothing else); returns
+    // how many.
     int removeWriteLeftovers(const std::string& fullPath) const;
 
 protected:

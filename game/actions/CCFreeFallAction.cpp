@@ -43,6 +43,12 @@ bool CCFreeFallAction::initWithPositions(const Vec2& from, const Vec2& to, float
     return initWithDuration(duration);
 }
 
+bool CCFreeFallAction::isDone() {
+    const bool done = ActionInterval::isDone();
+    if (done && _target) _target->setPosition(_to);
+    return done;
+}
+
 void CCFreeFallAction::update(float t) {
     if (!_target) return;
     if (_deltaY == 0.0f) {

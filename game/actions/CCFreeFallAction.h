@@ -12,6 +12,10 @@ public:
     static float getDefaultGravity();
 
     void update(float t) override;
+    // A done test of its own (not the engine's constant one, which alone decides) that also sets
+    // the final position once the interval is over. Nothing calls it.
+    using cocos2d::ActionInterval::isDone;
+    virtual bool isDone();
     // Not meant to be copied or reversed.
     CCFreeFallAction* clone() const override { return nullptr; }
     CCFreeFallAction* reverse() const override { return nullptr; }

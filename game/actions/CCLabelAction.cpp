@@ -16,6 +16,7 @@ CCLabelAction* CCLabelAction::create(int from, int to, bool plain, float duratio
 
 bool CCLabelAction::initWithNumbers(int from, int to, bool plain, float duration) {
     _from = from;
+    _to = to;
     _delta = static_cast<float>(to - from);
     _plain = plain;
     return initWithDuration(duration);
@@ -25,6 +26,13 @@ std::string CCLabelAction::textFor(int value) const {
     if (_bonusFormat && !_plain)
         return gameText("BonusScore1") + std::to_string(value) + gameText("BonusScore2");
     return std::to_string(value);
+}
+
+bool CCLabelAction::isDone() {
+    const bool done = ActionInterval::isDone();
+    auto* label = dynamic_cast<LabelProtocol*>(_target);
+    if (done && label) label->setString(textFor(_to));
+    return done;
 }
 
 void CCLabelAction::update(float t) {

@@ -13,6 +13,10 @@ public:
     void setBonusFormat(bool bonusFormat) { _bonusFormat = bonusFormat; }
 
     void update(float t) override;
+    // A done test of its own (not the engine's constant one, which alone decides) that also sets
+    // the final text once the interval is over. Nothing calls it.
+    using cocos2d::ActionInterval::isDone;
+    virtual bool isDone();
     // Not meant to be copied or reversed.
     CCLabelAction* clone() const override { return nullptr; }
     CCLabelAction* reverse() const override { return nullptr; }
@@ -22,6 +26,7 @@ private:
     std::string textFor(int value) const;
 
     int _from = 0;
+    int _to = 0;
     float _delta = 0.0f;
     bool _bonusFormat = false;
     bool _plain = false;

@@ -30,6 +30,12 @@ bool CCSlowFallActionY::initWithStart(const Vec2& start, float speed, float acce
     return initWithDuration(duration);
 }
 
+bool CCSlowFallActionY::isDone() {
+    const bool done = ActionInterval::isDone();
+    if (done && _target) _target->setPositionY(_endPosition.y);
+    return done;
+}
+
 void CCSlowFallActionY::update(float t) {
     if (!_target) return;
     const float elapsed = t * _duration;

@@ -12,6 +12,10 @@ public:
     const cocos2d::Vec2& getEndPosition() const { return _endPosition; }
 
     void update(float t) override;
+    // A done test of its own (not the engine's constant one, which alone decides) that also sets
+    // the final y once the interval is over. Nothing calls it.
+    using cocos2d::ActionInterval::isDone;
+    virtual bool isDone();
     // Not meant to be copied or reversed.
     CCSlowFallActionY* clone() const override { return nullptr; }
     CCSlowFallActionY* reverse() const override { return nullptr; }

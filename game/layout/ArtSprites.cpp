@@ -12,3 +12,8 @@ Sprite* frameSprite(const char* frameName) {
 Sprite* languageSprite(const char* baseName) {
     return frameSprite(quoveras::QVLanguageFitString::create(baseName)->getFileName());
 }
+
+void fitToWidth(Node* node, float maxWidth, float fullScale) {
+    const float width = node->getContentSize().width * fullScale;
+    node->setScale(width > maxWidth && width > 0 ? fullScale * maxWidth / width : fullScale);
+}

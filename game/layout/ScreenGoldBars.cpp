@@ -27,7 +27,8 @@ Vec2 screenGoldBarCentre(GoldScreen screen) {
         return Vec2(window.width - inset.x, top - NativeBridge::getTopInset() - inset.y);
     }
     case GoldScreen::MainMenu:
-        return Vec2(window.width - phoneValue(95), top - phoneValue(46) - NativeBridge::getTopInset());
+        // Our plate is 200 pixels wide: 105 from the edge keeps its rounded end inside the window.
+        return Vec2(window.width - phoneValue(105), top - phoneValue(46) - NativeBridge::getTopInset());
     case GoldScreen::MyRecords:
         return Vec2(window.width - phoneValue(120), top - phonePair(94, 120));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cocos2d.h"
 #include "game/difficulty/Difficulty.h"
@@ -25,6 +27,8 @@ public:
     // Saved form: the scalar fields with their true values, then the board as nested cell records.
     void encode(quoveras::QVCoder* coder) override;
     void decode(quoveras::QVCoder* coder) override;
+    // The score a saved game holds, read without making the game.
+    static int decodeScore(quoveras::QVCoder* coder);
 
     // Board: a dictionary of StarData keyed "column_row"; iteration follows insertion order.
     cocos2d::__Dictionary* getStars() const { return _stars; }
@@ -91,7 +95,7 @@ public:
 private:
     void replaceBoard();
     void putNewStar(int color, int column, int row);
-    void decodeBoard(cocos2d::__Dictionary* savedStars);
+    void decodeBoard(const std::vector<std::pair<std::string, quoveras::QVCoder*>>& savedStars);
 
     bool _isGameOver = false;
     bool _isStageCleared = false;

@@ -45,7 +45,7 @@ void QVGameData::encode(quoveras::QVCoder* coder) {
 void QVGameData::decode(quoveras::QVCoder* coder) {
     if (!coder) return;
     _isGameOver = coder->decodeBoolForKey(kIsGameOverKey, false);
-    _score.setValue(coder->decodeIntForKey(kScoreKey, 0, savedRanges::kScore));
+    _score.setValue(decodeScore(coder));
     _stageBeginScore.setValue(coder->decodeIntForKey(kStageBeginScoreKey, 0, savedRanges::kScore));
     _stage.setValue(coder->decodeIntForKey(kStageKey, 1, savedRanges::kStage));
     _isStageCleared = coder->decodeBoolForKey(kIsStageClearedKey, false);
@@ -56,18 +56,31 @@ void QVGameData::decode(quoveras::QVCoder* coder) {
     _didUseVideoPlayOn = coder->decodeBoolForKey(kDidUseVideoPlayOnKey, false);
     _playingOn = false;
     // Without a saved board the one made at construction stays.
-    if (auto* savedStars = coder->decodeDictionaryForKey(kStarsKey)) decodeBoard(savedStars);
+    if (auto savedStars = coder->decodeCoderDictionaryForKey(kStarsKey, kColumns * kRows))
+        decodeBoard(*savedStars);
 }
 
-// Each cat goes under the key of its own column and row, whatever key it was saved under.
-void QVGameData::decodeBoard(__Dictionary* savedStars) {
+int QVGameData::decodeScore(quoveras::QVCoder* coder) {
+    return coder->decodeIntForKey(kScoreKey, 0, savedRanges::kScore);
+}
+
+// Each cat goes under the key of its own column and row. One saved under another key is damage
+// all the same: the trace of a repeated key, whose earlier cat the file no longer holds.
+void QVGameData::decodeBoard(const std::vector<std::pair<std::string, quoveras::QVCoder*>>& savedStars) {
     replaceBoard();
-    DictElement* element = nullptr;
-    CCDICT_FOREACH(savedStars, element) {
-        auto* starCoder = dynamic_cast<quoveras::QVCoder*>(element->getObject());
-        if (!starCoder) continue;
+    for (const auto& [savedKey, starCoder] : savedStars) {
         auto* star = StarData::create();
         star->decode(starCoder);
-        if (isPlayableCell(*star)) _stars->setObject(star, star->getKey());
+        if (!isPlayableCell(*star)) {
+            starCoder->noteDamage("", "is not a cat on the board");
+            continue;
+        }
+        const std::string key = star->getKey();
+        if (_stars->objectForKey(key)) {
+            starCoder->noteDamage("", "repeats the cell " + key);
+            continue;
+        }
+        if (key != savedKey) starCoder->noteDamage("", "holds the cat of the cell " + key);
+        _stars->setObject(star, key);
     }
 }

@@ -1,6 +1,8 @@
 #include "game/records/DataSource.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVAppSetting.h"
@@ -28,11 +30,23 @@ constexpr const char* kAdHelperKey = "GameAdsHelper";
 
 DataSource* instance = nullptr;
 
-// False when the root holds no record under the key.
-bool decodeRecord(quoveras::QVCoding* record, __Dictionary* root, const char* key) {
+// The damage a message names; the rest is counted.
+constexpr size_t kToldDamage = 3;
+
+// What the root holds under the key that could not be read: all of it when there is no record.
+std::vector<std::string> decodeRecord(quoveras::QVCoding* record, __Dictionary* root, const char* key) {
     auto* coder = dynamic_cast<QVCoder*>(root->objectForKey(key));
-    if (coder) record->decode(coder);
-    return coder != nullptr;
+    if (!coder) return {"no record \"" + std::string(key) + "\""};
+    record->decode(coder);
+    return coder->findDamage(key);
+}
+
+std::string describe(const std::vector<std::string>& damage) {
+    std::string told;
+    for (size_t i = 0; i < damage.size() && i < kToldDamage; ++i)
+        told.append(i ? ", " : "").append(damage[i]);
+    if (damage.size() > kToldDamage) told += " and " + std::to_string(damage.size() - kToldDamage) + " more";
+    return told;
 }
 
 } // namespace
@@ -68,6 +82,10 @@ DataSource::DataSource() : _file(getFilePath()) {
 }
 
 DataSource::~DataSource() {
+    if (_configRequest) {
+        _configRequest->setDelegate(nullptr);
+        _configRequest->release();
+    }
     NativeBridge::setOnlineConfig(nullptr);
     NativeBridge::setAdRemovedCheck(nullptr);
     CC_SAFE_RELEASE(_appInfo);
@@ -114,22 +132,21 @@ std::string DataSource::loadFile() {
     __Dictionary* root =
         QVKeyedArchiver::unarchive(QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath()), &ok);
     if (!ok || !root) return "it does not decipher";
-    const std::string badRecords = decodeRecords(root);
-    return badRecords.empty() ? "" : "no record " + badRecords;
+    return describe(decodeRecords(root));
 }
 
-std::string DataSource::decodeRecords(__Dictionary* root) {
-    std::string missing;
+std::vector<std::string> DataSource::decodeRecords(__Dictionary* root) {
+    std::vector<std::string> damage;
     const std::pair<quoveras::QVCoding*, const char*> records[] = {{_appInfo, kAppInfoKey},
                                                                    {_appSetting, kAppSettingKey},
                                                                    {_gameUser, kGameUserKey},
                                                                    {_onlineConfig, kOnlineConfigKey},
                                                                    {_adHelper, kAdHelperKey}};
     for (const auto& [record, key] : records) {
-        if (!decodeRecord(record, root, key))
-            missing += (missing.empty() ? "\"" : ", \"") + std::string(key) + "\"";
+        const std::vector<std::string> found = decodeRecord(record, root, key);
+        damage.insert(damage.end(), found.begin(), found.end());
     }
-    return missing;
+    return damage;
 }
 
 void DataSource::stopSaving(const std::string& why) {
@@ -168,11 +185,11 @@ QVSocialOnlineConfig* DataSource::getOnlineConfig() {
 
 void DataSource::requestOnlineConfig() {
     getOnlineConfig();
-    if (_configRequested) return;
-    _configRequested = true;
-    QVSocialRequest* request = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
-    request->setDelegate(this);
-    request->send();
+    if (_configRequest) return;
+    _configRequest = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
+    _configRequest->retain();
+    _configRequest->setDelegate(this);
+    _configRequest->send();
 }
 
 void DataSource::onRequestFailed(QVSocialRequest*, QVSocialError*) {}

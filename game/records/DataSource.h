@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/records/SavedDataFile.h"
 #include "services/online/QVSocialRequest.h"
@@ -15,8 +16,9 @@ class QVSocialOnlineConfig;
 // "userdata.bin" in the writable folder when made, saves them together on request, and asks the
 // configuration server once per run.
 //
-// No save ever goes over a file that was not loaded. A damaged file (it does not decipher, or one
-// of the five records is missing or not a record) gives fresh records where it fails; it is kept
+// No save ever goes over a file that was not loaded. A damaged file (it does not decipher, one of
+// the five records is missing or not a record, or a value at any depth is of the wrong kind, out
+// of range or under a renamed key) gives defaults where it fails and the rest as read; it is kept
 // aside as "userdata.bin.bad.N" before the first save takes its place. A file that cannot be read
 // at all (no permission, an error of the disk, a folder in its place), or a data folder that cannot
 // be made or written, stops saving for the run and leaves everything as it is. Each case is told
@@ -51,8 +53,8 @@ private:
     void load();
     // Where the file cannot be loaded, why not; "" when it loaded.
     std::string loadFile();
-    // The keys of the records that are missing or not records, "" when all five are there.
-    std::string decodeRecords(cocos2d::__Dictionary* root);
+    // What could not be read, one piece each: records missing or not records, and values in them.
+    std::vector<std::string> decodeRecords(cocos2d::__Dictionary* root);
     void stopSaving(const std::string& why);
     bool keepDamagedFileAside();
 
@@ -61,7 +63,8 @@ private:
     QVGameUser* _gameUser = nullptr;
     QVSocialOnlineConfig* _onlineConfig = nullptr;
     QVAdHelper* _adHelper = nullptr;
-    bool _configRequested = false;
+    // Asked once a run; it outlives the records when its answer is late, and then finds no listener.
+    QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
     SavedDataFile _file;
     // The file found at load is damaged and still waits to be moved aside.

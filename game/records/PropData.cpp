@@ -55,6 +55,7 @@ void PropData::encode(quoveras::QVCoder* coder) {
 void PropData::decode(quoveras::QVCoder* coder) {
     if (!coder) return;
     _propID = coder->decodeIntForKey(kPropIDKey, 0);
+    if (!isPropId(_propID)) coder->noteDamage(kPropIDKey, "is not a prop");
     _propCount.setValue(coder->decodeIntForKey(kPropCountKey, kNewPropCount, savedRanges::kCount));
     _propState = coder->decodeIntForKey(kPropStateKey, kLocked);
     _didShowUnlock = coder->decodeBoolForKey(kDidShowUnlockKey, false);

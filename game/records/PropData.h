@@ -16,6 +16,10 @@ constexpr int kPropBomb = 4;      // clears a 3x3 block
 constexpr int kFirstPropId = kPropMagicFish;
 constexpr int kLastPropId = kPropBomb;
 
+constexpr bool isPropId(int id) {
+    return id >= kFirstPropId && id <= kLastPropId;
+}
+
 // One prop as the player holds it: how many, whether it is unlocked, whether its unlock notice
 // and its tutorial were shown. Prices and unlock stages come from the configuration.
 class PropData : public quoveras::QVCoding {

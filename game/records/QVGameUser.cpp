@@ -1,6 +1,10 @@
 #include "game/records/QVGameUser.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/difficulty/Difficulty.h"
 #include "game/model/QVGameData.h"
@@ -54,6 +58,27 @@ constexpr int kNewPlayerAssistLevel = 35;
 constexpr int kNewPlayerDdaTier = 1;
 constexpr int kMinAssistLevel = 0;
 constexpr int kMaxAssistLevel = 100;
+
+// Puts each saved prop into the props under its own id; the ids read. A prop saved under another
+// key is damage all the same: the trace of a repeated key, whose earlier prop the file lost.
+std::set<int> putSavedProps(const std::vector<std::pair<std::string, quoveras::QVCoder*>>& saved,
+                            __Dictionary* props) {
+    std::set<int> read;
+    for (const auto& [savedKey, propCoder] : saved) {
+        auto* prop = PropData::create();
+        prop->decode(propCoder);
+        const int propId = prop->getPropID();
+        if (!isPropId(propId)) continue;
+        if (!read.insert(propId).second) {
+            propCoder->noteDamage("", "repeats the prop " + std::to_string(propId));
+            continue;
+        }
+        if (savedKey != PropData::keyFor(propId))
+            propCoder->noteDamage("", "holds the prop " + std::to_string(propId));
+        props->setObject(prop, PropData::keyFor(propId));
+    }
+    return read;
+}
 
 } // namespace
 
@@ -223,9 +248,11 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     updateDifficultyTier();
 
     decodeCurrentGame(coder);
+    // Asked for even when migrated long ago: an old record may still hold it.
+    quoveras::QVCoder* legacyGuide = coder->decodeCoderForKey(kLegacyGuideDataKey);
     if (_reloadDataForiPhone) {
         _reloadDataForiPhone = false;
-        decodeLegacyGuide(coder);
+        if (legacyGuide) migrateLegacyGuide(legacyGuide);
     }
     decodeHistory(coder);
     decodeProps(coder);
@@ -242,11 +269,9 @@ void QVGameUser::decodeCurrentGame(quoveras::QVCoder* coder) {
     setCurrentGame(game);
 }
 
-void QVGameUser::decodeLegacyGuide(quoveras::QVCoder* coder) {
-    auto* saved = coder->decodeCoderForKey(kLegacyGuideDataKey);
-    if (!saved) return;
+void QVGameUser::migrateLegacyGuide(quoveras::QVCoder* guideCoder) {
     auto* guide = GuideData::create();
-    guide->decode(saved);
+    guide->decode(guideCoder);
     migrateMagicStars();
     _didGuideHistoryRecord = guide->getDidGuideHistoryRecord();
     _didPlayOnGame = guide->getDidPlayOnGame();
@@ -254,12 +279,16 @@ void QVGameUser::decodeLegacyGuide(quoveras::QVCoder* coder) {
 
 // A game of the history that is not over is the one in progress.
 void QVGameUser::decodeHistory(quoveras::QVCoder* coder) {
-    auto* saved = coder->decodeArrayForKey(kHistoryRecordArrayKey);
+    auto saved = coder->decodeCoderArrayForKey(kHistoryRecordArrayKey);
     if (!saved) return;
+    if (saved->size() > static_cast<size_t>(kHistoryCapacity)) {
+        coder->noteDamage(kHistoryRecordArrayKey, "holds " + std::to_string(saved->size()) +
+                                                      " games, more than " +
+                                                      std::to_string(kHistoryCapacity));
+        keepBestGames(*saved);
+    }
     auto* history = __Array::createWithCapacity(kHistoryCapacity);
-    for (Ref* element : *saved) {
-        auto* recordCoder = dynamic_cast<quoveras::QVCoder*>(element);
-        if (!recordCoder) continue;
+    for (quoveras::QVCoder* recordCoder : *saved) {
         auto* record = QVGameData::create();
         record->decode(recordCoder);
         history->addObject(record);
@@ -283,18 +312,21 @@ void QVGameUser::adoptEqualHistoryRecord() {
     }
 }
 
-// Each prop goes under the key of its own id.
+// Each prop goes under the key of its own id. A prop the record lacks keeps the one held (a new
+// player's, or the magic fish of an old record), so that all four are always there.
 void QVGameUser::decodeProps(quoveras::QVCoder* coder) {
-    auto* saved = coder->decodeDictionaryForKey(kPropDicKey);
-    if (!saved) return;
     auto* props = __Dictionary::create();
-    DictElement* element = nullptr;
-    CCDICT_FOREACH(saved, element) {
-        auto* propCoder = dynamic_cast<quoveras::QVCoder*>(element->getObject());
-        if (!propCoder) continue;
-        auto* prop = PropData::create();
-        prop->decode(propCoder);
-        props->setObject(prop, PropData::keyFor(prop->getPropID()));
+    for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {
+        PropData* held = getPropData(propId);
+        props->setObject(held ? held : PropData::create(propId), PropData::keyFor(propId));
+    }
+    if (auto saved = coder->decodeCoderDictionaryForKey(kPropDicKey, kLastPropId - kFirstPropId + 1)) {
+        const std::set<int> read = putSavedProps(*saved, props);
+        // Every save with props holds all four: one not read is lost.
+        for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {
+            if (!read.count(propId))
+                coder->noteDamage(kPropDicKey, "lacks the prop " + std::to_string(propId));
+        }
     }
     setPropDic(props);
 }

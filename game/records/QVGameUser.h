@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "cocos2d.h"
 #include "game/model/EncryptValue.h"
 #include "quoveras/coding/QVCoding.h"
@@ -143,8 +145,10 @@ public:
 
 private:
     void decodeCurrentGame(quoveras::QVCoder* coder);
-    void decodeLegacyGuide(quoveras::QVCoder* coder);
+    void migrateLegacyGuide(quoveras::QVCoder* guideCoder);
     void decodeHistory(quoveras::QVCoder* coder);
+    // Of more saved games than the history holds, the ones it would keep, in its order.
+    static void keepBestGames(std::vector<quoveras::QVCoder*>& saved);
     void decodeProps(quoveras::QVCoder* coder);
     void adoptEqualHistoryRecord();
 

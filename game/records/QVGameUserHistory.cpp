@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/model/QVGameData.h"
 #include "game/records/QVGameUser.h"
@@ -11,19 +13,35 @@ QVGameData* recordAt(__Array* records, ssize_t index) {
     return static_cast<QVGameData*>(records->getObjectAtIndex(index));
 }
 
-// Best score first. Only a strictly lower score moves back, so of two equal scores the older
-// game stays ahead.
+// The history's order: best score first, and of two equal scores the older game ahead, so only a
+// strictly better score moves forward.
+bool isBetterScore(int score, int other) {
+    return score > other;
+}
+
 void sortByScore(__Array* records) {
     const ssize_t count = records->count();
     for (ssize_t pass = 0; pass + 1 < count; ++pass) {
         for (ssize_t i = 0; i + 1 < count - pass; ++i) {
-            if (recordAt(records, i)->getScore() < recordAt(records, i + 1)->getScore())
+            if (isBetterScore(recordAt(records, i + 1)->getScore(), recordAt(records, i)->getScore()))
                 records->exchangeObjectAtIndex(i, i + 1);
         }
     }
 }
 
 } // namespace
+
+void QVGameUser::keepBestGames(std::vector<quoveras::QVCoder*>& saved) {
+    std::vector<std::pair<int, quoveras::QVCoder*>> scored;
+    for (quoveras::QVCoder* game : saved)
+        scored.emplace_back(QVGameData::decodeScore(game), game);
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return isBetterScore(a.first, b.first); });
+    saved.clear();
+    scored.resize(std::min(scored.size(), static_cast<size_t>(kHistoryCapacity)));
+    for (const auto& entry : scored)
+        saved.push_back(entry.second);
+}
 
 void QVGameUser::setHistoryRecords(__Array* records) {
     if (!records) return;

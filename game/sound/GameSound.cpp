@@ -28,6 +28,7 @@ constexpr std::array<const char*, kSoundEffectCount> kEffectFiles = {
 constexpr const char* kGameMusicFile = "Sound/GameBG.mp3";
 
 GameSound* instance = nullptr;
+GameSound::EffectListener effectListener;
 
 SimpleAudioEngine* audio() {
     return SimpleAudioEngine::getInstance();
@@ -39,6 +40,11 @@ QVAppSetting* settings() {
 
 bool otherAudioPlaying() {
     return NativeBridgeIOS::isOtherAudioPlaying();
+}
+
+unsigned int playEffectFile(const std::string& file, bool loop) {
+    if (effectListener) effectListener(file);
+    return audio()->playEffect(file.c_str(), loop, 1.0f, 0.0f, 1.0f);
 }
 
 } // namespace
@@ -58,16 +64,20 @@ const char* GameSound::getMusicFile(int musicId) {
     return musicId == kMusicGame ? kGameMusicFile : nullptr;
 }
 
+void GameSound::setEffectListener(EffectListener listener) {
+    effectListener = std::move(listener);
+}
+
 unsigned int GameSound::playEffect(int effectId, bool loop) {
     const char* file = getEffectFile(effectId);
     if (!file || !settings()->isEffectSoundOn()) return 0;
-    return audio()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+    return playEffectFile(file, loop);
 }
 
 void GameSound::playEliminateEffect(int k) {
     if (k < 1 || !settings()->isEffectSoundOn()) return;
-    std::string file = "Sound/EliminateEffect" + std::to_string(std::min(k, kEliminateEffectCount)) + ".mp3";
-    audio()->playEffect(file.c_str(), false, 1.0f, 0.0f, 1.0f);
+    playEffectFile("Sound/EliminateEffect" + std::to_string(std::min(k, kEliminateEffectCount)) + ".mp3",
+                   false);
 }
 
 void GameSound::playBackgroundMusic(int musicId, float volume) {

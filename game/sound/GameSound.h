@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "cocos2d.h"
 
 // The one way the game plays sound: effects by id, the pop sound of the k-th cat of a group and the
@@ -16,6 +19,10 @@ public:
     // The file of an effect or a music id; null for an id without one.
     static const char* getEffectFile(int effectId);
     static const char* getMusicFile(int musicId);
+    // Hears the file of every effect and pop sound as it is played (tests record what the game
+    // plays); an empty listener hears nothing.
+    using EffectListener = std::function<void(const std::string& file)>;
+    static void setEffectListener(EffectListener listener);
 
     ~GameSound() override = default;
     // Moves the music volume towards the asked-for volume by dt per second.

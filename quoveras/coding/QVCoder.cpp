@@ -18,6 +18,20 @@ const char* const kCodingClassKey = "CodingClass";
 const char* const kCodingValueKey = "CodingValue";
 const char* const kCoderClassName = "QVCoder";
 
+// Where a value lies below a record: "" names the record itself.
+std::string pathTo(const std::string& path, const std::string& key) {
+    if (key.empty()) return path;
+    return path.empty() ? key : path + "/" + key;
+}
+
+// One piece of damage as told: the quoted path, then why. Appended piece by piece, as GCC 12 warns
+// falsely on a chain of + on strings.
+std::string told(const std::string& path, const std::string& why) {
+    std::string text = "\"";
+    text.append(path).append("\" ").append(why);
+    return text;
+}
+
 // The stored form of one value, or null when the value has none and is left out.
 Ref* encodedValue(Ref* value) {
     if (dynamic_cast<QVNull*>(value) || dynamic_cast<QVNumber*>(value) || dynamic_cast<__String*>(value)) {
@@ -55,6 +69,8 @@ QVCoder::QVCoder(__Dictionary* dictionary) : _dictionary(dictionary) {
 
 QVCoder::~QVCoder() {
     _dictionary->release();
+    for (auto& nested : _nested)
+        nested.second->release();
 }
 
 QVCoder* QVCoder::create(__Dictionary* dictionary) {
@@ -96,55 +112,158 @@ void QVCoder::encodeObjectForKey(QVCoding* value, const std::string& key) {
 }
 
 Ref* QVCoder::valueForKey(const std::string& key) const {
+    _askedKeys.insert(key);
     return _dictionary->objectForKey(key);
 }
 
+template <typename Kind> Kind* QVCoder::valueOfKind(const std::string& key, const char* kindName) const {
+    Ref* value = valueForKey(key);
+    auto* ofKind = dynamic_cast<Kind*>(value);
+    if (value && !ofKind) noteDamage(key, std::string("is not ") + kindName);
+    return ofKind;
+}
+
+template <typename Number>
+Number QVCoder::heldToRange(const std::string& key, Number value, QVRange<Number> range) const {
+    if (value < range.lowest || value > range.highest) noteDamage(key, "is out of range");
+    return std::clamp(value, range.lowest, range.highest);
+}
+
 float QVCoder::decodeFloatForKey(const std::string& key, float defaultValue) const {
-    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    auto* number = valueOfKind<QVNumber>(key, "a number");
     return number ? number->getFloatValue() : defaultValue;
 }
 
 double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue) const {
-    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    auto* number = valueOfKind<QVNumber>(key, "a number");
     return number ? number->getDoubleValue() : defaultValue;
 }
 
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue) const {
-    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    auto* number = valueOfKind<QVNumber>(key, "a number");
     return number ? number->getIntValue() : defaultValue;
 }
 
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const {
-    return std::clamp(decodeIntForKey(key, defaultValue), range.lowest, range.highest);
+    auto* number = valueOfKind<QVNumber>(key, "a number");
+    return number ? heldToRange(key, number->getIntValue(), range) : defaultValue;
 }
 
 double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const {
-    const double value = decodeDoubleForKey(key, defaultValue);
-    return std::isnan(value) ? defaultValue : std::clamp(value, range.lowest, range.highest);
+    auto* number = valueOfKind<QVNumber>(key, "a number");
+    if (!number || std::isnan(number->getDoubleValue())) return defaultValue;
+    return heldToRange(key, number->getDoubleValue(), range);
 }
 
 bool QVCoder::decodeBoolForKey(const std::string& key, bool defaultValue) const {
-    auto* number = dynamic_cast<QVNumber*>(valueForKey(key));
+    auto* number = valueOfKind<QVNumber>(key, "a boolean");
     return number ? number->getBoolValue() : defaultValue;
 }
 
 __String* QVCoder::decodeStringForKey(const std::string& key, __String* defaultValue) const {
-    auto* string = dynamic_cast<__String*>(valueForKey(key));
+    auto* string = valueOfKind<__String>(key, "a text");
     return string ? string : defaultValue;
 }
 
 __Dictionary* QVCoder::decodeDictionaryForKey(const std::string& key, __Dictionary* defaultValue) const {
-    auto* dictionary = dynamic_cast<__Dictionary*>(valueForKey(key));
+    auto* dictionary = valueOfKind<__Dictionary>(key, "a dictionary");
     return dictionary ? dictionary : defaultValue;
 }
 
 __Array* QVCoder::decodeArrayForKey(const std::string& key, __Array* defaultValue) const {
-    auto* array = dynamic_cast<__Array*>(valueForKey(key));
+    auto* array = valueOfKind<__Array>(key, "a list");
     return array ? array : defaultValue;
 }
 
 QVCoder* QVCoder::decodeCoderForKey(const std::string& key) const {
-    return dynamic_cast<QVCoder*>(valueForKey(key));
+    Ref* value = valueForKey(key);
+    return value ? nestedRecord(key, value) : nullptr;
+}
+
+std::optional<std::vector<QVCoder*>> QVCoder::decodeCoderArrayForKey(const std::string& key) const {
+    auto* array = valueOfKind<__Array>(key, "a list");
+    if (!array) return std::nullopt;
+    std::vector<QVCoder*> records;
+    ssize_t index = 0;
+    size_t others = 0;
+    for (Ref* element : *array) {
+        auto* record = dynamic_cast<QVCoder*>(element);
+        if (record) {
+            records.push_back(follow(key + "/" + std::to_string(index), record));
+        } else {
+            ++others;
+        }
+        ++index;
+    }
+    // Told once for the list, which may be long.
+    if (others) noteDamage(key, "holds entries that are not records (" + std::to_string(others) + ")");
+    return records;
+}
+
+std::optional<std::vector<std::pair<std::string, QVCoder*>>>
+QVCoder::decodeCoderDictionaryForKey(const std::string& key, size_t bound) const {
+    auto* dictionary = valueOfKind<__Dictionary>(key, "a dictionary");
+    if (!dictionary) return std::nullopt;
+    std::vector<std::pair<std::string, QVCoder*>> records;
+    size_t read = 0;
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(dictionary, element) {
+        if (read++ == bound) {
+            noteDamage(key, "holds more than " + std::to_string(bound) + " entries");
+            break;
+        }
+        if (QVCoder* record = nestedRecord(key + "/" + element->getStrKey(), element->getObject()))
+            records.emplace_back(element->getStrKey(), record);
+    }
+    return records;
+}
+
+QVCoder* QVCoder::nestedRecord(const std::string& path, Ref* value) const {
+    auto* record = dynamic_cast<QVCoder*>(value);
+    if (!record) {
+        noteDamage(path, "is not a record");
+        return nullptr;
+    }
+    return follow(path, record);
+}
+
+QVCoder* QVCoder::follow(const std::string& path, QVCoder* record) const {
+    record->retain();
+    _nested.emplace_back(path, record);
+    return record;
+}
+
+void QVCoder::noteDamage(const std::string& key, const std::string& why) const {
+    // A value read twice is told once.
+    const std::pair<std::string, std::string> damage(key, why);
+    if (std::find(_damage.begin(), _damage.end(), damage) == _damage.end()) _damage.push_back(damage);
+}
+
+std::vector<std::string> QVCoder::findDamage(const std::string& name) const {
+    std::vector<std::string> found;
+    collectDamage(name, found);
+    return found;
+}
+
+void QVCoder::collectDamage(const std::string& path, std::vector<std::string>& found) const {
+    for (const auto& [key, why] : _damage)
+        found.push_back(told(pathTo(path, key), why));
+    if (auto renamed = renamedKey())
+        found.push_back(told(pathTo(path, *renamed), "is unknown where a known key is missing"));
+    for (const auto& [nestedPath, record] : _nested)
+        record->collectDamage(pathTo(path, nestedPath), found);
+}
+
+std::optional<std::string> QVCoder::renamedKey() const {
+    const bool missesOne = std::any_of(_askedKeys.begin(), _askedKeys.end(), [this](const std::string& key) {
+        return !_dictionary->objectForKey(key);
+    });
+    if (!missesOne) return std::nullopt;
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(_dictionary, element) {
+        if (!_askedKeys.count(element->getStrKey())) return element->getStrKey();
+    }
+    return std::nullopt;
 }
 
 __Dictionary* QVCoder::encodeDictionary(__Dictionary* dictionary) {
@@ -227,7 +346,7 @@ Ref* getObjectForKeyPath(Ref* root, const char* path) {
 
 int getIntForKeyPath(Ref* root, const char* path, int defaultValue) {
     Ref* value = getObjectForKeyPath(root, path);
-    if (auto* string = dynamic_cast<__String*>(value)) return string->intValue();
+    if (auto* string = dynamic_cast<__String*>(value)) return QVNumber::intViewOfText(string->_string);
     if (auto* integer = dynamic_cast<__Integer*>(value)) return integer->getValue();
     if (auto* number = dynamic_cast<QVNumber*>(value)) return number->getIntValue();
     return defaultValue;

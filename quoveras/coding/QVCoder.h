@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cocos2d.h"
 
@@ -18,6 +22,12 @@ template <typename Number> struct QVRange {
 // A dictionary-backed coder holding only what JSON can express (__String, QVNumber, QVNull,
 // string-keyed __Dictionary, __Array). A nested record is stored as the wrapper
 // {"CodingClass": "QVCoder", "CodingValue": {its fields}} and reads back as a QVCoder.
+//
+// While a record decodes, the coder keeps what it could not read: a value present but of another
+// kind than asked for (a text for a number, a list for a dictionary, a dictionary that is not a
+// record), a number outside its range, and the keys asked for, so that a key the record does not
+// know beside one it misses (a renamed key) shows. The records read from it are followed, so
+// findDamage on a record tells the damage at any depth below it.
 class QVCoder : public cocos2d::Ref {
 public:
     QVCoder();
@@ -42,7 +52,8 @@ public:
     double decodeDoubleForKey(const std::string& key, double defaultValue) const;
     int decodeIntForKey(const std::string& key, int defaultValue = 0) const;
     bool decodeBoolForKey(const std::string& key, bool defaultValue) const;
-    // The number held to the range; a double that is not a number gives the default.
+    // The number held to the range, a number outside it being damage; a double that is not a
+    // number gives the default, and so does a missing key (the default lies in the range).
     int decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const;
     double decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const;
     cocos2d::__String* decodeStringForKey(const std::string& key,
@@ -53,6 +64,21 @@ public:
                                         cocos2d::__Array* defaultValue = nullptr) const;
     // The nested record's coder, for its owner to decode a new record from; null when absent.
     QVCoder* decodeCoderForKey(const std::string& key) const;
+    // The records in the array under the key, in their order; none when the key holds no array.
+    // Elements that are not records are damage and left out.
+    std::optional<std::vector<QVCoder*>> decodeCoderArrayForKey(const std::string& key) const;
+    // The records in the dictionary under the key with their keys, in their order, read up to
+    // `bound` entries; none when the key holds no dictionary. An entry that is not a record is
+    // damage and left out, and so is what lies past the bound.
+    std::optional<std::vector<std::pair<std::string, QVCoder*>>>
+    decodeCoderDictionaryForKey(const std::string& key, size_t bound) const;
+
+    // Notes what a record's own rules refuse in what it read (an id out of range, a repeated
+    // one); key "" is the record as a whole.
+    void noteDamage(const std::string& key, const std::string& why) const;
+    // Every piece of damage of this record, named `name`, and of the records read from it: one
+    // ""path" why" each, in the order found.
+    std::vector<std::string> findDamage(const std::string& name) const;
 
     // Tree conversion to the stored form: integer keys become their decimal text, the engine's
     // __Integer, __Float and __Bool become numbers, records become wrappers, and values JSON
@@ -66,14 +92,31 @@ public:
 
 private:
     explicit QVCoder(cocos2d::__Dictionary* dictionary);
+    // The value under the key, remembering that the key was asked for.
     cocos2d::Ref* valueForKey(const std::string& key) const;
+    // The value when it is of the kind, else null; a value of another kind is damage.
+    template <typename Kind> Kind* valueOfKind(const std::string& key, const char* kindName) const;
+    template <typename Number>
+    Number heldToRange(const std::string& key, Number value, QVRange<Number> range) const;
+    // A record found at the path below this one, followed for its damage; anything else is damage.
+    QVCoder* nestedRecord(const std::string& path, cocos2d::Ref* value) const;
+    QVCoder* follow(const std::string& path, QVCoder* record) const;
+    void collectDamage(const std::string& path, std::vector<std::string>& found) const;
+    // A key present that the record never asked for, beside one it asked for and missed.
+    std::optional<std::string> renamedKey() const;
 
     cocos2d::__Dictionary* _dictionary;
+    // What the decode of a record did with this coder.
+    mutable std::set<std::string> _askedKeys;
+    mutable std::vector<std::pair<std::string, std::string>> _damage;
+    // Retained while followed.
+    mutable std::vector<std::pair<std::string, QVCoder*>> _nested;
 };
 
 // Lookups along a "/"-separated path through nested dictionaries; empty components are skipped.
 cocos2d::Ref* getObjectForKeyPath(cocos2d::Ref* root, const char* path);
-// A __String's intValue, an __Integer or a QVNumber's int view; otherwise the default.
+// A __String's leading integer (as its intValue, but defined on any text), an __Integer or a
+// QVNumber's int view; otherwise the default.
 int getIntForKeyPath(cocos2d::Ref* root, const char* path, int defaultValue = 0);
 // The __String at the path, else the decimal text of getIntForKeyPath (so "0" when missing).
 cocos2d::__String* getStringForKeyPath(cocos2d::Ref* root, const char* path);

@@ -1,8 +1,10 @@
 #include "quoveras/json/QVNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace quoveras {
 
@@ -21,6 +23,57 @@ template <typename Int> Int truncated(double value) {
 
 unsigned long long magnitude(long long value) {
     return value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+}
+
+// strtoll saturates where atoll would be undefined.
+long long leadingInteger(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+template <typename Float> bool isWhole(Float value) {
+    return std::isfinite(value) && value == std::trunc(value);
+}
+
+size_t digitsEnd(std::string_view text, size_t from) {
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9')
+        ++from;
+    return from;
+}
+
+// Whether JSON number text ([-]digits[.digits][(e|E)[+|-]digits]) stands for a whole number,
+// judged on its digits alone: 15e-1 is none, 1.50e1 and 0e-400 are.
+bool isWholeNumberText(std::string_view text) {
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t integerEnd = digitsEnd(text, at);
+    if (integerEnd == at) return false;
+    std::string significand(text.substr(at, integerEnd - at));
+    at = integerEnd;
+    long long fractionDigits = 0;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fractionEnd = digitsEnd(text, at + 1);
+        if (fractionEnd == at + 1) return false;
+        significand += text.substr(at + 1, fractionEnd - at - 1);
+        fractionDigits = static_cast<long long>(fractionEnd - at - 1);
+        at = fractionEnd;
+    }
+    long long exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negative = false;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+        const size_t exponentEnd = digitsEnd(text, at);
+        if (exponentEnd == at) return false;
+        // Beyond any number of digits a text can hold, the exponent decides alone.
+        constexpr long long kDecisive = 1LL << 40;
+        for (; at < exponentEnd; ++at)
+            exponent = std::min(exponent * 10 + (text[at] - '0'), kDecisive);
+        if (negative) exponent = -exponent;
+    }
+    if (at != text.size()) return false;
+    const size_t lastNonZero = significand.find_last_not_of('0');
+    if (lastNonZero == std::string::npos) return true; // zero
+    const auto trailingZeros = static_cast<long long>(significand.size() - 1 - lastNonZero);
+    return exponent - fractionDigits + trailingZeros >= 0;
 }
 
 } // namespace
@@ -64,21 +117,30 @@ QVNumber* QVNumber::create(cocos2d::__String* text) {
     return autoreleased(number);
 }
 
+int QVNumber::intViewOfText(const std::string& text) {
+    return static_cast<int>(leadingInteger(text));
+}
+
+// Outside text (a server's answer, a save) comes here: no conversion may be undefined on it.
 void QVNumber::setFromText(const cocos2d::__String& text) {
+    const std::string& written = text._string;
     _boolValue = text.boolValue();
-    _intValue = text.intValue();
-    _floatValue = text.floatValue();
-    _doubleValue = text.doubleValue();
-    _longLongValue = std::atoll(text.getCString());
-    if (text._string == "true" || text._string == "false") {
+    _longLongValue = leadingInteger(written);
+    _intValue = intViewOfText(written);
+    _doubleValue = std::strtod(written.c_str(), nullptr);
+    _floatValue = static_cast<float>(_doubleValue);
+    if (written == "true" || written == "false") {
         _type = kTypeBool;
+        _wholeNumber = false;
     } else {
         _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
+        _wholeNumber = isWholeNumberText(written);
     }
 }
 
 void QVNumber::setBoolView(bool b) {
     _type = kTypeBool;
+    _wholeNumber = false;
     _boolValue = b;
     _intValue = b ? 1 : 0;
     _longLongValue = _intValue;
@@ -88,6 +150,7 @@ void QVNumber::setBoolView(bool b) {
 
 void QVNumber::setIntValue(int i) {
     _type = kTypeInt;
+    _wholeNumber = true;
     _boolValue = i != 0;
     _intValue = i;
     _longLongValue = i;
@@ -97,6 +160,7 @@ void QVNumber::setIntValue(int i) {
 
 void QVNumber::setFloatValue(float f) {
     _type = kTypeFloat;
+    _wholeNumber = isWhole(f);
     _boolValue = f != 0.0f;
     _intValue = truncated<int>(f);
     _longLongValue = truncated<long long>(f);
@@ -106,6 +170,7 @@ void QVNumber::setFloatValue(float f) {
 
 void QVNumber::setDoubleValue(double d) {
     _type = kTypeDouble;
+    _wholeNumber = isWhole(d);
     _boolValue = d != 0.0;
     _intValue = truncated<int>(d);
     _longLongValue = truncated<long long>(d);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "cocos2d.h"
 
 namespace quoveras {
@@ -15,9 +17,13 @@ public:
     static QVNumber* create(int i);
     static QVNumber* create(float f);
     static QVNumber* create(double d);
-    // The number of a piece of JSON number text, by the engine's string conversions; the 64-bit
-    // view makes the type 4 when the 32-bit view cannot hold the integer. Null text: as create().
+    // The number of a piece of JSON number text, viewed as the engine's string conversions view it
+    // (the int and long long views hold its leading integer); the 64-bit view makes the type 4 when
+    // the 32-bit view cannot hold the integer. Null text: as create().
     static QVNumber* create(cocos2d::__String* text);
+    // The leading integer of a text with its low 32 bits kept, as the engine's __String::intValue
+    // gives it on this platform, but defined for any text, however many digits it holds.
+    static int intViewOfText(const std::string& text);
     // A character pointer would silently pick the bool overload.
     static QVNumber* create(const char*) = delete;
 
@@ -27,6 +33,9 @@ public:
     float getFloatValue() const { return _floatValue; }
     double getDoubleValue() const { return _doubleValue; }
     long long getLongLongValue() const { return _longLongValue; }
+    // Whether the number proper is a whole number (a boolean is none). A parsed number is judged on
+    // its text, which the double view may have rounded: 1e-400 reads 0.0 but is no whole number.
+    bool isWholeNumber() const { return _wholeNumber; }
 
     void setIntValue(int i);
     void setFloatValue(float f);
@@ -39,6 +48,7 @@ private:
     void setFromText(const cocos2d::__String& text);
 
     bool _boolValue = false;
+    bool _wholeNumber = true;
     int _intValue = 0;
     float _floatValue = 0.0f;
     double _doubleValue = 0.0;

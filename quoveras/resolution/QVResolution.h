@@ -12,7 +12,8 @@ public:
 
     int getKind() const { return _kind; }
 
-    // The class's size, long side first when the GL view's frame is wider than high.
+    // The class's size, upright (short side first) whatever the window's shape: a wide window is
+    // read upright and shows the portrait design between bars.
     static cocos2d::Size getSizeForKind(int kind);
     static cocos2d::__String* getNameForKind(int kind);
 

@@ -255,13 +255,28 @@ def dialog_crown(w, h):
     return c.result()
 
 
+def _priced_row(row_h, price_x, price_w):
+    """Where the coin and the words of a priced row start: the coin follows the widest price."""
+    r = row_h * 0.29
+    coin_x = price_x + price_w / 2 + row_h * 0.08 + r
+    return r, coin_x, coin_x + r + row_h * 0.16
+
+
 @recipe
-def dialog_priced_words(w, h, text, locale, style, words_top=0, price_x=25, price_h=26):
-    """Words over a price: the game centres the price on the picture's bottom edge at price_x, so
-    the words keep to the rows from words_top down to the price, and a coin follows the price."""
+def dialog_priced_words(w, h, text, locale, style, row_h, price_x=25, price_w=76, size_cap=None):
+    """A price, its coin and the words on one row along the picture's bottom, the rows above left
+    clear (the game centres the picture above the middle of its button). The game centres the price
+    at price_x on the picture's bottom edge with its digits drawn row_h / 2 higher, so they stand on
+    the row; price_w is the widest price."""
+    r, coin_x, words_x = _priced_row(row_h, price_x, price_w)
+    words = textlib.render(text, locale, int(w - words_x), row_h, style, size_cap=size_cap)
     c = Canvas(w, h)
-    words = textlib.render(text, locale, w, int(h - price_h / 2 - 3 - words_top), style)
-    c.paste(words, (w - words.width) / 2, words_top)
-    r = price_h * 0.42
-    coin(c, price_x + price_h * 1.3 + r, h - r - 1, r)
-    return c.result()
+    coin(c, coin_x, h - row_h / 2, r)
+    c.paste(words, words_x, h - row_h)
+    out = c.result()
+    return out.crop((0, 0, min(w, round(words_x + words.width)), h))
+
+
+dialog_priced_words.free_width = True
+dialog_priced_words.letter_size = lambda w, h, text, locale, style, row_h, price_x=25, price_w=76: (
+    textlib.fitted_size(text, locale, int(w - _priced_row(row_h, price_x, price_w)[2]), row_h, style))

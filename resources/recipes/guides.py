@@ -175,20 +175,32 @@ def menu_trophy(w, h, colour="#ffc928"):
     return c.result()
 
 
+def _shopping_cart(c: Canvas, cx, cy, r):
+    """A shopping cart seen from the side, pushed to the right: the shop's sign."""
+    handle = c.shape().line([(cx - r * 0.72, cy - r * 0.42), (cx - r * 0.5, cy - r * 0.42),
+                             (cx - r * 0.3, cy + r * 0.22), (cx + r * 0.5, cy + r * 0.22)], r * 0.11)
+    basket = c.shape().poly([(cx - r * 0.44, cy - r * 0.24), (cx + r * 0.66, cy - r * 0.24),
+                             (cx + r * 0.5, cy + r * 0.14), (cx - r * 0.3, cy + r * 0.14)])
+    slots = c.shape()
+    for t in (-0.12, 0.1, 0.32):
+        slots.rect((cx + r * (t - 0.035), cy - r * 0.16, cx + r * (t + 0.035), cy + r * 0.06), r=r * 0.03)
+    wheels = c.shape().circle(cx - r * 0.2, cy + r * 0.42, r * 0.12) | c.shape().circle(cx + r * 0.4, cy + r * 0.42,
+                                                                                        r * 0.12)
+    cart = handle | (basket - slots) | wheels
+    c.fill(cart.dilate(2), INK)
+    c.fill(cart, WHITE)
+
+
 @recipe
 def menu_round_button(w, h, colour, icon):
-    """A round candy button carrying a simple icon: a gear, a shop bag or a plain disc."""
+    """A round candy button carrying a simple icon: a shopping cart with a coin, or a plain disc."""
     c = Canvas(w, h)
     r = min(w, h) / 2 - 6
     cx, cy = w / 2, h / 2 - 2
     candy(c, c.shape().circle(cx, cy, r), colour, depth=5, rim=2.5, rim_colour=INK)
-    g = c.shape()
-    if icon == "bag":
-        g.rect((cx - r * 0.5, cy - r * 0.2, cx + r * 0.5, cy + r * 0.55), r=r * 0.1)
-        g = g | c.shape().arc(cx, cy - r * 0.2, r * 0.28, r * 0.35, 180, 360, r * 0.12)
-        c.fill(g.dilate(2), INK)
-        c.fill(g, WHITE)
-        coin(c, cx, cy + r * 0.2, r * 0.22)
+    if icon == "cart":
+        coin(c, cx + r * 0.12, cy - r * 0.38, r * 0.24)
+        _shopping_cart(c, cx, cy + r * 0.04, r)
     return c.result()
 
 

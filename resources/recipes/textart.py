@@ -5,14 +5,19 @@ from resgen import text as textlib
 from resgen.recipes import recipe
 
 
+def _shift(shift, locale):
+    return tuple((shift or {}).get(locale, (0, 0)))
+
+
 @recipe
-def words(w, h, text, locale, style, shift=None):
+def words(w, h, text, locale, style, shift=None, size_cap=None):
     """A text picture: as tall as the frame, as wide as its words (at most the frame's width)."""
-    dx, dy = (shift or {}).get(locale, (0, 0))
-    return textlib.render(text, locale, w, h, style, (dx, dy))
+    return textlib.render(text, locale, w, h, style, _shift(shift, locale), size_cap)
 
 
 words.free_width = True
+words.letter_size = lambda w, h, text, locale, style, shift=None: textlib.fitted_size(
+    text, locale, w, h, style, _shift(shift, locale))
 
 
 @recipe

@@ -1,8 +1,12 @@
 #include "screens/bars/TopInfoLayer.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <new>
 #include <string>
 
+#include "dialogs/widgets/GoldDisplay.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -90,7 +94,7 @@ bool TopInfoLayer::initWithGameData(QVGameData* game) {
 }
 
 void TopInfoLayer::buildHighScoreRow() {
-    Sprite* row = frameSprite("Game/TopNumberBG.png");
+    Sprite* row = _highScoreRow = frameSprite("Game/TopNumberBG.png");
     row->setAnchorPoint(Vec2(0, 0.5f));
     row->setPosition(Vec2(2, getContentSize().height - highScoreRowY()));
     addChild(row, 0);
@@ -100,7 +104,7 @@ void TopInfoLayer::buildHighScoreRow() {
 }
 
 void TopInfoLayer::buildStageRow() {
-    Sprite* row = frameSprite("Game/TopNumberBG.png");
+    Sprite* row = _stageRow = frameSprite("Game/TopNumberBG.png");
     row->setAnchorPoint(Vec2(0, 0.5f));
     row->setPosition(Vec2(2, getContentSize().height - stageRowY()));
     addChild(row, 0);
@@ -142,13 +146,15 @@ void TopInfoLayer::createGoldButton() {
     _goldButton->setPosition(Vec2(getContentSize().width - inset.x, getContentSize().height - inset.y));
     _menu->addChild(_goldButton);
 
-    _goldLabel = numberLabel(DataSource::getInstance()->getGameUser()->getGold(),
-                             "CommonResource/number/goldNum", "MainMenu/CommonResource.pvr.ccz");
+    _goldLabel = GoldDisplay::createDigits(0);
     if (!_goldLabel) return;
     _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     const Size button = _goldButton->getContentSize();
     _goldLabel->setPosition(Vec2(button.width - phoneValue(65), button.height - phoneValue(34)));
     _goldButton->addChild(_goldLabel);
+    _goldDigitsRoom =
+        GoldDisplay::digitsRoom(_goldLabel->getPositionX(), plus->getBoundingBox().getMaxX(), button.width);
+    refreshGold();
 }
 
 Vec2 TopInfoLayer::stageClearCorner() const {
@@ -200,12 +206,24 @@ void TopInfoLayer::blinkTarget() {
 }
 
 void TopInfoLayer::refreshGold() {
-    setNumber(_goldLabel, DataSource::getInstance()->getGameUser()->getGold());
+    if (_goldLabel)
+        GoldDisplay::showCount(_goldLabel, DataSource::getInstance()->getGameUser()->getGold(),
+                               _goldDigitsRoom);
 }
 
 Vec2 TopInfoLayer::getScoreWorldPosition() const {
     if (!_scoreLabel || !_scoreLabel->getParent()) return Vec2::ZERO;
     return _scoreLabel->getParent()->convertToWorldSpace(_scoreLabel->getPosition());
+}
+
+float TopInfoLayer::getStripsBottomInWorld() const {
+    float bottom = std::numeric_limits<float>::max();
+    for (const Node* strip : std::initializer_list<const Node*>{_highScoreRow, _stageRow, _goldButton}) {
+        if (strip && strip->getParent())
+            bottom =
+                std::min(bottom, strip->getParent()->convertToWorldSpace(strip->getBoundingBox().origin).y);
+    }
+    return bottom;
 }
 
 void TopInfoLayer::disableButtons() {

@@ -38,6 +38,9 @@ public:
     void blinkTarget();
     void refreshGold();
     cocos2d::Vec2 getScoreWorldPosition() const;
+    // The lowest edge of the rows and the gold bar, in world space: those strips let what is drawn
+    // under them show through.
+    float getStripsBottomInWorld() const;
 
     void disableButtons();
     void enableButtons();
@@ -92,6 +95,7 @@ private:
     void onMysteryBoxButton(cocos2d::Ref* sender);
     void onMysteryBoxLockButton(cocos2d::Ref* sender);
     void removeMysteryBoxButtons();
+    void removeMysteryBoxButtonsAnd(cocos2d::Ref* tapped);
     MenuItemNormalSprite* makeOfferButton(cocos2d::Sprite* image, cocos2d::SEL_MenuHandler selector,
                                           int zOrder);
     void countScoreAfterBonus(float seconds);
@@ -102,10 +106,14 @@ private:
     MenuItemNormalSprite* _giftBoxButton = nullptr;
     MenuItemNormalSprite* _mysteryBoxButton = nullptr;
     MenuItemNormalSprite* _mysteryBoxLockButton = nullptr;
+    cocos2d::Sprite* _highScoreRow = nullptr;
+    cocos2d::Sprite* _stageRow = nullptr;
     quoveras::QVLabelSpriteFrame* _highScoreLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _stageLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _targetLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    // How wide the gold digits may be on the button.
+    float _goldDigitsRoom = 0;
     quoveras::QVLabelSpriteFrame* _playOnBonusLabel = nullptr;
     cocos2d::LabelTTF* _selectionText = nullptr;
     cocos2d::LabelTTF* _bonusText = nullptr;

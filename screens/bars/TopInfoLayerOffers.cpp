@@ -125,16 +125,27 @@ void TopInfoLayer::removeMysteryBoxButtons() {
     }
 }
 
-void TopInfoLayer::onMysteryBoxButton(Ref*) {
+void TopInfoLayer::onMysteryBoxButton(Ref* sender) {
     GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoMysteryBoxAction();
-    removeMysteryBoxButtons();
+    removeMysteryBoxButtonsAnd(sender);
 }
 
-void TopInfoLayer::onMysteryBoxLockButton(Ref*) {
+void TopInfoLayer::onMysteryBoxLockButton(Ref* sender) {
     GameSound::getInstance()->playEffect(kSoundButton);
     if (_delegate) _delegate->topInfoMysteryBoxLockAction();
+    removeMysteryBoxButtonsAnd(sender);
+}
+
+// The tapped box goes at once, also when a hide is sliding it away (the hide has let go of it, and
+// it would otherwise slide on, still tappable), as a tapped gift box does.
+void TopInfoLayer::removeMysteryBoxButtonsAnd(Ref* tapped) {
+    auto* leaving = dynamic_cast<Node*>(tapped);
+    if (leaving == _mysteryBoxButton || leaving == _mysteryBoxLockButton) leaving = nullptr;
     removeMysteryBoxButtons();
+    if (!leaving) return;
+    leaving->stopAllActions();
+    leaving->removeFromParent();
 }
 
 void TopInfoLayer::hideMysteryBox() {

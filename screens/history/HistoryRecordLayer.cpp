@@ -34,6 +34,7 @@ namespace {
 constexpr float kReadyDelay = 1.0f;
 constexpr float kSceneFadeSeconds = 0.5f;
 const Color3B kPressedTint(128, 128, 128);
+constexpr float kGoldPlusInsetInArt = 7;
 
 void playClick() {
     GameSound::getInstance()->playEffect(kSoundButton, false);
@@ -184,7 +185,9 @@ void HistoryRecordLayer::layoutRecordList() {
 
 void HistoryRecordLayer::addBottomPanel() {
     const Size window = Director::getInstance()->getWinSize();
-    setPanelBackground(bundleSprite("Game/AlertLayerBG.pvr.ccz"));
+    // A panel of its own, as high as the room under the list: the game-over dialog's is cut by the
+    // window's bottom edge.
+    setPanelBackground(bundleSprite("MainMenu/HistoryTipsBG.pvr.ccz"));
     _panelBackground->setScale(phoneArtScale());
     _panelBackground->setCascadeOpacityEnabled(true);
     _panelBackground->setAnchorPoint(Vec2(0.5f, 1));
@@ -209,17 +212,18 @@ void HistoryRecordLayer::addBackButton() {
 }
 
 void HistoryRecordLayer::layoutGoldButton() {
-    Node* pressed = GoldDisplay::createGoldButtonLook(phoneValue(7));
+    Node* pressed = GoldDisplay::createGoldButtonLook(phoneValue(kGoldPlusInsetInArt));
     pressed->setScale(0.93f);
-    setGoldButton(QVMenuItemSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(7)), pressed, this,
-                                           menu_selector(HistoryRecordLayer::onGold), false));
+    setGoldButton(QVMenuItemSprite::create(GoldDisplay::createGoldButtonLook(phoneValue(kGoldPlusInsetInArt)),
+                                           pressed, this, menu_selector(HistoryRecordLayer::onGold), false));
     _goldButton->setAnchorPoint(Vec2(0.5f, 0.5f));
     _goldButton->setPosition(screenGoldBarCentre(GoldScreen::MyRecords));
     _menu->addChild(_goldButton, 4);
 
-    setGoldLabel(GoldDisplay::createDigits(gameUser()->getGold()));
+    setGoldLabel(GoldDisplay::createDigits(0));
     _goldLabel->setPosition(GoldDisplay::goldButtonDigitsPosition(_goldButton));
     _goldButton->addChild(_goldLabel, 1);
+    refreshGold();
 }
 
 void HistoryRecordLayer::showHistoryGuide() {
@@ -232,7 +236,8 @@ void HistoryRecordLayer::showHistoryGuide() {
 }
 
 void HistoryRecordLayer::refreshGold(Ref* sender) {
-    _goldLabel->setString(std::to_string(gameUser()->getGold()));
+    GoldDisplay::showCount(_goldLabel, gameUser()->getGold(),
+                           GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kGoldPlusInsetInArt)));
 }
 
 void HistoryRecordLayer::relayoutForBanner() {

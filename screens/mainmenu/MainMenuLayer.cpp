@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/widgets/GoldDisplay.h"
 #include "editor-support/cocostudio/CocoStudio.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr int kMysteryBoxArmature = 1;
 constexpr float kNoIdleAnimation = -1.0f;
 constexpr int kLevelsPerBox = 5;
+constexpr float kHighScoreDigitScale = 2.0f;
+// The high-score panel's rounded right end, which the digits keep off.
+constexpr float kScoreBoardEndInArt = 18;
 
 const char* const kDigitsHighScore = "ScoreNumber/highS";
 const char* const kDigitsGold = "CommonResource/number/goldNum";
@@ -200,22 +204,28 @@ void MainMenuLayer::addHighScoreBoard() {
     _highScoreBoard->setOpacity(0);
     addChild(_highScoreBoard, 2);
     const float middle = _highScoreBoard->getContentSize().height / 2;
-    float digitsX = art(4);
     _highScoreTitle = QVLanguageFitSprite::create("MainMenu/MainHighScore");
     if (_highScoreTitle) {
         _highScoreTitle->setAnchorPoint(Vec2(0, 0.5f));
         _highScoreTitle->setPosition(Vec2(art(4), middle));
         _highScoreBoard->addChild(_highScoreTitle, 1);
-        digitsX += _highScoreTitle->getContentSize().width + art(4);
     }
     const int highScore = MainMenuLayout::user() ? MainMenuLayout::user()->getHighScore() : 0;
     _highScoreLabel = quoveras::QVLabelSpriteFrame::create(
         std::to_string(highScore).c_str(), kDigitsHighScore, MainMenuLayout::kScoreNumberTexture);
-    _highScoreLabel->setScale(2.0f);
     _highScoreLabel->setColor(Color3B::RED);
     _highScoreLabel->setAnchorPoint(Vec2(0, 0.5f));
-    _highScoreLabel->setPosition(Vec2(digitsX, middle - art(2)));
+    _highScoreLabel->setPositionY(middle - art(2));
     _highScoreBoard->addChild(_highScoreLabel, 1);
+    placeHighScoreDigits();
+}
+
+// Right of the title; a score too long for the panel at full size is set smaller.
+void MainMenuLayer::placeHighScoreDigits() {
+    const float x = (_highScoreTitle ? _highScoreTitle->getBoundingBox().getMaxX() : 0.0f) + art(4);
+    _highScoreLabel->setPositionX(x);
+    const float room = _highScoreBoard->getContentSize().width - art(kScoreBoardEndInArt) - x;
+    fitToWidth(_highScoreLabel, room, kHighScoreDigitScale);
 }
 
 void MainMenuLayer::addButtons() {
@@ -252,7 +262,11 @@ void MainMenuLayer::addGoldItem() {
     background->addChild(plus, 2);
     _goldLabel = quoveras::QVLabelSpriteFrame::create("0", kDigitsGold, MainMenuLayout::kCommonTexture);
     _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _goldLabel->setPosition(Vec2(size.width / 2 + art(10), size.height / 2 + art(3)));
+    // The plus sign stands on the plate's left part: the digits keep right of it.
+    const float plusEnd = plus->getBoundingBox().getMaxX();
+    const float digitsX = GoldDisplay::digitsCentre(plusEnd, size.width);
+    _goldDigitsRoom = GoldDisplay::digitsRoom(digitsX, plusEnd, size.width);
+    _goldLabel->setPosition(Vec2(digitsX, size.height / 2 + art(3)));
     background->addChild(_goldLabel, 1);
     refreshGold();
     _goldItem =
@@ -320,7 +334,7 @@ bool MainMenuLayer::hasHistory() const {
 void MainMenuLayer::refreshGold() {
     if (!_goldLabel) return;
     const int gold = MainMenuLayout::user() ? MainMenuLayout::user()->getGold() : 0;
-    _goldLabel->setString(std::to_string(gold).c_str());
+    GoldDisplay::showCount(_goldLabel, gold, _goldDigitsRoom);
 }
 
 void MainMenuLayer::floatCloud(int slot) {

@@ -133,6 +133,7 @@ private:
     std::vector<cocos2d::Node*> fadingElements() const;
     void addScenery();
     void addHighScoreBoard();
+    void placeHighScoreDigits();
     void addButtons();
     void addGoldItem();
     void addMainButtons();
@@ -175,6 +176,8 @@ private:
     MenuItemNormalSprite* _settingItem = nullptr;
     MenuItemNormalSprite* _luckySpinItem = nullptr;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;
+    // How wide the gold digits may be on the bar.
+    float _goldDigitsRoom = 0;
     cocos2d::Sprite* _star1 = nullptr;
     cocos2d::Sprite* _star2 = nullptr;
     cocos2d::Sprite* _star3 = nullptr;

@@ -224,10 +224,7 @@ void MainMenuLayer::onRatedUs(Ref*) {
 }
 
 void MainMenuLayer::onLanguageLayerDidDismiss(Ref*) {
-    if (_highScoreTitle && _highScoreLabel) {
-        _highScoreLabel->setPositionX(_highScoreTitle->getPositionX() +
-                                      _highScoreTitle->getContentSize().width + art(4));
-    }
+    if (_highScoreLabel) placeHighScoreDigits();
     if (!_mysteryBoxLockItem) return;
     const bool visible = _mysteryBoxLockItem->isVisible();
     _mysteryBoxLockItem->removeFromParent();

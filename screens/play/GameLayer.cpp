@@ -1,5 +1,6 @@
 #include "screens/play/GameLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialogs/alert/AlertLayer.h"
@@ -64,6 +65,35 @@ float boardY() {
     if (NativeBridge::getPlatformCode() == 1) value->setFloat(kBoardYInArtWithHomeBar, 8);
     return value->getFloat();
 }
+
+// Draws the board only below the top bar's strips, which let what lies under them show through: the
+// cats dropping in from above the window pass under the bar, wherever it stands.
+class UnderTopBarClip : public ClippingNode {
+public:
+    static UnderTopBarClip* create(const GameLayer* layer) {
+        auto* clip = new (std::nothrow) UnderTopBarClip(layer);
+        if (clip && clip->init(Node::create())) {
+            clip->autorelease();
+            return clip;
+        }
+        delete clip;
+        return nullptr;
+    }
+
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        const Size window = Director::getInstance()->getWinSize();
+        float top = window.height;
+        if (const TopInfoLayer* bar = _layer->getTopInfoLayer())
+            top = convertToNodeSpace(Vec2(0, bar->getStripsBottomInWorld())).y;
+        getStencil()->setContentSize(Size(window.width, std::max(top, 0.0f)));
+        ClippingNode::visit(renderer, parentTransform, parentFlags);
+    }
+
+private:
+    explicit UnderTopBarClip(const GameLayer* layer) : _layer(layer) {}
+
+    const GameLayer* _layer;
+};
 
 } // namespace
 
@@ -179,7 +209,11 @@ void GameLayer::addBoard(const Vec2& position) {
     _starLayer->setPosition(position);
     _starLayer->setDelegate(this);
     _starLayer->beginAction();
-    addChild(_starLayer, kZBoard);
+    if (!_boardClip) {
+        _boardClip = UnderTopBarClip::create(this);
+        addChild(_boardClip, kZBoard);
+    }
+    _boardClip->addChild(_starLayer);
 }
 
 void GameLayer::removeBoard() {

@@ -253,12 +253,17 @@ private:
     void showRateUs();
     void showGameOverAlert();
     void dismissGameOverAlert();
+    void replayStageInRecords(int goldPrice, bool pay);
+    // The board, score and stage of a stage played again, and its banner.
+    void showReplayedStage();
     void addPlayOnBonus(const cocos2d::Vec2& from);
     void showStageClearDialog();
 
     QVGameData* _game = nullptr;
     TopInfoLayer* _topInfoLayer = nullptr;
     StarLayer* _starLayer = nullptr;
+    // Holds the board, drawn only below the top bar's strips.
+    cocos2d::ClippingNode* _boardClip = nullptr;
     BottomLayer* _bottomLayer = nullptr;
     MagicStarLayer* _magicStarLayer = nullptr;
     cocos2d::LayerColor* _propModeMask = nullptr;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kLastCountedPlayOn = 11;
 constexpr float kNoTopBarBonusTime = 1.0f;
+constexpr float kVideoPlayOnShownAfter = 0.5f;
 
 } // namespace
 
@@ -63,7 +64,14 @@ void GameLayer::addPlayOnBonus(const Vec2& from) {
     });
 }
 
+// The play-on is the player's the moment the video ends: the game is the stage played again from
+// then on, also for a run that ends while the dialog still stands. The dialog and the new board
+// follow half a second later.
 void GameLayer::alertLayerPlayOnWithVideoAction() {
-    dismissGameOverAlert();
-    replayStageWithNewBoard(0, false);
+    if (!_game) return;
+    replayStageInRecords(0, false);
+    runAfter(this, kVideoPlayOnShownAfter, [this] {
+        dismissGameOverAlert();
+        showReplayedStage();
+    });
 }

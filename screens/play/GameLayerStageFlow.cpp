@@ -233,6 +233,11 @@ void GameLayer::startNextStage() {
 
 void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
     if (!_game) return;
+    replayStageInRecords(goldPrice, pay);
+    showReplayedStage();
+}
+
+void GameLayer::replayStageInRecords(int goldPrice, bool pay) {
     zeroStageStatistics();
     QVGameUser* player = gameUser();
     if (pay && player && player->getDidPlayOnGame()) {
@@ -240,6 +245,9 @@ void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
         EventLog::logGoldSpend(kGoldForPlayOn, goldPrice);
     }
     _game->replayStage(getDifficultyTier());
+}
+
+void GameLayer::showReplayedStage() {
     const Vec2 position = _starLayer ? _starLayer->getPosition() : boardPosition();
     removeBoard();
     addBoard(position);

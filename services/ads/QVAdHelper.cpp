@@ -15,11 +15,16 @@ const int kDefaultEnableStartLevel = 3;
 
 } // namespace
 
-QVAdHelper::QVAdHelper() {
+QVAdHelper::QVAdHelper() : _list(__Array::create()) {
+    _list->retain();
     // An optional bundle configuration is read, as the game always has, but its content is unused.
     if (FileUtils::getInstance()->isFileExist(kConfigFile)) {
         __Dictionary::createWithContentsOfFile(kConfigFile);
     }
+}
+
+QVAdHelper::~QVAdHelper() {
+    CC_SAFE_RELEASE(_list);
 }
 
 void QVAdHelper::encode(quoveras::QVCoder* coder) {

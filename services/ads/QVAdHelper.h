@@ -3,10 +3,11 @@
 #include "quoveras/coding/QVCoding.h"
 
 // The stored advertisement policy: from which stage interstitials may begin, whether they show by
-// themselves and a weekly cool-down, plus a few switches that are not saved.
+// themselves and a weekly cool-down, plus a few switches and a list that are not saved.
 class QVAdHelper : public quoveras::QVCoding {
 public:
     QVAdHelper();
+    ~QVAdHelper() override;
 
     void encode(quoveras::QVCoder* coder) override;
     void decode(quoveras::QVCoder* coder) override;
@@ -25,6 +26,10 @@ public:
     virtual void setAdSwitch6(bool on) { _adSwitch6 = on; }
 
 private:
+    // Kept empty; nothing reads the list or the first two switches.
+    cocos2d::__Array* _list = nullptr;
+    bool _adSwitch1 = true;
+    bool _adSwitch2 = false;
     bool _adSwitch3 = false;
     bool _adSwitch4 = false;
     int _adCounter = 0;

@@ -6,6 +6,10 @@ USING_NS_CC;
 
 namespace quoveras {
 
+QVAdLayer::~QVAdLayer() {
+    __NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
 bool QVAdLayer::init() {
     if (!Layer::init()) return false;
     _bannerShown = false;

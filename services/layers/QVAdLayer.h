@@ -8,6 +8,8 @@ namespace quoveras {
 // turns the banner notifications into the two hooks, each once per change of the banner.
 class QVAdLayer : public cocos2d::Layer {
 public:
+    // A layer that never left the stage (its scene ended inside a transition) hears nothing more.
+    ~QVAdLayer() override;
     bool init() override;
     // Calls bannerAdWillShow at once when a banner is already shown; subclasses call this first.
     void onEnter() override;

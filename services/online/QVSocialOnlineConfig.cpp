@@ -3,7 +3,6 @@
 #include <utf8.h>
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -44,25 +43,24 @@ constexpr size_t kMaxTextBytes = 256;
 std::optional<int> wholeNumberWithin(Ref* value, int lowest, int highest) {
     std::optional<double> number;
     if (auto* json = dynamic_cast<quoveras::QVNumber*>(value)) {
-        // The double view holds every parsed number as written, where the int view would wrap.
-        if (json->getType() != quoveras::QVNumber::kTypeBool) number = json->getDoubleValue();
+        // Wholeness is judged on the number as written; once it is whole, the double view holds
+        // it closely enough to be placed in the range, where the int view would wrap.
+        if (json->isWholeNumber()) number = json->getDoubleValue();
     } else if (auto* text = dynamic_cast<__String*>(value)) {
         const std::string& digits = text->_string;
         int parsed = 0;
         auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
         if (error == std::errc() && end == digits.data() + digits.size()) number = parsed;
     }
-    if (!number || *number != std::trunc(*number) || *number < lowest || *number > highest)
-        return std::nullopt;
+    if (!number || *number < lowest || *number > highest) return std::nullopt;
     return static_cast<int>(*number);
 }
 
-// A text (a number as its decimal text), or null when the answer gives none, or gives bytes that
-// are not UTF-8 or too long to go into every save.
+// A text given as a JSON string, or null when the answer gives none (a number is no text), or
+// gives bytes that are not UTF-8 or too long to go into every save.
 __String* textFor(__Dictionary* configs, const char* key) {
-    Ref* value = configs->objectForKey(key);
-    if (!dynamic_cast<__String*>(value) && !dynamic_cast<quoveras::QVNumber*>(value)) return nullptr;
-    __String* text = quoveras::getStringForKeyPath(configs, key);
+    auto* text = dynamic_cast<__String*>(configs->objectForKey(key));
+    if (!text) return nullptr;
     const std::string& bytes = text->_string;
     if (bytes.size() > kMaxTextBytes || !utf8::is_valid(bytes.begin(), bytes.end())) return nullptr;
     return text;

@@ -3,7 +3,9 @@
 #include "game/sound/GameSound.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge/NativeBridgeIOS.h"
+#include "shell/AppController.h"
 #include "shell/MainThread.h"
+#include "shell/RootViewController.h"
 #include "shell/ads/QVAdHelperGoogleUMP.h"
 
 USING_NS_CC;
@@ -22,6 +24,11 @@ constexpr float kScreenScale = 1.0f;
 QVAdmobHelper_iOS* shared = nullptr;
 AdSdk* adSdk = nullptr;
 TrackingPrompt* trackingPrompt = nullptr;
+
+// Every ad is presented from the application's root view controller (none before the window).
+PresentingViewController* rootViewController() {
+    return AppController::sharedAppDelegate()->getViewController();
+}
 
 } // namespace
 
@@ -75,7 +82,9 @@ void QVAdmobHelper_iOS::onConsentGathered(const AdResult& error) {
         sendUSCCA();
         requestIDFA([this] { initAdmobAd(); });
     }
-    _isUMPLoading = false;
+    // The phone's prompt holds this completion until it is answered, so a gathering lasts until
+    // then: a banner or video asked for meanwhile cannot start the SDK before the answer.
+    afterTrackingAnswer([this] { _isUMPLoading = false; });
 }
 
 void QVAdmobHelper_iOS::initAdmobAd() {
@@ -108,6 +117,14 @@ void QVAdmobHelper_iOS::requestIDFA(std::function<void()> next) {
                 next();
         });
     });
+}
+
+void QVAdmobHelper_iOS::afterTrackingAnswer(std::function<void()> next) {
+    if (_trackingAsked) {
+        _afterTrackingAnswer.push_back(std::move(next));
+    } else {
+        next();
+    }
 }
 
 void QVAdmobHelper_iOS::sendGDPR(bool onlyWhenChanged) {
@@ -174,7 +191,7 @@ bool QVAdmobHelper_iOS::isAvailable(const Interstitial& slot) const {
 bool QVAdmobHelper_iOS::showInterstitial(Interstitial& slot) {
     if (!_isInitCompleted) return false;
     if (isAvailable(slot)) {
-        slot.ad->present(nullptr);
+        slot.ad->present(rootViewController(), nullptr);
         return true;
     }
     slot.ad.reset();
@@ -229,7 +246,8 @@ bool QVAdmobHelper_iOS::showVideoAd() {
     if (!_isInitCompleted) return false;
     if (isVideoAdAvailable()) {
         _isVideoPlayFinished = false;
-        _rewardedAd->present([this] { MainThread::run([this] { _isVideoPlayFinished = true; }); });
+        _rewardedAd->present(rootViewController(),
+                             [this] { MainThread::run([this] { _isVideoPlayFinished = true; }); });
         return true;
     }
     _rewardedAd.reset();

@@ -84,6 +84,8 @@ private:
     QVAdmobHelper_iOS();
 
     void onConsentGathered(const AdResult& error);
+    // Runs next once the tracking prompt that is up has been answered; at once when none is up.
+    void afterTrackingAnswer(std::function<void()> next);
     void prepareInterstitial(Interstitial& slot);
     bool isAvailable(const Interstitial& slot) const;
     bool showInterstitial(Interstitial& slot);

@@ -7,6 +7,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
+#include "services/localization/QVLanguage.h"
 #include "support/screen_test.h"
 
 // A running scene on a 768 x 1280 phone frame showing the 480 x 800 design (device class 7, art at
@@ -36,6 +37,8 @@ protected:
         stepSeconds = drawing ? 1.0f / 30.0f : kStep;
         director->setClock([this] { return stepSeconds; });
         settings()->setEffectSoundOn(false);
+        // The language is the process's: an earlier test may have left another.
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
         scene = cocos2d::Scene::create();
         screen = cocos2d::Layer::create();
         scene->addChild(screen);

@@ -12,6 +12,7 @@
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge_fakes.h"
+#include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -212,7 +213,7 @@ TEST_F(AlertLayerTest, PlayOnReportsTheButtonsWorldPositionAndStays) {
     EXPECT_FALSE(alert->isDismissing());
 }
 
-TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnHalfASecondLater) {
+TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnTheMomentItEnds) {
     openSettled(true);
     platform.takeCalls();
     tap(centreOf(alert->getVideoButton()));
@@ -228,9 +229,6 @@ TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnHalfASecondLater) {
     EXPECT_TRUE(alert->isVideoPlayOnGranted());
     EXPECT_TRUE(game->getDidUseVideoPlayOn());
     EXPECT_FALSE(alert->getMenu()->isEnabled()) << "the dismissal after the reward is ignored";
-    runFor(0.48);
-    EXPECT_TRUE(recorder.calls.empty());
-    runFor(0.03);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"video"}));
     post(NativeBridge::kNotificationVideoAdsCompleted);
     runFor(0.6);
@@ -301,9 +299,13 @@ TEST_F(AlertLayerTest, GoldBarFollowsTheGoldAndMovesClearOfTheBanner) {
 class AlertLayerScreenshot : public AlertLayerTest {
 protected:
     AlertLayerScreenshot() { drawing = true; }
+    void TearDown() override {
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        AlertLayerTest::TearDown();
+    }
 };
 
-TEST_F(AlertLayerScreenshot, FreeWithVideoAndPricedWithout) {
+TEST_F(AlertLayerScreenshot, FreeAndPricedLooksWithAndWithoutVideo) {
     auto* background = Sprite::create("Game/GameBG.webp");
     background->setScale(1.6f);
     background->setPosition(Vec2(240, 400));
@@ -316,4 +318,10 @@ TEST_F(AlertLayerScreenshot, FreeWithVideoAndPricedWithout) {
     game->setPlayOnNum(1);
     openSettled(false);
     screenshot("AlertLayer_gold");
+    alert->dismiss(false);
+    // The tight case: the longest words and the widest price, raised for the video offer.
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageRu);
+    game->setPlayOnNum(16);
+    openSettled(true);
+    screenshot("AlertLayer_gold_video_ru");
 }

@@ -8,6 +8,7 @@
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
+#include "services/localization/QVLanguage.h"
 
 USING_NS_CC;
 using quoveras::QVLabelSpriteFrame;
@@ -124,6 +125,10 @@ TEST_F(GameSuccessLayerTest, NextIsTappableOnceAfterTheEntrance) {
 class GameSuccessLayerScreenshot : public GameSuccessLayerTest {
 protected:
     GameSuccessLayerScreenshot() { drawing = true; }
+    void TearDown() override {
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        GameSuccessLayerTest::TearDown();
+    }
 };
 
 TEST_F(GameSuccessLayerScreenshot, NewBest) {
@@ -134,4 +139,12 @@ TEST_F(GameSuccessLayerScreenshot, NewBest) {
     open(12840, 5, 10000, true);
     runFor(3.2);
     screenshot("GameSuccessLayer");
+}
+
+// The longest row title: both titles share one letter size, the long one on two lines.
+TEST_F(GameSuccessLayerScreenshot, RussianRowsShareTheirSize) {
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageRu);
+    open(12840, 5, 10000, false);
+    runFor(2.0);
+    screenshot("GameSuccessLayer_ru");
 }

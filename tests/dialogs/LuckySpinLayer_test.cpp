@@ -52,13 +52,12 @@ protected:
         videoDidShow();
         videoCompleted();
         videoDidDismiss();
-        return waitForStop();
+        return waitForStop(spin);
     }
-    // Steps until the stop pays the spin (today's count goes up), at most 20 s.
-    double waitForStop() {
-        const int before = user()->getRouletteVideoAdsPlayCount();
+    // Steps until the wheel stops and shows its prize (the glow behind it), at most 20 s.
+    double waitForStop(LuckySpinLayer* spin) {
         int frames = 0;
-        while (user()->getRouletteVideoAdsPlayCount() == before && frames < 20 * 60) {
+        while (!spin->getContent()->getChildByTag(LuckySpinLayer::kGlowTag) && frames < 20 * 60) {
             step();
             ++frames;
         }
@@ -154,15 +153,20 @@ TEST_F(DrawnLuckySpinTest, CompletedVideoSpinsToThePickedItemAndPaysItOnce) {
     EXPECT_TRUE(spin->isSpinning());
     EXPECT_FLOAT_EQ(spin->getTargetRotation(), 2858);
     EXPECT_NEAR(spin->getCruiseTime(), 2.73, 0.01);
-    spin->dismiss(true); // refused while the wheel turns
-    EXPECT_FALSE(spin->isDismissing());
-
-    const double turning = waitForStop();
-    EXPECT_NEAR(turning, 6.8, 0.2);
-    EXPECT_FLOAT_EQ(spin->getWheel()->getRotation(), 338);
+    // The spin and its prize are the player's as the wheel starts; the counters wait for the wheel.
     EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 1);
     EXPECT_DOUBLE_EQ(user()->getRouletteVideoAdsCoolTimes(), kNoon + 10 * 60);
     EXPECT_EQ(user()->getPropCount(1), fishBefore + 1);
+    EXPECT_EQ(spin->getFishLabel()->getString(), std::to_string(fishBefore));
+    spin->dismiss(true); // refused while the wheel turns
+    EXPECT_FALSE(spin->isDismissing());
+
+    const double turning = waitForStop(spin);
+    EXPECT_NEAR(turning, 6.8, 0.2);
+    EXPECT_FLOAT_EQ(spin->getWheel()->getRotation(), 338);
+    EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 1);
+    EXPECT_EQ(user()->getPropCount(1), fishBefore + 1) << "the stop pays nothing more";
+    EXPECT_EQ(spin->getFishLabel()->getString(), std::to_string(fishBefore));
     runFor(0.5);
     screenshot("lucky_spin_prize");
     EXPECT_TRUE(posted.received.empty());
@@ -227,7 +231,9 @@ TEST_F(LuckySpinTest, AtTheDailyMaximumTheWheelIsGreyUntilTheNextDay) {
     EXPECT_TRUE(spin->getSpinButton()->isEnabled());
 }
 
-TEST_F(LuckySpinTest, ASpinAcrossMidnightCountsForTheNewDay) {
+// A spin is counted on the day its video ended: one that ends after midnight is the new day's, and
+// the reset does not wipe it; one that ends before is the old day's, and the new day starts afresh.
+TEST_F(LuckySpinTest, ASpinCountsForTheDayItsVideoEnded) {
     double midnight = user()->getVideoAdCoolTimeOfDay();
     for (const bool duringTheVideo : {true, false}) {
         SCOPED_TRACE(duringTheVideo ? "midnight during the video" : "midnight while the wheel turns");
@@ -242,10 +248,10 @@ TEST_F(LuckySpinTest, ASpinAcrossMidnightCountsForTheNewDay) {
         ASSERT_GT(quoveras::QVDate::now(), midnight);
         runAndAdvanceClock(10.0);
         EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
-        EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 1);
-        EXPECT_GT(user()->getRouletteVideoAdsCoolTimes(), quoveras::QVDate::now());
-        EXPECT_FALSE(user()->canPlayRouletteVideo()) << "no free spin after the reset";
-        EXPECT_TRUE(spin->getGreyCover()->isVisible());
+        EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), duringTheVideo ? 1 : 0);
+        EXPECT_EQ(user()->canPlayRouletteVideo(), !duringTheVideo) << "no free spin after the reset";
+        const bool grey = spin->getGreyCover() && spin->getGreyCover()->isVisible();
+        EXPECT_EQ(grey, duringTheVideo);
         midnight += 24 * 3600;
         EXPECT_DOUBLE_EQ(user()->getVideoAdCoolTimeOfDay(), midnight);
         spin->removeFromParent();

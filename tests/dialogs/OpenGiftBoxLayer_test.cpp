@@ -67,14 +67,18 @@ TEST_F(OpenGiftBoxLayerTest, ACompletedVideoPaysTwiceTheGoldAndFillsTheNextBox) 
     EXPECT_TRUE(shown(layer->getVideoButton()));
     EXPECT_TRUE(shown(layer->getClaimButton()));
     watchWholeVideo(layer);
+    // The reward is written the moment the video ends; the dialog shows it afterwards.
     EXPECT_EQ(user()->getVideoCountOfGiftBox(), 3);
     EXPECT_EQ(user()->getOpenGiftBoxCount(), 1);
+    EXPECT_EQ(user()->getGold(), 16);
+    EXPECT_TRUE(layer->isBusy());
     EXPECT_TRUE(layer->isProgressAnimating());
     runFor(0.25);
     EXPECT_NEAR(layer->getProgressBar()->getPercentage(), 50.0f, 1.0f);
-    EXPECT_EQ(user()->getGold(), 10);
+    EXPECT_FALSE(shown(layer->getMoreBoxText()));
     runFor(0.1);
     EXPECT_EQ(user()->getGold(), 16);
+    EXPECT_EQ(layer->getGoldLabel()->getString(), "10") << "the coins have yet to land";
     EXPECT_TRUE(shown(layer->getMoreBoxText()));
     EXPECT_FALSE(shown(layer->getWatchVideoText()));
     EXPECT_EQ(layer->getMoreBoxCount()->getString(), "2");
@@ -87,14 +91,17 @@ TEST_F(OpenGiftBoxLayerTest, ACompletedVideoPaysTwiceTheGoldAndFillsTheNextBox) 
     EXPECT_EQ(box(layer, 2)->getState(), VideoGiftBox::kStateJustEarned);
     EXPECT_EQ(box(layer, 2)->getReward(), 3);
     EXPECT_EQ(box(layer, 3)->getState(), VideoGiftBox::kStateNotEarned);
+    runFor(1.35);
+    EXPECT_EQ(layer->getGoldLabel()->getString(), "16");
 }
 
 TEST_F(OpenGiftBoxLayerTest, TheFifthVideoPaysTheBigBoxAndStartsTheRowAgain) {
     OpenGiftBoxLayer* layer = openBox(4, 2);
     watchWholeVideo(layer);
-    runFor(0.6);
     EXPECT_EQ(user()->getGold(), 20);
     EXPECT_EQ(user()->getVideoCountOfGiftBox(), 0);
+    runFor(0.6);
+    EXPECT_EQ(user()->getGold(), 20);
     EXPECT_TRUE(shown(layer->getAmazingText()));
     EXPECT_FALSE(shown(layer->getMoreBoxText()));
     EXPECT_EQ(box(layer, 4)->getState(), VideoGiftBox::kStateJustEarned);

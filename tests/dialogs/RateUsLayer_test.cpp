@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "dialogs/AlertDialogFixture.h"
 #include "dialogs/rate/RateUsLayer.h"
 #include "game/events/GameNotifications.h"
 #include "game/records/QVAppInfo.h"
+#include "game/sound/GameSound.h"
+#include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "services/bridge_fakes.h"
 
@@ -31,6 +37,7 @@ protected:
         return layer;
     }
     void TearDown() override {
+        GameSound::setEffectListener(nullptr);
         CC_SAFE_RELEASE(dialog);
         AlertDialogTest::TearDown();
     }
@@ -109,6 +116,56 @@ TEST_F(RateUsLayerTest, ClosingEarlyRecordsNothing) {
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_FALSE(appInfo()->isRated());
     EXPECT_TRUE(rated.received.empty());
+}
+
+// The click sounds: the close and cancel buttons and the store button click; the stars, the
+// feedback items and the main button's other steps are silent.
+TEST_F(RateUsLayerTest, OnlyClosingAndTheStoreButtonClick) {
+    struct Case {
+        const char* path;
+        std::function<void()> play;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"stars, the store step, the store",
+         [this] {
+             tapStar(2);
+             tapStar(5);
+             tapMain();
+             tapMain();
+         },
+         1},
+        {"stars, feedback ticked, submitted, done",
+         [this] {
+             tapStar(3);
+             tapMain();
+             tap(centreOf(static_cast<Node*>(dialog->getFeedbackCheckItems()->objectForKey(2))));
+             tap(centreOf(static_cast<Node*>(dialog->getFeedbackTextItems()->objectForKey(5))));
+             tapMain();
+             tapMain();
+         },
+         0},
+        {"a star, then cancel on the feedback step",
+         [this] {
+             tapStar(1);
+             tapMain();
+             tap(centreOf(dialog->getCloseButton()));
+         },
+         1},
+    };
+    settings()->setEffectSoundOn(true);
+    std::vector<std::string> heard;
+    // Dropped again by the fixture's TearDown.
+    GameSound::setEffectListener([&heard](const std::string& file) { heard.push_back(file); });
+    for (const Case& c : cases) {
+        CC_SAFE_RELEASE_NULL(dialog);
+        showRateUs();
+        heard.clear();
+        c.play();
+        EXPECT_EQ(heard, std::vector<std::string>(c.clicks, GameSound::getEffectFile(kSoundButton)))
+            << c.path;
+        runFor(0.5);
+    }
 }
 
 class RateUsLayerPictureTest : public RateUsLayerTest {

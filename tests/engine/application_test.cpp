@@ -209,11 +209,15 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
                               : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
         ASSERT_NE(view, nullptr);
         director->setOpenGLView(view);
-        const auto start = std::chrono::steady_clock::now();
-        std::thread worker([director] { director->getScheduler()->performFunctionInCocosThread([] {}); });
-        view->waitForEvents(start + std::chrono::seconds(60));
-        worker.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        // The game's scheduler, and the platform's, which runs also under a paused game.
+        for (Scheduler* scheduler : {director->getScheduler(), director->getPlatformScheduler()}) {
+            const auto start = std::chrono::steady_clock::now();
+            std::thread worker([scheduler] { scheduler->performFunctionInCocosThread([] {}); });
+            view->waitForEvents(start + std::chrono::seconds(60));
+            worker.join();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+            director->mainLoop();
+        }
         director->end();
         director->mainLoop();
         PoolManager::getInstance()->getCurrentPool()->clear();

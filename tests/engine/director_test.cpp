@@ -68,6 +68,33 @@ TEST_F(DirectorTest, PausingStopsGameTimeButNotFrames) {
     EXPECT_EQ(ticks, 3);
 }
 
+// The platform's run loop (its windows over the game, its timers) goes on while the game is paused
+// or stopped, as the phone's does under the engine's view; the game's scheduler does not.
+TEST_F(DirectorTest, ThePlatformsSchedulerRunsWhileTheGameIsPausedOrStopped) {
+    int game = 0, platform = 0, platformTarget = 0;
+    auto* scene = runScene();
+    scene->schedule([&](float) { ++game; }, "game");
+    director->getPlatformScheduler()->schedule([&](float) { ++platform; }, &platformTarget, 0.0f, false,
+                                               "platform");
+    runFrames(2);
+    ASSERT_EQ(game, 1);
+    ASSERT_EQ(platform, 1);
+    director->pause();
+    runFrames(2);
+    director->stopAnimation();
+    const unsigned int frames = director->getTotalFrames();
+    runFrames(2);
+    EXPECT_EQ(game, 1);
+    EXPECT_EQ(platform, 5);
+    EXPECT_EQ(director->getTotalFrames(), frames + 2) << "a stopped director still draws its frames";
+    director->resume();
+    director->startAnimation();
+    runFrames(2);
+    EXPECT_EQ(game, 3);
+    EXPECT_EQ(platform, 7);
+    director->getPlatformScheduler()->unscheduleAllForTarget(&platformTarget);
+}
+
 TEST_F(DirectorTest, ReplacingAPendingSceneCleansItUpWithoutEnteringIt) {
     runScene();
     auto* skipped = Scene::create();
@@ -132,4 +159,29 @@ TEST_F(DirectorTest, IdleTimeLastsWhileNothingMovesUntilTheNextTimer) {
     EXPECT_FLOAT_EQ(director->getIdleTime(), 2.0f - kStep);
     director->replaceScene(Scene::create());
     EXPECT_EQ(director->getIdleTime(), 0.0f) << "a scene to switch to";
+}
+
+// Under a full-screen ad the game is paused and stopped, but the platform's windows and timers (the
+// ad's answers) go on: the loop must still wake for them.
+TEST_F(DirectorTest, APausedAndStoppedGameWakesForThePlatformsTimersAndActions) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    Scene* scene = runScene();
+    scene->scheduleOnce([](float) {}, 0.2f, "game");
+    int platformTarget = 0;
+    director->getPlatformScheduler()->schedule([](float) {}, &platformTarget, 0.0f, 0, 1.0f, false, "answer");
+    runFrames(1);
+    director->pause();
+    director->stopAnimation();
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 1.0f) << "the game's timer waits, the platform's does not";
+
+    Node* window = Node::create();
+    window->setActionManager(director->getPlatformActionManager());
+    scene->addChild(window);
+    window->runAction(FadeIn::create(0.3f));
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "the platform's window moves";
+    window->stopAllActions();
+    director->getPlatformScheduler()->unscheduleAllForTarget(&platformTarget);
+    EXPECT_EQ(director->getIdleTime(), kNever);
+    director->resume();
+    director->startAnimation();
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,22 +146,56 @@ TEST_F(FileUtilsTest, WritablePathIsAbsoluteFixedAndCreated) {
     }
 }
 
+namespace {
+
+// The writer killed half-way, as by a power cut: the kernel's file-size limit stops it in the
+// middle of its write.
+void writeBeyondTheFileSizeLimit(const std::string& target) {
+    const rlimit noCore{0, 0};
+    const rlimit fileSize{4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::signal(SIGXFSZ, SIG_DFL);
+    FileUtils::getInstance()->writeStringToFile(std::string(65536, 'y'), target);
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// The clean-up at start removes what a killed write left, and never a file a player put beside the
+// save, whatever its name looks like.
 TEST_F(FileUtilsTest, RemovesTheLeftoversOfInterruptedWritesOnly) {
     const std::string target = path("data/userdata.bin");
-    for (const char* name :
-         {"userdata.bin", "userdata.bin.Ab3xZ9", "userdata.bin.000000", "userdata.bin.bad.1",
-          "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99", "userdata.bin.Ab-xZ9", "other.bin.Ab3xZ9"})
-        writeFile(std::string("data/") + name, "x");
-    writeFile("data/userdata.bin.Folder/inside", "x");
+    std::vector<std::string> kept = {"userdata.bin",
+                                     "userdata.bin.backup",
+                                     "userdata.bin.Ab3xZ9",
+                                     "userdata.bin.bad.1",
+                                     "userdata.bin.writing-Ab3xZ9",
+                                     ".userdata.bin.writing-Ab3xZ",
+                                     ".userdata.bin.writing-Ab3xZ99",
+                                     ".userdata.bin.writing-Ab-xZ9",
+                                     ".other.bin.writing-Ab3xZ9",
+                                     ".userdata.bin.writing-Folder"};
+    for (const std::string& name : kept)
+        writeFile("data/" + name + (name.ends_with("Folder") ? "/inside" : ""), "x");
+    std::sort(kept.begin(), kept.end());
 
-    EXPECT_EQ(files->removeWriteLeftovers(target), 2);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(path("data")))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"other.bin.Ab3xZ9", "userdata.bin", "userdata.bin.Ab-xZ9",
-                                              "userdata.bin.Ab3xZ", "userdata.bin.Ab3xZ99",
-                                              "userdata.bin.Folder", "userdata.bin.bad.1"}));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(writeBeyondTheFileSizeLimit(target), testing::KilledBySignal(SIGXFSZ), "");
+    std::vector<std::string> leftovers;
+    std::ranges::set_difference(namesIn(path("data")), kept, std::back_inserter(leftovers));
+    EXPECT_EQ(leftovers.size(), 1u) << "the killed write left its file";
+    EXPECT_EQ(readFile("data/userdata.bin"), "x") << "and the file as it was";
+
+    EXPECT_EQ(files->removeWriteLeftovers(target), 1);
+    EXPECT_EQ(namesIn(path("data")), kept);
     EXPECT_TRUE(files->writeStringToFile("saved", target));
     EXPECT_EQ(files->removeWriteLeftovers(target), 0) << "a finished write leaves nothing behind";
 }

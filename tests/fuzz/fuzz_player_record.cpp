@@ -1,10 +1,12 @@
 // A player's record read from a damaged or hostile save must load without crashing, keep every
-// cat on the board, keep the difficulty state in range, and save again.
+// cat on the board, keep the difficulty state in range, hold its four props and at most five
+// recorded games, tell its damage, and save again.
 #include <cstdint>
 #include <string>
 
 #include "cocos2d.h"
 #include "game/model/QVGameData.h"
+#include "game/records/PropData.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/coding/QVCoder.h"
 #include "quoveras/json/QVJSON.h"
@@ -31,8 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* fields = dynamic_cast<cocos2d::__Dictionary*>(quoveras::QVJSON::create()->parse(text.c_str()));
     if (fields) {
         auto* user = QVGameUser::create();
-        user->decode(quoveras::QVCoder::create(quoveras::QVCoder::decodeDictionary(fields)));
+        auto* coder = quoveras::QVCoder::create(quoveras::QVCoder::decodeDictionary(fields));
+        user->decode(coder);
+        coder->findDamage("gameUser");
         if (user->getAssistLevel() < 0 || user->getAssistLevel() > 100) __builtin_trap();
+        for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {
+            if (!user->getPropData(propId) || user->getPropData(propId)->getPropID() != propId)
+                __builtin_trap();
+        }
+        if (user->getHistoryRecordArray()->count() > QVGameUser::kHistoryCapacity) __builtin_trap();
         if (user->getDdaTier() < 0 || user->getDdaTier() > 3) __builtin_trap();
         checkBoard(user->getCurrentGame());
         for (cocos2d::Ref* record : *user->getHistoryRecordArray())

@@ -68,3 +68,24 @@ TEST_F(DataSourceOnline, TheAnswerIsTakenOverAsFarAsItGoesAndOnlyOncePerRun) {
     request(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":5}}})");
     EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 3) << "one request per run";
 }
+
+// Records dropped while their answer is on its way (a test's or a restart's): the late answer finds
+// no listener, and the next records' own request is taken over.
+TEST_F(DataSourceOnline, AnAnswerLateForItsRecordsReachesNoOne) {
+    QVSocialRequest::setDefaultUrl(
+        server->replyUrl(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":3}}})"));
+    DataSource::getInstance()->requestOnlineConfig();
+    DataSource::destroyInstance();
+
+    // One network thread answers in order: once the second answer is in, the first has landed.
+    QVSocialRequest::setDefaultUrl(
+        server->replyUrl(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":5}}})"));
+    QVSocialOnlineConfig* config = DataSource::getInstance()->getOnlineConfig();
+    DataSource::getInstance()->requestOnlineConfig();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (config->getShopVideoAdPlayMaxNumber() != 5 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 5);
+}

@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "RecordsSupport.h"
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/PropData.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
@@ -80,6 +84,83 @@ protected:
         writeFile(DataSource::kFileName,
                   "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key><string>" +
                       QVKeyedArchiver::base64Encode(cipher.data(), length) + "</string></dict></plist>");
+    }
+
+    // The deciphered JSON text of the save file.
+    std::string savedJson() const {
+        auto* plist = __Dictionary::createWithContentsOfFile(path(DataSource::kFileName).c_str());
+        auto* text = plist ? dynamic_cast<__String*>(plist->objectForKey("kQVKeyedArchiverKey")) : nullptr;
+        if (!text) return "";
+        std::unique_ptr<unsigned char[]> cipher;
+        const size_t length = QVKeyedArchiver::base64Decode(text->getCString(), text->length(), cipher);
+        const std::string key = QVKeyedArchiver::getDefaultKey()->_string;
+        std::string plain(length, '\0');
+        size_t plainLength = 0;
+        QVKeyedArchiver::rc4(cipher.get(), length, reinterpret_cast<const unsigned char*>(key.data()),
+                             key.size(), reinterpret_cast<unsigned char*>(plain.data()), &plainLength);
+        return plain;
+    }
+
+    // The game's own save of a player in the middle of a game: gold, a high score, the welcome
+    // gift taken, rockets bought, a game in progress on a full board and a finished game.
+    std::string ownSave() {
+        DataSource* data = reload();
+        QVGameUser* user = data->getGameUser();
+        user->addGold(777);
+        user->setHighScore(15340);
+        user->setDidRewardsGoldOfNewUser(true);
+        user->addPropCount(kPropRocket, 4);
+        QVGameData* finished = QVGameData::create();
+        finished->setScore(900);
+        user->setCurrentGame(finished);
+        user->saveCurrentGameToHistory();
+        QVGameData* inProgress = QVGameData::create();
+        inProgress->setScore(1200);
+        user->setCurrentGame(inProgress);
+        EXPECT_TRUE(data->save());
+        return savedJson();
+    }
+
+    // What the player sees of the save, one line to compare.
+    static std::string playerOf(DataSource* data) {
+        QVGameUser* user = data->getGameUser();
+        std::string props;
+        for (int propId = kFirstPropId; propId <= kLastPropId; ++propId)
+            props += " " + std::to_string(user->getPropCount(propId));
+        QVGameData* game = user->getCurrentGame();
+        return "gold " + std::to_string(user->getGold()) + ", high score " +
+               std::to_string(user->getHighScore()) + ", gift taken " +
+               std::to_string(user->getDidRewardsGoldOfNewUser()) + ", props" + props + ", cats " +
+               (game ? std::to_string(game->getStars()->count()) : "-") + ", games " +
+               std::to_string(user->getHistoryRecordArray()->count());
+    }
+
+    // Loads the damaged save in place. The game tells once what is damaged and leaves the file
+    // until its first save, which moves it to userdata.bin.bad.1; the file saved then reads
+    // whole. The records as the next run reads them.
+    DataSource* loadDamagedSave(const std::string& told) {
+        const std::string damaged = readFile(DataSource::kFileName);
+        testing::internal::CaptureStderr();
+        DataSource* data = reload();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, HasSubstr("is damaged"));
+        EXPECT_THAT(said, HasSubstr(told));
+        EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
+        EXPECT_EQ(readFile(DataSource::kFileName), damaged) << "loading leaves the file alone";
+
+        EXPECT_TRUE(data->save());
+        EXPECT_EQ(readFile("userdata.bin.bad.1"), damaged);
+        EXPECT_TRUE(data->save());
+        EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.2"))) << "moved aside once";
+        testing::internal::CaptureStderr();
+        data = reload();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the new file reads whole";
+        return data;
+    }
+
+    void startAfresh() const {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
     }
 
     RecordingPlatform platform;
@@ -171,28 +252,121 @@ TEST_F(DataSourceTest, ADamagedSaveIsKeptAsideBeforeTheFirstSave) {
              Case{"a record not wrapped", "", replaced(gameUser, R"("gameUser":{"GoldNumber":5})"), true},
          }) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        startAfresh();
         if (c.rootJson.empty()) {
             writeFile(DataSource::kFileName, c.file);
         } else {
             writeSave(c.rootJson);
         }
-        const std::string damaged = readFile(DataSource::kFileName);
+        EXPECT_EQ(holds(loadDamagedSave("")->getAppInfo(), R"("openNumbe":7)"), c.appInfoRead);
+    }
+}
 
+// A value inside a record that cannot be read, at any depth, damages the save as a missing record
+// does; the rest of the record is read.
+TEST_F(DataSourceTest, DamageInsideARecordIsKeptAsideWithWhatCouldBeRead) {
+    const std::string own = ownSave();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = own;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    // The text with what lies between the two marks replaced.
+    auto between = [&](const std::string& open, const std::string& close,
+                       const std::function<std::string(const std::string&)>& change) {
+        std::string text = own;
+        const size_t begin = text.find(open) + open.size();
+        const size_t end = text.find(close, begin);
+        return text.replace(begin, end - begin, change(text.substr(begin, end - begin)));
+    };
+    const std::string propsAsAList =
+        between(R"("PropDic":)", R"(,"LevelForMysteryBox")", [](const std::string& props) {
+            return "[" +
+                   std::regex_replace(props.substr(1, props.size() - 2), std::regex(R"("Prop\d":)"), "") +
+                   "]";
+        });
+    // The second cell of the game in progress saved under the first one's key, as one changed
+    // byte can do: the first cat is lost.
+    const std::string cellKeyRepeated = [&] {
+        const std::regex cellKey(R"re("(\d_\d)":\{)re");
+        std::sregex_iterator cells(own.begin(), own.end(), cellKey);
+        const std::string first = (*cells)[1].str();
+        const std::smatch second = *++cells;
+        std::string text = own;
+        return text.replace(second.position(1), second.length(1), first);
+    }();
+    const std::string manyGames = between(R"("HistoryRecordArray":[)", "]", [](const std::string&) {
+        std::string games;
+        for (int i = 0; i < 5000; ++i) {
+            games += i ? "," : "";
+            games += wrapped(R"({"IsGameOver":true,"score":)" + std::to_string(1 + i % 700) + "}");
+        }
+        return games;
+    });
+    struct Case {
+        const char* name;
+        std::string rootJson;
+        const char* told;
+        const char* player;
+    };
+    const Case cases[] = {
+        {"a key renamed", replaced(R"("GoldNumber":)", R"("GoldNumbfr":)"),
+         R"("gameUser/GoldNumbfr" is unknown where a known key is missing)",
+         "gold 0, high score 15340, gift taken 1, props 3 3 7 3, cats 100, games 1"},
+        {"a number as a text", replaced(R"("GoldNumber":777)", R"("GoldNumber":"777")"),
+         R"("gameUser/GoldNumber" is not a number)",
+         "gold 0, high score 15340, gift taken 1, props 3 3 7 3, cats 100, games 1"},
+        {"a flag as a text",
+         replaced(R"("DidRewardsGoldOfNewUser":true)", R"("DidRewardsGoldOfNewUser":"true")"),
+         R"("gameUser/DidRewardsGoldOfNewUser" is not a boolean)",
+         "gold 777, high score 15340, gift taken 0, props 3 3 7 3, cats 100, games 1"},
+        {"a cell's class changed",
+         replaced(R"("CodingClass":"QVCoder","CodingValue":{"starValue")",
+                  R"("CodingClass":"QVCodfr","CodingValue":{"starValue")"),
+         R"(" is not a record)", "gold 777, high score 15340, gift taken 1, props 3 3 7 3, cats 99, games 1"},
+        {"the props a list", propsAsAList, R"("gameUser/PropDic" is not a dictionary)",
+         "gold 777, high score 15340, gift taken 1, props 3 3 3 3, cats 100, games 1"},
+        {"a prop's id out of range", replaced(R"("PropID":3)", R"("PropID":7)"),
+         R"("gameUser/PropDic/Prop3/PropID" is not a prop)",
+         "gold 777, high score 15340, gift taken 1, props 3 3 3 3, cats 100, games 1"},
+        {"a prop's id repeated", replaced(R"("PropID":3)", R"("PropID":2)"),
+         R"("gameUser/PropDic/Prop3" repeats the prop 2)",
+         "gold 777, high score 15340, gift taken 1, props 3 3 3 3, cats 100, games 1"},
+        {"a cell's key repeated", cellKeyRepeated, R"(" holds the cat of the cell )",
+         "gold 777, high score 15340, gift taken 1, props 3 3 7 3, cats 99, games 1"},
+        {"a prop's key repeated", replaced(R"("Prop4":)", R"("Prop3":)"),
+         R"("gameUser/PropDic" lacks the prop 3)",
+         "gold 777, high score 15340, gift taken 1, props 3 3 3 3, cats 100, games 1"},
+        {"every number a text", std::regex_replace(own, std::regex(R"(:(-?[0-9][0-9.eE+-]*))"), R"(:"$1")"),
+         " more", "gold 0, high score 0, gift taken 1, props 3 3 3 3, cats 1, games 1"},
+        {"5000 finished games", manyGames, R"("gameUser/HistoryRecordArray" holds 5000 games, more than 5)",
+         "gold 777, high score 15340, gift taken 1, props 3 3 7 3, cats 100, games 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.rootJson, own);
+        startAfresh();
+        writeSave(c.rootJson);
+        EXPECT_EQ(playerOf(loadDamagedSave(c.told)), c.player);
+    }
+}
+
+// Our own saves, and older ones that lack the fields added since, read whole and silently.
+TEST_F(DataSourceTest, OwnAndOlderSavesAreNotDamaged) {
+    const std::string own = ownSave();
+    const std::regex newerFields(
+        R"re(,"(DdaTier|StuckStage|DidPrivacyPolicyAccept|DidUseVideoPlayOn|PropDidGuide)":(true|false|[0-9]+))re");
+    const std::string older = std::regex_replace(own, newerFields, "");
+    ASSERT_LT(older.size() + 100, own.size());
+    for (const std::string& rootJson : {own, older}) {
+        startAfresh();
+        writeSave(rootJson);
         testing::internal::CaptureStderr();
         DataSource* data = reload();
-        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("is damaged"));
-        EXPECT_EQ(holds(data->getAppInfo(), R"("openNumbe":7)"), c.appInfoRead);
-        EXPECT_EQ(readFile(DataSource::kFileName), damaged) << "loading leaves the file alone";
-
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(playerOf(data),
+                  "gold 777, high score 15340, gift taken 1, props 3 3 7 3, cats 100, games 1");
         ASSERT_TRUE(data->save());
-        EXPECT_EQ(readFile("userdata.bin.bad.1"), damaged);
-        ASSERT_TRUE(data->save());
-        EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.2"))) << "moved aside once";
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(holds(reload()->getAppInfo(), R"("openNumbe":7)"), c.appInfoRead);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the new file reads whole";
+        EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.1")));
     }
 }
 
@@ -266,13 +440,15 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
 
 TEST_F(DataSourceTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
     writeSave(wholeRoot(R"({"openNumbe":3})"));
-    writeFile("userdata.bin.k3Xq9Z", "half a save");
+    writeFile(".userdata.bin.writing-k3Xq9Z", "half a save");
+    writeFile("userdata.bin.backup", "the player's copy");
     EXPECT_TRUE(holds(DataSource::getInstance()->getAppInfo(), R"("openNumbe":3)"));
-    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.k3Xq9Z")));
+    EXPECT_FALSE(std::filesystem::exists(path(".userdata.bin.writing-k3Xq9Z")));
+    EXPECT_EQ(readFile("userdata.bin.backup"), "the player's copy");
 }
 
 // A validly enciphered save with extreme numbers loads them held to what the rules can use, so
-// no arithmetic on them overflows.
+// no arithmetic on them overflows; a number out of its range is damage.
 TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
     auto saveWith = [&](const std::string& integer, const std::string& real) {
         const std::string game =
@@ -320,7 +496,9 @@ TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
     for (bool high : {false, true}) {
         SCOPED_TRACE(high ? "highest" : "lowest");
         saveWith(high ? "2147483647" : "-2147483648", high ? "1e308" : "-1e308");
+        testing::internal::CaptureStderr();
         DataSource* data = reload();
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("is out of range"));
         ASSERT_NE(game(data), nullptr);
         for (const Field& field : fields)
             EXPECT_EQ(field.value(data), high ? field.highest : field.lowest) << field.name;
@@ -329,7 +507,9 @@ TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
 
 TEST_F(DataSourceTest, OldSavesReadWithTheirDefaults) {
     writeSave(wholeRoot(R"({"openNumbe":4,"showRatePlayTimes":25})"));
+    testing::internal::CaptureStderr();
     QVAppInfo* info = DataSource::getInstance()->getAppInfo();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a field missing is no damage";
     EXPECT_FALSE(info->isFirstLaunch()) << "a save without the key is not a first launch";
     EXPECT_TRUE(holds(info, R"("localAppVersion":"2.5.0")")) << "1.0.0 differs from the bundle's version";
     EXPECT_TRUE(holds(info, R"("openNumbe":4)"));

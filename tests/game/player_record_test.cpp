@@ -293,20 +293,62 @@ TEST_F(PlayerRecordTest, OldRecordsMoveTheirMagicFishIntoTheProps) {
         coderFromJson(R"({"MagicStarNumber": 7, "PropDic": )" + props + R"(, "GuideData": )" + guide + "}"));
     EXPECT_EQ(withProps->getPropCount(kPropMagicFish), 2);
     EXPECT_EQ(withProps->getPropData(kPropMagicFish)->getPropState(), PropData::kLocked);
-    EXPECT_EQ(withProps->getPropData(kPropShuffle), nullptr);
+    EXPECT_EQ(withProps->getPropCount(kPropShuffle), 3);
+    EXPECT_EQ(withProps->getPropData(kPropShuffle)->getPropState(), PropData::kLocked);
 }
 
-TEST_F(PlayerRecordTest, SavedPropsGoUnderTheirOwnIdWithTheirDefaults) {
-    const std::string props =
-        R"({"Prop9": )" + wrapped(R"({"PropID": 2, "PropState": 2})") + R"(, "Prop3": 5})";
-    QVGameUser* loaded = loadedUser(coderFromJson(R"({"PropDic": )" + props + "}"));
-    EXPECT_EQ(loaded->getPropDic()->count(), 1u);
-    PropData* shuffle = loaded->getPropData(kPropShuffle);
-    ASSERT_NE(shuffle, nullptr);
-    EXPECT_EQ(shuffle->getPropCount(), 3);
-    EXPECT_EQ(shuffle->getPropState(), PropData::kUnlocked);
-    EXPECT_FALSE(shuffle->getDidShowUnlock());
-    EXPECT_FALSE(shuffle->getPropDidGuide());
+// Each saved prop goes under its own id with its defaults; a prop that cannot be read is damage,
+// and every prop the save does not give keeps the one held, so a purchase always finds its prop.
+TEST_F(PlayerRecordTest, TheFourPropsAreThereAfterEveryLoad) {
+    auto prop = [](int id) {
+        return wrapped(R"({"PropID": )" + std::to_string(id) + R"(, "PropCount": )" +
+                       std::to_string(id * 10) + "}");
+    };
+    const std::string props[] = {prop(1), prop(2), prop(3), prop(4)};
+    // Props 1, 2 and 4 as saved, with the given third entry and more.
+    auto propDic = [&](const std::string& third, const std::string& more = "") {
+        return R"({"PropDic": {"Prop1": )" + props[0] + R"(, "Prop2": )" + props[1] + ", " + third +
+               R"(, "Prop4": )" + props[3] + more + "}}";
+    };
+    struct Case {
+        std::string fields;
+        std::vector<int> counts;
+        std::vector<std::string> damage;
+    };
+    const Case cases[] = {
+        {"{}", {3, 3, 3, 3}, {}},
+        {propDic(R"("Prop3": )" + props[2]), {10, 20, 30, 40}, {}},
+        {R"({"PropDic": {"Prop1": )" + props[0] + R"(, "Prop2": )" + props[1] + R"(, "Prop3": )" + props[3] +
+             R"(, "Prop4": )" + props[2] + "}}",
+         {10, 20, 30, 40},
+         {R"("user/PropDic/Prop3" holds the prop 4)", R"("user/PropDic/Prop4" holds the prop 3)"}},
+        {R"({"PropDic": [)" + props[0] + "]}", {3, 3, 3, 3}, {R"("user/PropDic" is not a dictionary)"}},
+        {propDic(R"("Prop3": 5)"),
+         {10, 20, 3, 40},
+         {R"("user/PropDic/Prop3" is not a record)", R"("user/PropDic" lacks the prop 3)"}},
+        {propDic(R"("Prop3": )" + prop(7)),
+         {10, 20, 3, 40},
+         {R"("user/PropDic" lacks the prop 3)", R"("user/PropDic/Prop3/PropID" is not a prop)"}},
+        {propDic(R"("Prop3": )" + prop(2)),
+         {10, 20, 3, 40},
+         {R"("user/PropDic" lacks the prop 3)", R"("user/PropDic/Prop3" repeats the prop 2)"}},
+        {propDic(R"("Prop3": )" + props[2], R"(, "Prop5": )" + props[3]),
+         {10, 20, 30, 40},
+         {R"("user/PropDic" holds more than 4 entries)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        quoveras::QVCoder* coder = coderFromJson(c.fields);
+        QVGameUser* loaded = loadedUser(coder);
+        EXPECT_EQ(coder->findDamage("user"), c.damage);
+        EXPECT_EQ(loaded->getPropDic()->count(), 4u);
+        for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {
+            ASSERT_NE(loaded->getPropData(propId), nullptr) << propId;
+            EXPECT_EQ(loaded->getPropData(propId)->getPropID(), propId);
+            loaded->addPropCount(propId, 1);
+            EXPECT_EQ(loaded->getPropCount(propId), c.counts[propId - kFirstPropId] + 1) << propId;
+        }
+    }
 }
 
 TEST_F(PlayerRecordTest, HistoryGameNotOverIsTheGameInProgress) {
@@ -328,6 +370,27 @@ TEST_F(PlayerRecordTest, HistoryGameNotOverIsTheGameInProgress) {
         loadedUser(coderFromJson(json.substr(0, json.find(", \"HistoryRecordArray\"")) + "}"));
     ASSERT_NE(onlyCurrent->getCurrentGame(), nullptr);
     EXPECT_EQ(onlyCurrent->getCurrentGame()->getStage(), 2);
+}
+
+// Of more saved games than the history holds, it keeps the ones its own order keeps: the best
+// scores, and of equal scores the earlier game. The rest is damage, and never made into games.
+TEST_F(PlayerRecordTest, AHistoryOfTooManyGamesKeepsItsBestFive) {
+    std::string games;
+    const int scores[] = {5, 9, 9, 1, 7, 3, 9};
+    for (size_t i = 0; i < std::size(scores); ++i) {
+        games += i ? ", " : "";
+        games += wrapped(R"({"IsGameOver": true, "score": )" + std::to_string(scores[i]) + R"(, "stage": )" +
+                         std::to_string(i + 1) + "}");
+    }
+    quoveras::QVCoder* coder = coderFromJson(R"({"HistoryRecordArray": [)" + games + "]}");
+    QVGameUser* loaded = loadedUser(coder);
+    std::vector<int> stages;
+    for (Ref* element : *loaded->getHistoryRecordArray())
+        stages.push_back(static_cast<QVGameData*>(element)->getStage());
+    EXPECT_EQ(stages, (std::vector<int>{2, 3, 7, 5, 1}));
+    EXPECT_EQ(coder->findDamage("user"),
+              std::vector<std::string>{R"("user/HistoryRecordArray" holds 7 games, more than 5)"});
+    EXPECT_EQ(savedAndLoaded(loaded)->decodeArrayForKey("HistoryRecordArray")->count(), 5);
 }
 
 TEST_F(PlayerRecordTest, FinishedGameReloadedIsNotStoredTwice) {

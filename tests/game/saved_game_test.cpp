@@ -103,32 +103,58 @@ TEST_F(SavedGameTest, MissingKeysTakeTheirDefaults) {
 TEST_F(SavedGameTest, CatsGoUnderTheirOwnCellAndBadEntriesAreLeftOut) {
     const std::string json = "{\"Stars\": {" + starJson("0_0", R"({"starValue": 3, "posX": 4, "posY": 2})") +
                              ", " + starJson("9_9", R"({"posX": 9, "posY": 9})") + ", " +
+                             starJson("1_1", R"({"starValue": 5, "posX": 4, "posY": 2})") + ", " +
                              R"("5_5": {"starValue": 2, "posX": 5, "posY": 5}, "6_6": 7})" + "}";
-    adopt(loadedGame(coderFromJson(json)));
+    quoveras::QVCoder* coder = coderFromJson(json);
+    adopt(loadedGame(coder));
     EXPECT_EQ(keyOrder(), (std::vector<std::string>{"4_2", "9_9"}));
     EXPECT_EQ(game->getStarAt(4, 2)->getStarValue(), 3);
     EXPECT_EQ(game->getStarAt(9, 9)->getStarValue(), 1); // a cat without a colour is colour 1
+    EXPECT_EQ(coder->findDamage("game"),
+              (std::vector<std::string>{R"("game/Stars/5_5" is not a record)",
+                                        R"("game/Stars/6_6" is not a record)",
+                                        R"("game/Stars/0_0" holds the cat of the cell 4_2)",
+                                        R"("game/Stars/1_1" repeats the cell 4_2)"}));
+}
+
+// A board has a hundred cells: a saved board is read no further.
+TEST_F(SavedGameTest, ASavedBoardIsReadUpToItsHundredCells) {
+    std::string cells;
+    for (int i = 0; i < 150; ++i) {
+        cells += i ? ", " : "";
+        cells += starJson(i < 100 ? StarData::keyFor(i % 10, i / 10) : std::to_string(i),
+                          R"({"starValue": 2, "posX": )" + std::to_string(i % 10) + R"(, "posY": )" +
+                              std::to_string(i / 10 % 10) + "}");
+    }
+    quoveras::QVCoder* coder = coderFromJson("{\"Stars\": {" + cells + "}}");
+    EXPECT_EQ(loadedGame(coder)->getStars()->count(), 100u);
+    EXPECT_EQ(coder->findDamage("game"),
+              std::vector<std::string>{R"("game/Stars" holds more than 100 entries)"});
 }
 
 TEST_F(SavedGameTest, DamagedCellsAreDroppedOnLoad) {
     struct Case {
+        const char* key;
         const char* fields;
         bool kept;
     };
     const Case cases[] = {
-        {R"({"starValue": 1, "posX": 0, "posY": 0})", true},
-        {R"({"starValue": 5, "posX": 9, "posY": 9})", true},
-        {R"({"starValue": 0, "posX": 3, "posY": 3})", false},
-        {R"({"starValue": 6, "posX": 3, "posY": 3})", false},
-        {R"({"starValue": -2, "posX": 3, "posY": 3})", false},
-        {R"({"starValue": 2, "posX": -1, "posY": 3})", false},
-        {R"({"starValue": 2, "posX": 10, "posY": 3})", false},
-        {R"({"starValue": 2, "posX": 3, "posY": -1})", false},
-        {R"({"starValue": 2, "posX": 3, "posY": 10})", false},
+        {"0_0", R"({"starValue": 1, "posX": 0, "posY": 0})", true},
+        {"9_9", R"({"starValue": 5, "posX": 9, "posY": 9})", true},
+        {"3_3", R"({"starValue": 0, "posX": 3, "posY": 3})", false},
+        {"3_3", R"({"starValue": 6, "posX": 3, "posY": 3})", false},
+        {"3_3", R"({"starValue": -2, "posX": 3, "posY": 3})", false},
+        {"-1_3", R"({"starValue": 2, "posX": -1, "posY": 3})", false},
+        {"10_3", R"({"starValue": 2, "posX": 10, "posY": 3})", false},
+        {"3_-1", R"({"starValue": 2, "posX": 3, "posY": -1})", false},
+        {"3_10", R"({"starValue": 2, "posX": 3, "posY": 10})", false},
     };
     for (const auto& c : cases) {
-        QVGameData* loaded = loadedGame(coderFromJson("{\"Stars\": {" + starJson("a", c.fields) + "}}"));
-        EXPECT_EQ(loaded->getStars()->count(), c.kept ? 1u : 0u) << c.fields;
+        SCOPED_TRACE(c.fields);
+        quoveras::QVCoder* coder = coderFromJson("{\"Stars\": {" + starJson(c.key, c.fields) + "}}");
+        QVGameData* loaded = loadedGame(coder);
+        EXPECT_EQ(loaded->getStars()->count(), c.kept ? 1u : 0u);
+        EXPECT_EQ(coder->findDamage("game").empty(), c.kept);
     }
 }
 

@@ -47,14 +47,12 @@ public:
             decoded->decode(friendCoder);
             setFriend(decoded);
         }
-        if (__Array* list = coder->decodeArrayForKey("kittens")) {
+        if (auto list = coder->decodeCoderArrayForKey("kittens")) {
             auto* decoded = __Array::create();
-            for (Ref* element : *list) {
-                if (auto* kittenCoder = dynamic_cast<QVCoder*>(element)) {
-                    Cat* kitten = Cat::create();
-                    kitten->decode(kittenCoder);
-                    decoded->addObject(kitten);
-                }
+            for (QVCoder* kittenCoder : *list) {
+                Cat* kitten = Cat::create();
+                kitten->decode(kittenCoder);
+                decoded->addObject(kitten);
             }
             setKittens(decoded);
         }
@@ -104,6 +102,17 @@ Cat* sampleCat() {
     }
     cat->setKittens(kittens);
     return cat;
+}
+
+// A coder on the fields given as JSON text, wrappers turned into coders as a load does.
+QVCoder* coderOf(const std::string& fields) {
+    auto* parsed = dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(fields.c_str()));
+    EXPECT_NE(parsed, nullptr) << fields;
+    return QVCoder::create(QVCoder::decodeDictionary(parsed));
+}
+
+std::string wrapped(const std::string& fields) {
+    return R"({"CodingClass":"QVCoder","CodingValue":)" + fields + "}";
 }
 
 // What the save path does: encode, write JSON, parse it, turn wrappers into coders.
@@ -176,6 +185,63 @@ TEST(QVCoder, MissingOrWrongKindGivesTheDefault) {
     coder->encodeStringForKey(nullptr, "s");
     coder->encodeObjectForKey(nullptr, "s");
     EXPECT_EQ(coder->decodeStringForKey("s")->_string, "text");
+}
+
+// A value the record cannot read is damage at any depth, told with its path; a key only missing
+// (an older record) or only unknown (a newer one) is not, both together are a renamed key.
+TEST(QVCoder, WhatARecordCannotReadIsDamage) {
+    const std::string whole = R"({"size":2.5,"bornAt":1.5,"colour":4,"asleep":false,"name":"Tom","friend":)" +
+                              wrapped("{}") + R"(,"kittens":[)" + wrapped(R"({"colour":2})") + "]}";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string fields = whole;
+        return fields.replace(fields.find(from), from.size(), to);
+    };
+    struct Case {
+        std::string fields;
+        std::vector<std::string> damage;
+    };
+    const Case cases[] = {
+        {whole, {}},
+        {"{}", {}},
+        {with(R"("name":"Tom")", R"("name":"Tom","tail":"long")"), {}},
+        {with(R"("colour":4)", R"("colour":"4")"), {R"("cat/colour" is not a number)"}},
+        {with(R"("colour":4)", R"("colour":null)"), {R"("cat/colour" is not a number)"}},
+        {with(R"("asleep":false)", R"("asleep":"no")"), {R"("cat/asleep" is not a boolean)"}},
+        {with(R"("name":"Tom")", R"("name":5)"), {R"("cat/name" is not a text)"}},
+        {with(R"("CodingClass":"QVCoder","CodingValue":{}})", R"("CodingClass":"Dog","CodingValue":{}})"),
+         {R"("cat/friend" is not a record)"}},
+        {R"({"kittens":{"a":)" + wrapped("{}") + "}}", {R"("cat/kittens" is not a list)"}},
+        {with(R"({"colour":2})", R"({"colour":2}},7,{"CodingClass":"QVCoder","CodingValue":{"colour":"3"})"),
+         {R"("cat/kittens" holds entries that are not records (1))",
+          R"("cat/kittens/2/colour" is not a number)"}},
+        {with(R"("colour":4)", R"("colur":4)"), {R"("cat/colur" is unknown where a known key is missing)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        QVCoder* coder = coderOf(c.fields);
+        Cat::create()->decode(coder);
+        EXPECT_EQ(coder->findDamage("cat"), c.damage);
+    }
+}
+
+TEST(QVCoder, RangesAndBoundsAreKeptAndWhatLiesOutsideIsDamage) {
+    QVCoder* coder = coderOf(R"({"low":-3,"high":12,"inside":5,"far":1e300,"cats":{"a":)" + wrapped("{}") +
+                             R"(,"b":)" + wrapped("{}") + R"(,"c":)" + wrapped("{}") + "}}");
+    EXPECT_EQ(coder->decodeIntForKey("low", 1, {0, 9}), 0);
+    EXPECT_EQ(coder->decodeIntForKey("high", 1, {0, 9}), 9);
+    EXPECT_EQ(coder->decodeIntForKey("inside", 1, {0, 9}), 5);
+    EXPECT_EQ(coder->decodeIntForKey("missing", 1, {0, 9}), 1);
+    EXPECT_DOUBLE_EQ(coder->decodeDoubleForKey("far", 1.0, {0.0, 1e12}), 1e12);
+    auto cats = coder->decodeCoderDictionaryForKey("cats", 2);
+    ASSERT_TRUE(cats.has_value());
+    ASSERT_EQ(cats->size(), 2u);
+    EXPECT_EQ((*cats)[1].first, "b");
+    (*cats)[1].second->noteDamage("", "is a dog");
+    EXPECT_FALSE(coder->decodeCoderDictionaryForKey("missing", 2).has_value());
+    EXPECT_EQ(coder->findDamage("r"),
+              (std::vector<std::string>{R"("r/low" is out of range)", R"("r/high" is out of range)",
+                                        R"("r/far" is out of range)", R"("r/cats" holds more than 2 entries)",
+                                        R"("r/cats/b" is a dog)"}));
 }
 
 TEST(QVCoder, TreeConversionKeepsOnlyWhatJsonHolds) {

@@ -79,10 +79,53 @@ TEST(QVNumber, FromTextTypesByWhatTheIntegerNeeds) {
         {"-5", {1, true, -5, -5.0f, -5.0, -5}},
         {"3000000000", {4, true, -1294967296, 3e9f, 3e9, 3000000000LL}},
         {"4294967296", {4, true, 0, 4294967296.0f, 4294967296.0, 4294967296LL}},
+        // Beyond 64 bits the integer views saturate, then keep their low bits, as the C library's
+        // conversions do on this platform where they are defined.
+        {"123456789012345678901234567890", {4, true, -1, 1.2345679e29f, 1.2345678901234568e29, LLONG_MAX}},
+        {"-123456789012345678901234567890", {4, true, 0, -1.2345679e29f, -1.2345678901234568e29, LLONG_MIN}},
+        {"1e999", {1, true, 1, HUGE_VALF, HUGE_VAL, 1}},
+        {"1e-400", {1, true, 1, 0.0f, 0.0, 1}},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text);
         expectViews(QVNumber::create(cocos2d::__String::create(c.text)), c.views);
     }
     expectViews(QVNumber::create(static_cast<cocos2d::__String*>(nullptr)), {1, false, 0, 0.0f, 0.0, 0});
+}
+
+// A limit must be a whole number: judged on the text, 1e-400 is none although its double view is 0,
+// and 1.50e1 is one although it has a point.
+TEST(QVNumber, WholenessIsJudgedOnTheNumberAsWritten) {
+    const struct {
+        const char* text;
+        bool whole;
+    } texts[] = {
+        {"0", true},
+        {"-0", true},
+        {"12", true},
+        {"1.50e1", true},
+        {"100e-2", true},
+        {"0e-400", true},
+        {"0.000e-99999999999999999999", true},
+        {"1e10", true},
+        {"1e999", true},
+        {"123456789012345678901234567890", true},
+        {"1e-400", false},
+        {"-1e-400", false},
+        {"15e-1", false},
+        {"1.5", false},
+        {"1440.0000000000000000001", false},
+        {"1e-99999999999999999999", false},
+        {"true", false},
+        {"false", false},
+    };
+    for (const auto& c : texts)
+        EXPECT_EQ(QVNumber::create(cocos2d::__String::create(c.text))->isWholeNumber(), c.whole) << c.text;
+
+    EXPECT_TRUE(QVNumber::create(3)->isWholeNumber());
+    EXPECT_TRUE(QVNumber::create(-2.0)->isWholeNumber());
+    EXPECT_FALSE(QVNumber::create(2.5f)->isWholeNumber());
+    EXPECT_FALSE(QVNumber::create(std::nan(""))->isWholeNumber());
+    EXPECT_FALSE(QVNumber::create(HUGE_VAL)->isWholeNumber());
+    EXPECT_FALSE(QVNumber::create(true)->isWholeNumber());
 }

@@ -1,13 +1,14 @@
 """The generated resources: everything the manifest lists exists, loads and is complete."""
 import os
 import plistlib
+import tempfile
 import unittest
 
 import common
 import numpy as np
 from common import OUT, SHEET_LANGUAGES, TABLE_ENTRIES, out
 from PIL import Image, ImageFont
-from resgen import animview, audio, sheet, text
+from resgen import animview, audio, builders, recipes, sheet, text
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -70,6 +71,7 @@ class ManifestOutputsTest(unittest.TestCase):
         self.assertEqual(missing, [])
 
     def test_every_sheet_loads_with_the_frames_and_sizes_of_the_manifest(self):
+        recipes.load(os.path.join(common.SOURCE, "resources", "recipes"))
         for task in common.manifest().tasks():
             if task.kind != "sheet":
                 continue
@@ -81,7 +83,7 @@ class ManifestOutputsTest(unittest.TestCase):
                     w, h = f["size"]
                     self.assertEqual(img.height, h, f["name"])
                     self.assertLessEqual(img.width, w, f["name"])
-                    if f["recipe"] != "words":
+                    if not getattr(recipes.get(f["recipe"]), "free_width", False):
                         self.assertEqual(img.width, w, f["name"])
                     self.assertIsNotNone(img.getchannel("A").getbbox(), f"{f['name']} is empty")
 
@@ -158,11 +160,33 @@ class TextFitTest(unittest.TestCase):
                     checked += 1
         self.assertGreater(checked, 0)
 
+    def test_words_of_a_size_group_share_the_letter_size_the_longest_allows(self):
+        m = common.manifest()
+        builders.init_worker(os.path.join(common.SOURCE, "resources", "recipes"), m.image_faces())
+
+        def frame(words, group):
+            args = {"text": words, "locale": "en", "style": {"fill": ["#7a4a1e"], "max_size": 0.8, "pad": 1}}
+            if group:
+                args["size_group"] = group
+            return {"name": f"{words} {group}.png", "recipe": "words", "size": [240, 52], "args": args}
+
+        frames = [frame("NEXT STAGE TO PLAY", "rows"), frame("NEXT", "rows"), frame("NEXT", None)]
+        with tempfile.TemporaryDirectory() as root:
+            builders.build_sheet({"plist": "t.plist", "texture": "t.pvr.ccz", "frames": frames}, root)
+            pictures = sheet.read_sheet(os.path.join(root, "t.plist"))[1]
+        long, short, alone = (ink_box(pictures[f["name"]]) for f in frames)
+        self.assertAlmostEqual(long[3] - long[1], short[3] - short[1], delta=1)  # a pixel of rounding
+        self.assertGreater(alone[3] - alone[1], 1.5 * (short[3] - short[1]))
+
+
+def ink_box(img):
+    return img.getchannel("A").point(lambda v: 255 if v > 24 else 0).getbbox()
+
 
 def fits_in(text_img, at, anchor, plate, room):
     """Whether the ink of text_img, its anchor at `at`, lies in `room`, and `room` on the plate's face."""
     w, h = text_img.size
-    x0, y0, x1, y1 = text_img.getchannel("A").point(lambda v: 255 if v > 24 else 0).getbbox()
+    x0, y0, x1, y1 = ink_box(text_img)
     left, bottom = at[0] - anchor[0] * w, at[1] - anchor[1] * h
     ink = (left + x0, bottom + h - y1, left + x1, bottom + h - y0)
     inside = room[0] <= ink[0] and room[1] <= ink[1] and ink[2] <= room[2] and ink[3] <= room[3]

@@ -63,7 +63,7 @@ TEST(OnlineConfig, AnIncompleteAnswerKeepsTheValuesItLacks) {
         R"("ShopVideoAdPlayMaxNumber":3,"QVMysteryBoxParam":"2_5","LanguageEnableParam":"1"})"));
     saved->decode(coder);
     auto* partial = QVSocialOnlineConfig::createFromJson(parseObject(
-        R"({"configs":{"ShopVideoAdCoolTime":12,"LanguageEnableVersion":3,"QVMysteryBoxParam":null}})"));
+        R"({"configs":{"ShopVideoAdCoolTime":12,"LanguageEnableVersion":"3","QVMysteryBoxParam":null}})"));
     ASSERT_NE(partial, nullptr);
     saved->updateFrom(partial);
     EXPECT_EQ(saved->getRouletteVideoAdCoolTime(), 30);

@@ -27,7 +27,7 @@ namespace {
 const char* const kGoodAnswer =
     R"({"code":0,"errMsg":"ok","data":{"configs":{"RouletteVideoAdCoolTime":3,"RouletteVideoAdPlayMaxNumber":"6",)"
     R"("ShopVideoAdCoolTime":4,"ShopVideoAdPlayMaxNumber":5,"QVMysteryBoxParam":"1_20",)"
-    R"("LanguageEnableParam":7,"LanguageEnableVersion":"2.0"}}})";
+    R"("LanguageEnableParam":"7","LanguageEnableVersion":"2.0"}}})";
 
 // An answer whose four limits are the JSON value limit, the mystery-box text mysteryBox and the two
 // language texts language; every value is JSON text as it stands.
@@ -226,7 +226,17 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
         {"4294967295", kKept, kKept},
         {"-2147483649", kKept, kKept},
         {"1e10", kKept, kKept},
+        {"123456789012345678901234567890", kKept, kKept},
+        {"1e999", kKept, kKept},
+        {"1.50e1", 15, 15},
+        {"100e-2", 1, 1},
+        {"0e-400", 0, 0},
+        {"1440.000", 1440, kKept},
         {"2.5", kKept, kKept},
+        {"1e-400", kKept, kKept},
+        {"-1e-400", kKept, kKept},
+        {"15e-1", kKept, kKept},
+        {"1440.0000000000000000001", kKept, kKept},
         {"true", kKept, kKept},
         {R"("abc")", kKept, kKept},
         {R"("12abc")", kKept, kKept},
@@ -252,8 +262,8 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
     }
 }
 
-// Server text goes into every save: bytes that are not UTF-8, or more than a sane length, are
-// refused and the text held before stays.
+// Server text goes into every save: anything but a JSON string, bytes that are not UTF-8, or more
+// than a sane length, are refused and the text held before stays.
 TEST_F(OnlineConfigRequest, TextThatIsNotUtf8OrTooLongKeepsTheCurrentOne) {
     const std::string longest(256, 'x');
     const struct Case {
@@ -261,7 +271,11 @@ TEST_F(OnlineConfigRequest, TextThatIsNotUtf8OrTooLongKeepsTheCurrentOne) {
         const char* taken;
     } texts[] = {
         {R"("2_30")", "2_30"},
-        {"12", "12"},
+        {"12", nullptr},
+        {"123456789012345678901234567890", nullptr},
+        {"1e999", nullptr},
+        {"true", nullptr},
+        {"null", nullptr},
         {"\"\xe0\xb8\xa0\xe4\xb8\xad\xf0\x9f\x90\xb1\"", "\xe0\xb8\xa0\xe4\xb8\xad\xf0\x9f\x90\xb1"},
         {R"("\u00e9")", "\xc3\xa9"},
         {"\"" + longest + "\"", longest.c_str()},

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "shell/shell_fakes.h"
 
 using ::testing::ElementsAre;
@@ -29,6 +31,39 @@ TEST_F(StartupTest, ConsentThenTrackingThenSdkStart) {
     EXPECT_FALSE(helper()->isInitCompleted()) << "the SDK's thread hands the completion to the main thread";
     nextFrame();
     EXPECT_TRUE(helper()->isInitCompleted());
+}
+
+// A first run outside the consent region: while the tracking prompt waits for its answer, the
+// screens' banner and ad requests neither gather consent again nor start the SDK; the answer starts
+// it once, and the banner asked for meanwhile comes when it has started.
+TEST_F(StartupTest, RequestsBeforeTheTrackingAnswerWaitForIt) {
+    consent.privacyStatus = ConsentSdk::PRIVACY_NOT_REQUIRED;
+    helper()->initAdmob();
+    consent.consentStatus = ConsentSdk::CONSENT_NOT_REQUIRED;
+    consent.finishUpdate();
+    consent.finishForm();
+    nextFrame();
+    ASSERT_EQ(log.back(), "tracking prompt");
+    log.clear();
+    helper()->showBannerAdAnimation(true, 30.0);
+    EXPECT_FALSE(helper()->prepareVideoAd());
+    helper()->prepareInterstitialAd();
+    EXPECT_FALSE(helper()->showVideoAd());
+    nextFrame();
+    EXPECT_THAT(log, ElementsAre("banner at 0,-50")) << "the banner view is made, nothing more";
+
+    tracking.answer(TrackingPrompt::DENIED);
+    nextFrame();
+    EXPECT_THAT(log, ElementsAre("banner at 0,-50", "tracking flag", "start"));
+    ads.finishStart();
+    nextFrame();
+    EXPECT_THAT(log, ElementsAre("banner at 0,-50", "tracking flag", "start", "banner at 110,-50",
+                                 "banner added", "banner request"));
+    helper()->initAdmob();
+    consent.finishUpdate();
+    consent.finishForm();
+    nextFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "start"), 1) << "one start per run";
 }
 
 // Outside the consent region the other network gets "privacy.consent" false; an answered tracking

@@ -51,6 +51,21 @@ TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
     EXPECT_GT(redAt(path("banner.png"), 10, 10), 230);
 }
 
+// Outside the consent region a first start in a window asks for tracking at once. The banner the
+// main menu asks for meanwhile waits for the answer, however late it comes, and then slides in.
+TEST_F(KelvorConsent, TheBannerWaitsForALateTrackingAnswer) {
+    writeFile("script.txt", "4.0 tap 270 600\n");
+    const Outcome outcome =
+        run(KELVOR_BINARY_DIR "/kelvor --headless --seconds 6 --tracking ask --data-dir " + path("data") +
+            " --script " + path("script.txt") + " --screenshot 3.9:" + path("prompt.png") +
+            " --screenshot 5.9:" + path("banner.png"));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    // The top left corner: the dimmed night sky under the prompt, then the yellow test banner.
+    EXPECT_LT(redAt(path("prompt.png"), 10, 10), 60) << "no banner before the answer";
+    EXPECT_GT(redAt(path("banner.png"), 10, 10), 230);
+    EXPECT_EQ(storedNumber(path("data/tracking.plist"), "TrackingStatus"), 3) << "allowed";
+}
+
 // The consent SDK and the tracking prompt keep the player's answers in the data folder, as the
 // phone's SDK and system do: the next start asks nothing, a tracking answer on the command line
 // holds for its run only, and the privacy options in the settings still change the consent.

@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cocos2d.h"
@@ -14,6 +20,7 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
+#include "services/localization/QVLanguage.h"
 #include "shell/run_command.h"
 
 USING_NS_CC;
@@ -35,13 +42,41 @@ const char* const kContinueThenLose = "3.0 tap 270 540\n"
                                       "10.3 tap 29 835\n";
 const char* const kPlayOnButton = "270 485";
 
+// A touch of a script, in pixels of the default frame (540 x 960).
+struct Tap {
+    double at;
+    double x;
+    double y;
+};
+
+// The taps as script lines for a frame that scale times the default one.
+std::string scriptOf(const std::vector<Tap>& taps, double scale) {
+    std::string script;
+    for (const Tap& tap : taps)
+        script += std::to_string(tap.at) + " tap " + std::to_string(tap.x * scale) + " " +
+                  std::to_string(tap.y * scale) + "\n";
+    return script;
+}
+
+// Where things are, in the default frame: the rewarded video's close button (it reads "Reward
+// granted" 10 s after the video was asked for), and the main menu's store, lucky-spin and
+// mystery-box buttons.
+constexpr double kVideoCloseX = 487, kVideoCloseY = 38;
+constexpr double kMenuButtonsY = 915;
+constexpr double kStoreX = 148, kSpinX = 245, kMysteryBoxX = 430;
+
 // The real program replaying a player's touches from a prepared save, then what it saved.
 class KelvorRewards : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        // Records left by an earlier test of the program would save into that test's folder.
+        DataSource::destroyInstance();
         std::filesystem::create_directories(path("data"));
         FileUtils::getInstance()->setWritablePath(path("data/"));
+        // The records save the process's language, which an earlier test may have changed; the
+        // touches are English places.
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
     }
     void TearDown() override {
         DataSource::destroyInstance();
@@ -50,8 +85,8 @@ protected:
 
     static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
 
-    // A returning player (welcome gift taken, tutorials seen) with a game in progress on this board.
-    static QVGameData* prepareGame(const std::vector<std::string>& board, int gold) {
+    // A returning player: welcome gift taken, tutorials seen.
+    static void preparePlayer(int gold) {
         QVGameUser* user = player();
         user->setDidRewardsGoldOfNewUser(true);
         user->setDidGuideRoulette(true);
@@ -60,9 +95,14 @@ protected:
         user->setDidGuideGiftBox(true);
         user->addGold(gold);
         DataSource::getInstance()->getAppInfo()->setFirstLaunch(false);
+    }
+
+    // A returning player with a game in progress on this board.
+    static QVGameData* prepareGame(const std::vector<std::string>& board, int gold) {
+        preparePlayer(gold);
         QVGameData* game = QVGameData::create();
         setBoardPicture(game, board);
-        user->setCurrentGame(game);
+        player()->setCurrentGame(game);
         return game;
     }
 
@@ -70,6 +110,11 @@ protected:
     // ends with a close, which saves. The records are read back afresh afterwards.
     void replay(const std::string& script, double closeAt, const std::string& options = "") {
         DataSource::saveShared();
+        playSaved(script, closeAt, options);
+    }
+
+    // The same over what is saved already.
+    void playSaved(const std::string& script, double closeAt, const std::string& options = "") {
         DataSource::destroyInstance();
         writeFile("script.txt", script + std::to_string(closeAt) + " event close\n");
         const Outcome outcome = run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
@@ -77,6 +122,52 @@ protected:
                                     std::to_string(closeAt + 1) + " --data-dir " + path("data") +
                                     " --script " + path("script.txt") + " " + options);
         ASSERT_EQ(outcome.status, 0) << outcome.output;
+    }
+
+    enum class Leaving { kMinimised, kClosed, kTerminated };
+
+    // Plays a script on the program over the saved records (saving the prepared ones first) and ends
+    // the run at a moment: minimised, and then ended by the system once it has saved (SIGKILL, as a
+    // phone ends an application in the background); closed; or sent SIGTERM (a desktop logout) while
+    // it stands still without the focus. The records are read back afresh afterwards.
+    void playAndLeave(const std::string& script, double at, Leaving way, const std::string& frame) {
+        DataSource::saveShared();
+        DataSource::destroyInstance();
+        const std::string save = path("data/userdata.bin");
+        const std::string savedBefore = saveStamp(save);
+        const std::string still = path("still.png");
+        std::filesystem::remove(still);
+        const char* const endings[] = {" event minimize\n", " event close\n", " event focus-lost\n"};
+        writeFile("script.txt", script + std::to_string(at) + endings[static_cast<int>(way)]);
+        std::vector<std::string> options = {
+            "--headless",       "--seed",     "1",          "--frame-size", frame,   "--script",
+            path("script.txt"), "--data-dir", path("data"), "--seconds",    "100000"};
+        if (way == Leaving::kTerminated) {
+            options.push_back("--screenshot");
+            options.push_back(std::to_string(at + 0.05) + ":" + still);
+        }
+        const pid_t pid = startKelvor(options, path("log.txt"));
+        ASSERT_GT(pid, 0);
+        const auto patience = std::chrono::seconds(300);
+        bool reached = true;
+        if (way == Leaving::kMinimised) {
+            reached = within(patience, [&] { return saveStamp(save) != savedBefore; });
+            ::kill(pid, SIGKILL);
+        } else if (way == Leaving::kTerminated) {
+            reached = within(patience, [&] { return std::filesystem::exists(still); });
+            ::kill(pid, SIGTERM);
+        }
+        int status = 0;
+        const bool ended = within(patience, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(reached && ended) << readFile("log.txt");
+        if (way != Leaving::kMinimised) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
+        }
+        DataSource::destroyInstance();
     }
 
     // The player's record as the program saved it, before any loading step touches it.
@@ -179,6 +270,84 @@ TEST_F(KelvorRewards, AGiftBoxPickedDuringTheFadeInOpensOnce) {
     EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
 }
 
+// A full-screen video covers the game as on the phone: the game stands still under it, however long
+// it stays up, and goes on from there once it closes; its reward lands once. Each video is watched
+// to its end (10 s) and closed by the back key after 10.5 s or 12.5 s: the game looks the same half a
+// second later, and saves the same reward.
+TEST_F(KelvorRewards, TheGameStandsStillUnderAVideoAndItsRewardLandsOnce) {
+    struct Case {
+        const char* video;
+        std::function<void()> prepare;
+        std::string script;
+        double videoAt;
+        // From the close until the reward is granted, shown and saved.
+        double settle;
+        std::function<void(QVGameUser*)> expectRewarded;
+    };
+    const Case cases[] = {
+        {"the game-over dialog's play-on", [] { prepareGame(kOnePairThenLost, 0); },
+         std::string(kContinueThenLose) + "16.5 tap 270 557\n", 16.5, 3.0,
+         [](QVGameUser* user) {
+             QVGameData* game = user->getCurrentGame();
+             ASSERT_NE(game, nullptr);
+             EXPECT_TRUE(game->getDidUseVideoPlayOn());
+             EXPECT_FALSE(game->isGameOver()) << "playing the stage again";
+             EXPECT_EQ(game->getScore(), 0);
+             EXPECT_EQ(user->getGold(), 0);
+         }},
+        {"the gift box's double gold",
+         [] {
+             QVGameData* game = prepareGame(kFullBoard, 0);
+             game->nextStage(1);
+             game->nextStage(1);
+             setBoardPicture(game, kFullBoard);
+             player()->setDidGuideGiftBox(false);
+         },
+         "3.0 tap 270 540\n10.0 tap 50 245\n10.5 tap 398 410\n12.0 tap 390 763\n", 12.0, 4.0,
+         [](QVGameUser* user) {
+             EXPECT_THAT(user->getGold(), ::testing::AnyOf(4, 6, 8)) << "twice the box's gold";
+             EXPECT_EQ(user->getVideoCountOfGiftBox(), 1);
+             EXPECT_EQ(user->getOpenGiftBoxCount(), 1);
+         }},
+        {"the store's free gold", [] { prepareGame(kFullBoard, 0); }, "3.0 tap 148 915\n4.5 tap 403 766\n",
+         4.5, 3.0,
+         [](QVGameUser* user) {
+             EXPECT_EQ(user->getGold(), 3);
+             EXPECT_EQ(user->getShopVideoAdsCount(), 1);
+         }},
+        {"the lucky spin's free turn", [] { prepareGame(kFullBoard, 0); },
+         "3.0 tap 246 915\n4.5 tap 270 482\n", 4.5, 10.0,
+         [](QVGameUser* user) {
+             EXPECT_EQ(user->getRouletteVideoAdsPlayCount(), 1);
+             EXPECT_TRUE(user->getGold() > 0 || user->getPropCount(1) > 0) << "the wheel paid";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video);
+        std::vector<std::string> shots;
+        std::vector<std::vector<int>> saved;
+        for (double watched : {10.5, 12.5}) {
+            c.prepare();
+            const double closedAt = c.videoAt + watched;
+            const std::string shot = path("after-" + std::to_string(shots.size()) + ".png");
+            replay(c.script + std::to_string(closedAt) + " key back\n", closedAt + c.settle,
+                   "--screenshot " + std::to_string(closedAt + 0.5) + ":" + shot);
+            QVGameUser* user = player();
+            c.expectRewarded(user);
+            shots.push_back(shot);
+            saved.push_back({user->getGold(), user->getPropCount(1), user->getShopVideoAdsCount(),
+                             user->getRouletteVideoAdsPlayCount(), user->getVideoCountOfGiftBox()});
+            DataSource::destroyInstance();
+            std::filesystem::remove(path("data/userdata.bin"));
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+        Image first, second;
+        ASSERT_TRUE(first.initWithImageFile(shots[0]) && second.initWithImageFile(shots[1]));
+        EXPECT_TRUE(std::equal(first.getData(), first.getData() + first.getDataLen(), second.getData()))
+            << "the game did not move under the video";
+    }
+}
+
 TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestart) {
     prepareGame(kOnePairThenLost, 0);
     replay(kContinueThenLose, 17);
@@ -197,6 +366,129 @@ TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestar
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->decodeIntForKey("score", 0), 20);
     EXPECT_TRUE(record->decodeBoolForKey("IsGameOver", false));
+}
+
+// The moment a reward is earned it is in the records with its counters, and the screens only show
+// it: a run that ends at any moment while it is shown (the video play-on's dialog, the gift box's
+// coins, the turning wheel), however the run ends, saves the reward once; the next start neither
+// pays it again nor offers it again.
+TEST_F(KelvorRewards, ARewardIsSavedOnceHoweverTheRunEndsWhileItIsShown) {
+    // Half the default frame draws fast and keeps its layout.
+    const double scale = 0.5;
+    const std::string frame = "270x480";
+    struct Flow {
+        const char* name;
+        std::function<void()> prepare;
+        // The last tap earns the reward: it closes the watched video, or opens the box.
+        std::vector<Tap> taps;
+        std::function<void()> expectRewardOnce;
+    };
+    const std::vector<Flow> flows = {
+        {"the gift box's fifth video",
+         [] {
+             QVGameData* game = prepareGame(kFullBoard, 100);
+             game->nextStage(1);
+             game->nextStage(1);
+             setBoardPicture(game, kFullBoard);
+             // Stage 3 starts with the gift-box guide, which leads to the pick.
+             player()->setDidGuideGiftBox(false);
+             player()->setVideoCountOfGiftBox(4);
+         },
+         {{3.0, 270, 580},
+          {10.0, 50, 245},
+          {10.5, 398, 410},
+          {12.0, 390, 763},
+          {23.5, kVideoCloseX, kVideoCloseY}},
+         [] {
+             EXPECT_EQ(player()->getGold(), 120);
+             EXPECT_EQ(player()->getVideoCountOfGiftBox(), 0) << "the row starts again";
+             EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+         }},
+        {"the game-over dialog's video play-on",
+         [] { prepareGame(kOnePairThenLost, 0); },
+         {{3.0, 270, 580},
+          {10.0, 29, 835},
+          {10.3, 29, 835},
+          {16.5, 270, 557},
+          {27.5, kVideoCloseX, kVideoCloseY}},
+         [this] {
+             quoveras::QVCoder* saved = savedPlayer();
+             ASSERT_NE(saved, nullptr);
+             __Array* history = saved->decodeArrayForKey("HistoryRecordArray");
+             EXPECT_TRUE(!history || history->count() == 0) << "the game was put in the history";
+             QVGameData* game = player()->getCurrentGame();
+             ASSERT_NE(game, nullptr);
+             EXPECT_FALSE(game->isGameOver()) << "the stage is played again";
+             EXPECT_TRUE(game->getDidUseVideoPlayOn());
+             EXPECT_EQ(game->getScore(), 0);
+         }},
+        {"the store's video",
+         [] { preparePlayer(100); },
+         {{3.0, kStoreX, kMenuButtonsY}, {4.0, 403, 738}, {15.5, kVideoCloseX, kVideoCloseY}},
+         [] {
+             EXPECT_EQ(player()->getGold(), 103);
+             EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
+         }},
+        {"the lucky spin's video",
+         [] { preparePlayer(100); },
+         {{3.0, kSpinX, kMenuButtonsY}, {4.0, 270, 480}, {15.5, kVideoCloseX, kVideoCloseY}},
+         [] {
+             EXPECT_EQ(player()->getRouletteVideoAdsPlayCount(), 1);
+             // Gold or magic fish, one prize of the wheel.
+             const std::pair<int, int> won(player()->getGold() - 100, player()->getPropCount(1) - 3);
+             const std::vector<std::pair<int, int>> prizes = {{0, 1}, {2, 0}, {0, 2}, {4, 0},
+                                                              {0, 3}, {8, 0}, {0, 5}, {10, 0}};
+             EXPECT_THAT(prizes, ::testing::Contains(won));
+         }},
+        {"the mystery box",
+         [] {
+             preparePlayer(100);
+             player()->setDidGainMysteryBox(false);
+             player()->setNeedCheckMysteryBox(false);
+         },
+         {{3.0, kMysteryBoxX, kMenuButtonsY}, {4.5, 270, 800}},
+         [] {
+             EXPECT_TRUE(player()->getDidGainMysteryBox()) << "the box is not ready again";
+             // Gold, then two different props, one each.
+             EXPECT_THAT(player()->getGold() - 100, ::testing::AllOf(::testing::Ge(2), ::testing::Le(6)));
+             std::vector<int> props;
+             for (int prop = 1; prop <= 4; ++prop)
+                 props.push_back(player()->getPropCount(prop) - 3);
+             EXPECT_THAT(props, ::testing::UnorderedElementsAre(0, 0, 1, 1));
+         }},
+        {"the welcome gift",
+         // A new player: fresh records.
+         [] { DataSource::getInstance(); },
+         {{4.5, 270, 598}},
+         [] {
+             EXPECT_EQ(player()->getGold(), 100);
+             EXPECT_TRUE(player()->getDidRewardsGoldOfNewUser());
+         }},
+    };
+    // Each flow is left in each of the three ways and at each of three moments: at the close itself,
+    // inside the dialogs' steps of 0.3 and 0.5 s, and once they are done while coins still fly and
+    // the wheel turns. The ways turn round the moments from flow to flow, so every way meets every
+    // moment.
+    const Leaving ways[] = {Leaving::kMinimised, Leaving::kClosed, Leaving::kTerminated};
+    const char* const wayNames[] = {"minimised", "closed", "sent SIGTERM"};
+    const double moments[] = {0.0, 0.25, 1.0};
+    for (size_t f = 0; f < flows.size(); ++f) {
+        const Flow& flow = flows[f];
+        for (size_t m = 0; m < 3; ++m) {
+            const size_t w = (f + m) % 3;
+            SCOPED_TRACE(std::string(flow.name) + ", " + wayNames[w] + " " + std::to_string(moments[m]) +
+                         " s after");
+            DataSource::destroyInstance();
+            std::filesystem::remove_all(path("data"));
+            std::filesystem::create_directories(path("data"));
+            flow.prepare();
+            playAndLeave(scriptOf(flow.taps, scale), flow.taps.back().at + moments[m], ways[w], frame);
+            flow.expectRewardOnce();
+            SCOPED_TRACE("after the next start");
+            playSaved("", 1, "--frame-size " + frame);
+            flow.expectRewardOnce();
+        }
+    }
 }
 
 } // namespace

@@ -1,18 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cocos2d.h"
@@ -38,64 +34,47 @@ Outcome kelvorIn(const std::string& folder, const std::string& environment, cons
                environment + " " KELVOR_BINARY_DIR "/kelvor --headless --seconds 1 " + options);
 }
 
-// Starts the program with SIGINT and SIGTERM at their defaults, as a terminal or a desktop session
-// would, its output going to a log file.
-pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
-    std::vector<std::string> words = {
-        "/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"};
-    words.insert(words.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    return pid;
+// Every file of a folder with its stamp, to see that nothing was touched.
+std::vector<std::string> folderStamps(const std::string& folder) {
+    std::vector<std::string> stamps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        stamps.push_back(entry.path().filename().string() + " " + saveStamp(entry.path().string()));
+    std::sort(stamps.begin(), stamps.end());
+    return stamps;
 }
 
-// Waits up to a limit for something to come true.
-bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
+// killed).
+int endOf(pid_t pid, std::chrono::seconds limit) {
+    int status = 0;
+    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
     }
-    return true;
-}
-
-// Tells one written file from the next: each save writes a new file and renames it into place.
-std::string saveStamp(const std::string& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return "";
-    return std::to_string(info.st_ino) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 __Dictionary* parse(const std::string& json) {
     return dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(json.c_str()));
 }
 
+__Dictionary* fieldsOf(__Dictionary* root, const std::string& record) {
+    auto* value = dynamic_cast<__Dictionary*>(root->objectForKey(record));
+    return value ? dynamic_cast<__Dictionary*>(value->objectForKey("CodingValue")) : nullptr;
+}
+
 std::string fieldOf(__Dictionary* root, const std::string& record, const std::string& field) {
-    auto* value =
-        root->objectForKey(record) ? static_cast<__Dictionary*>(root->objectForKey(record)) : nullptr;
-    auto* fields = value ? dynamic_cast<__Dictionary*>(value->objectForKey("CodingValue")) : nullptr;
+    __Dictionary* fields = fieldsOf(root, record);
     Ref* entry = fields ? fields->objectForKey(field) : nullptr;
     return entry ? quoveras::QVJSON::create()->write(__Array::createWithObject(entry))->_string : "<missing>";
+}
+
+// How many games the saved history holds, -1 without one.
+ssize_t historyLength(__Dictionary* root) {
+    __Dictionary* fields = fieldsOf(root, "gameUser");
+    auto* history = fields ? dynamic_cast<__Array*>(fields->objectForKey("HistoryRecordArray")) : nullptr;
+    return history ? history->count() : -1;
 }
 
 } // namespace
@@ -131,7 +110,62 @@ TEST_F(KelvorProgram, WritesASaveFileAndReadsItBack) {
     decoded = userdataTool("decode " + file);
     ASSERT_EQ(decoded.status, 0) << decoded.output;
     EXPECT_EQ(fieldOf(parse(decoded.output), "appInfo", "openNumbe"), "[41]");
-    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad")));
+    EXPECT_EQ(second.output.find("is damaged"), std::string::npos) << second.output;
+    EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.bad.1")));
+}
+
+// A save damaged inside a record, as the standard-library writer leaves it: the program says so,
+// keeps the file as userdata.bin.bad.1 and writes back what it could read, its history bounded.
+TEST_F(KelvorProgram, ASaveDamagedInsideARecordIsKeptAsideAndWhatCouldBeReadWrittenBack) {
+    const std::string file = path("userdata.bin");
+    ASSERT_EQ(kelvor(root.string()).status, 0);
+    const std::string own =
+        std::regex_replace(std::regex_replace(userdataTool("decode " + file).output,
+                                              std::regex(R"("GoldNumber":\d+)"), R"("GoldNumber":120)"),
+                           std::regex(R"("HighScore":\d+)"), R"("HighScore":15340)");
+    ASSERT_NE(own.find(R"("HistoryRecordArray":[])"), std::string::npos) << own;
+    std::string games;
+    for (int i = 0; i < 5000; ++i) {
+        games += i ? "," : "";
+        games += R"({"CodingClass":"QVCoder","CodingValue":{"IsGameOver":true,"score":)" +
+                 std::to_string(i + 1) + "}}";
+    }
+    struct Case {
+        const char* name;
+        std::string damaged;
+        const char* told;
+        const char* gold;
+        int games;
+    };
+    const Case cases[] = {
+        {"gold as a text",
+         std::regex_replace(own, std::regex(R"("GoldNumber":120)"), R"("GoldNumber":"120")"),
+         R"("gameUser/GoldNumber" is not a number)", "[0]", 0},
+        {"5000 finished games",
+         std::regex_replace(own, std::regex(R"("HistoryRecordArray":\[\])"),
+                            R"("HistoryRecordArray":[)" + games + "]"),
+         R"("gameUser/HistoryRecordArray" holds 5000 games, more than 5)", "[120]", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("userdata.bin.bad.1"));
+        writeFile("damaged.json", c.damaged);
+        ASSERT_EQ(userdataTool("encode " + file + " " + path("damaged.json")).status, 0);
+        const std::string damagedFile = readFile("userdata.bin");
+
+        const Outcome run = kelvor(root.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        EXPECT_EQ(readFile("userdata.bin.bad.1"), damagedFile);
+        const Outcome written = userdataTool("decode " + file);
+        ASSERT_EQ(written.status, 0) << written.output;
+        __Dictionary* saved = parse(written.output);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(fieldOf(saved, "gameUser", "GoldNumber"), c.gold);
+        EXPECT_EQ(fieldOf(saved, "gameUser", "HighScore"), "[15340]");
+        EXPECT_EQ(historyLength(saved), c.games);
+    }
 }
 
 // A relative data folder or XDG_DATA_HOME: the save goes where it belongs, whatever folder the
@@ -203,4 +237,91 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
         EXPECT_NE(saveStamp(file), backgroundSave) << "saved again on the way out";
     }
+}
+
+// A second copy on the folder of a running one: it says so and ends before it touches a file, so
+// it cannot save a new player over the first one's progress. Once the first has ended, the folder
+// is free again.
+TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    const pid_t first =
+        startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+                    path("first.txt"));
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+        << readFile("first.txt");
+    const std::vector<std::string> before = folderStamps(data);
+    const std::string firstSave = saveStamp(file);
+
+    Outcome second = kelvor(data);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.status;
+    EXPECT_EQ(second.output, "kelvor: the game is already running with the data folder " + data + "/\n");
+    EXPECT_EQ(folderStamps(data), before) << "the second copy touched nothing";
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
+    EXPECT_NE(saveStamp(file), firstSave) << "the first copy saved to the end";
+    Outcome later = kelvor(data);
+    EXPECT_EQ(later.status, 0) << later.output;
+}
+
+// Copies started at the same moment: exactly one plays, the others end at once.
+TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
+    const std::string data = path("data");
+    // The background save tells the test that the one that plays is up.
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 3; ++copy) {
+        copies.push_back(startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+            path("log" + std::to_string(copy) + ".txt")));
+        ASSERT_GT(copies.back(), 0);
+    }
+    std::vector<int> statuses(copies.size(), -1);
+    within(std::chrono::seconds(60), [&] {
+        for (size_t i = 0; i < copies.size(); ++i) {
+            int status = 0;
+            if (statuses[i] < 0 && ::waitpid(copies[i], &status, WNOHANG) == copies[i])
+                statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        const auto playing = std::count(statuses.begin(), statuses.end(), -1);
+        return playing == 0 || (playing == 1 && !saveStamp(path("data/userdata.bin")).empty());
+    });
+    int playing = 0;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const std::string log = readFile("log" + std::to_string(i) + ".txt");
+        if (statuses[i] < 0) {
+            ++playing;
+            ::kill(copies[i], SIGTERM);
+            EXPECT_EQ(endOf(copies[i], std::chrono::seconds(30)), 0) << log;
+        } else {
+            EXPECT_EQ(statuses[i], 1) << log;
+            EXPECT_NE(log.find("already running"), std::string::npos) << log;
+        }
+    }
+    EXPECT_EQ(playing, 1);
+}
+
+// A run killed in the middle of a save (here by the file-size limit) leaves its temporary file; the
+// next start removes that, and keeps the copy a player made of the save.
+TEST_F(KelvorProgram, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const std::string data = path("data");
+    const Outcome killed =
+        run("ulimit -c 0; ulimit -f 1; exec env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
+            "/kelvor --headless --seconds 1 --data-dir " +
+            data);
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << killed.output;
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().starts_with(".userdata.bin."))
+            leftovers.push_back(entry.path().string());
+    ASSERT_EQ(leftovers.size(), 1u);
+    writeFile("data/userdata.bin.backup", "the player's copy");
+
+    const Outcome next = kelvor(data);
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_FALSE(std::filesystem::exists(leftovers.front()));
+    EXPECT_EQ(readFile("data/userdata.bin.backup"), "the player's copy");
 }

@@ -44,7 +44,7 @@ STORE_AT, FIRST_VIDEO_AT, VIDEO_CYCLE, VIDEO_SECONDS, SAVE_EVERY = 3.0, 4.0, 14.
 RUN_SECONDS = 100000
 KILL_WINDOW = (0.02, 5.0)
 LAST_RUN_LIMIT = 180
-LEFTOVER = re.compile(r"^userdata\.bin\.[A-Za-z0-9]{6}$")
+LEFTOVER = re.compile(r"^\.userdata\.bin\.writing-[A-Za-z0-9]{6}$")
 
 
 def wrapped(fields):

@@ -34,7 +34,7 @@ public:
     const std::string& getAdUnitId() const override { return _unit; }
     void setDelegate(FullScreenAdDelegate* delegate) override { this->delegate = delegate; }
     bool canPresent() const override { return presentable; }
-    void present(std::function<void()> reward) override {
+    void present(PresentingViewController*, std::function<void()> reward) override {
         _log->push_back(std::string("present ") + (_kind == Kind::REWARDED ? "video" : _unit));
         this->reward = std::move(reward);
     }

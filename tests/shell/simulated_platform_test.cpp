@@ -102,27 +102,57 @@ protected:
     Recorder recorder;
 };
 
-// The reward comes only when the video ran to its end; closing early gives none. The SDK's calls
-// come from a thread of its own.
+namespace {
+
+// The root view as the phone's: it pauses and stops the game while an ad covers it.
+class RootView : public PresentingViewController {
+public:
+    explicit RootView(Recorder* recorder) : _recorder(recorder) {}
+    void viewWillDisappear() override {
+        Director::getInstance()->pause();
+        Director::getInstance()->stopAnimation();
+        _recorder->note("view disappeared");
+    }
+    void viewDidAppear() override {
+        Director::getInstance()->resume();
+        Director::getInstance()->startAnimation();
+        _recorder->note("view appeared");
+    }
+
+private:
+    Recorder* _recorder;
+};
+
+} // namespace
+
+// The reward comes only when the video ran to its end; closing early gives none. The video covers
+// the view it is presented from, which stops the game, and runs its countdown all the same; the
+// view is back before the dismissal is reported. The SDK's calls come from a thread of its own.
 TEST_F(SimulatedPlatformTest, RewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
     SimulatedAdSdk sdk(SimulatedAdSdk::Settings{});
+    RootView root(&recorder);
     for (bool watch : {false, true}) {
         std::shared_ptr<FullScreenAd> video = loadVideo(sdk);
         ASSERT_NE(video, nullptr);
         video->setDelegate(&recorder);
         bool rewarded = false;
-        video->present([&] { rewarded = true; });
+        video->present(&root, [&] { rewarded = true; });
         ASSERT_NE(topModal(), nullptr);
         EXPECT_THAT(topModal()->getButtonTitles(), ElementsAre("Close"));
         runSeconds(watch ? sdk.getSettings().videoSeconds + 0.1f : 2.0f);
         EXPECT_EQ(rewarded, watch);
+        EXPECT_TRUE(director->isPaused());
         ASSERT_TRUE(topModal()->pressButton("Close"));
         EXPECT_EQ(topModal(), nullptr);
         EXPECT_EQ(rewarded, watch);
+        EXPECT_FALSE(director->isPaused());
         EXPECT_FALSE(video->canPresent()) << "an ad is shown once";
     }
-    EXPECT_THAT(recorder.events, ElementsAre("presented", "dismissed", "presented", "dismissed"));
-    EXPECT_THAT(recorder.onMainThread, ElementsAre(false, false, false, false));
+    const std::vector<std::string> once = {"view disappeared", "presented", "view appeared", "dismissed"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(recorder.events, twice);
+    EXPECT_THAT(recorder.onMainThread, ElementsAre(true, false, true, false, true, false, true, false));
 }
 
 // A full-screen ad takes every touch: the game under it gets none; the close button closes it.
@@ -136,7 +166,7 @@ TEST_F(SimulatedPlatformTest, FullScreenAdTakesTheTouchesAndClosesOnItsButton) {
     listener->onTouchBegan = [&](Touch*, Event*) { return ++gameTouches, true; };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                            director->getRunningScene());
-    video->present(nullptr);
+    video->present(nullptr, nullptr);
     runSeconds(1.0f);
     capture("rewarded_video");
     auto tap = [&](float x, float y) {
@@ -176,7 +206,7 @@ TEST_F(SimulatedPlatformTest, TheBackKeyBelongsToTheFrontMostModalWindow) {
         std::shared_ptr<FullScreenAd> video = loadVideo(sdk);
         ASSERT_NE(video, nullptr);
         bool rewarded = false;
-        video->present([&] { rewarded = true; });
+        video->present(nullptr, [&] { rewarded = true; });
         runSeconds(watched);
         backKey();
         EXPECT_EQ(topModal(), nullptr) << "the video closes";

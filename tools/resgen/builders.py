@@ -21,10 +21,13 @@ def _out(root: str, rel: str) -> str:
     return path
 
 
-def _picture(entry: dict) -> Image.Image:
+def _picture(entry: dict, size_cap: int | None = None) -> Image.Image:
     w, h = entry["size"]
     fn = recipes.get(entry["recipe"])
-    img = fn(w, h, **entry.get("args", {}))
+    args = {k: v for k, v in entry.get("args", {}).items() if k != "size_group"}
+    if size_cap:
+        args["size_cap"] = size_cap
+    img = fn(w, h, **args)
     if getattr(fn, "free_width", False) and img.height == h and img.width <= w:
         return img.convert("RGBA")
     if img.size != (w, h):
@@ -33,8 +36,27 @@ def _picture(entry: dict) -> Image.Image:
     return img.convert("RGBA")
 
 
+def _group_key(frame: dict):
+    args = frame.get("args", {})
+    return (args["size_group"], args.get("locale")) if "size_group" in args else None
+
+
+def group_letter_sizes(frames: list[dict]) -> dict:
+    """The words of one size group (in one language) share a letter size: the largest at which each
+    of them fits its picture."""
+    sizes = {}
+    for f in frames:
+        key = _group_key(f)
+        if key:
+            args = {k: v for k, v in f["args"].items() if k != "size_group"}
+            size = recipes.get(f["recipe"]).letter_size(*f["size"], **args)
+            sizes[key] = min(sizes.get(key, size), size)
+    return sizes
+
+
 def build_sheet(e: dict, root: str) -> dict:
-    frames = {f["name"]: _picture(f) for f in e["frames"]}
+    caps = group_letter_sizes(e["frames"])
+    frames = {f["name"]: _picture(f, caps.get(_group_key(f))) for f in e["frames"]}
     texture, info = sheet.pack(frames)
     tex_rel = os.path.join(os.path.dirname(e["plist"]), e["texture"])
     sheet.save_texture(texture, _out(root, tex_rel))

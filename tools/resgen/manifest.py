@@ -13,7 +13,8 @@ Sections of a manifest file (all optional, merged over files):
   styles     named text styles for text pictures
   strings    (in resources/text/strings.json) texts of text pictures by key and locale
 An entry with "for": {"n": [1, 2]} stands for one entry per value, "{n}" replaced; the loop
-"@languages" runs over every language suffix of pictures.
+"@languages" runs over every language suffix of pictures. Text pictures of one sheet whose args give
+the same "size_group" share one letter size in each language (their recipe tells its letter size).
 """
 from __future__ import annotations
 

@@ -201,14 +201,14 @@ class _Layout:
         return out.resize((max(1, round(out.width / ss)), max(1, round(out.height / ss))), Image.LANCZOS)
 
 
-def render(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shift=(0, 0)) -> Image.Image:
-    """The text fitted into the box at the largest size that fits, centred vertically;
-    the image is as tall as the box and as wide as the ink (plus padding)."""
-    style = Style(style_spec)
+def _fit(text: str, locale: str, box_w: int, box_h: int, style: Style, shift, size_cap=None):
+    """The largest letter size (at most size_cap) at which the text fits the box, and its lines."""
     inner_w, inner_h = box_w - 2 * style.pad, box_h - 2 * style.pad - 2 * abs(shift[1])
     best = None
     for lines in _line_options(text, style.max_lines):
         lo, hi = 4, max(5, int(box_h * style.max_size))
+        if size_cap:
+            hi = min(hi, size_cap)
         fitted = None
         while lo <= hi:
             mid = (lo + hi) // 2
@@ -225,7 +225,21 @@ def render(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shi
                 best = (rank, lines)
     if best is None:
         raise ValueError(f"text {text!r} does not fit in {box_w}x{box_h}")
-    (size, _, _), lines = best
+    return best[0][0], best[1]
+
+
+def fitted_size(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shift=(0, 0)) -> int:
+    """The letter size render() gives the text in the box."""
+    return _fit(text, locale, box_w, box_h, Style(style_spec), shift)[0]
+
+
+def render(text: str, locale: str, box_w: int, box_h: int, style_spec: dict, shift=(0, 0),
+           size_cap=None) -> Image.Image:
+    """The text fitted into the box at the largest size that fits (at most size_cap), centred
+    vertically; the image is as tall as the box and as wide as the ink (plus padding)."""
+    style = Style(style_spec)
+    inner_w, inner_h = box_w - 2 * style.pad, box_h - 2 * style.pad - 2 * abs(shift[1])
+    size, lines = _fit(text, locale, box_w, box_h, style, shift, size_cap)
 
     def paint(size):
         layout = _Layout(lines, locale, size, style, 2)

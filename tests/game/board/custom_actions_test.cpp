@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "game/actions/CCFreeFallAction.h"
 #include "game/actions/CCLabelAction.h"
@@ -109,6 +110,39 @@ TEST_F(CustomActions, FallsAndCountersAreNeitherCopiedNorReversed) {
     EXPECT_EQ(fall->reverse(), nullptr);
     EXPECT_EQ(counter->clone(), nullptr);
     EXPECT_EQ(counter->reverse(), nullptr);
+}
+
+// The falls' and the counter's own done tests (the engine asks only its constant one) set the
+// final value once the interval is over, and nothing before.
+TEST_F(CustomActions, TheirOwnDoneTestsSetTheFinalValueOnceOver) {
+    Node* faller = Node::create();
+    Node* lifter = Node::create();
+    TextNode* label = TextNode::create();
+    auto* fall = CCFreeFallAction::create(Vec2(50, 900), Vec2(300, 0), 4500.0f);
+    auto* lift = CCSlowFallActionY::create(Vec2(7, 100), 300.0f, 3000.0f);
+    auto* counter = CCLabelAction::create(1980, 0, true, 1.0f);
+    fall->startWithTarget(faller);
+    lift->startWithTarget(lifter);
+    counter->startWithTarget(label);
+    const std::vector<ActionInterval*> actions = {fall, lift, counter};
+    auto stepAllAndMoveTheirNodes = [&](float dt) {
+        for (ActionInterval* action : actions)
+            action->step(dt);
+        faller->setPosition(Vec2(1, 2));
+        lifter->setPosition(Vec2(3, 4));
+        label->setString("moved");
+    };
+    stepAllAndMoveTheirNodes(0.0f);
+    EXPECT_FALSE(fall->isDone() || lift->isDone() || counter->isDone());
+    EXPECT_EQ(faller->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(lifter->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(label->getString(), "moved");
+
+    stepAllAndMoveTheirNodes(2.0f);
+    EXPECT_TRUE(fall->isDone() && lift->isDone() && counter->isDone());
+    EXPECT_EQ(faller->getPosition(), Vec2(300, 0)) << "x too: the whole \"to\" position";
+    EXPECT_EQ(lifter->getPosition(), Vec2(3, 115)) << "only y";
+    EXPECT_EQ(label->getString(), "0");
 }
 
 TEST_F(CustomActions, ASlideMovesOnlyXAndStacksWithOtherMoves) {

@@ -114,6 +114,20 @@ TEST_F(PropSpriteTest, CountIncreaseStepsWithEffectAndReenables) {
     EXPECT_EQ(armatureUsers(5), sparkleUsers) << "every effect unloaded its armature";
 }
 
+// A prop bought from 0 gets its badge with the purchase: it stands in its place from the first
+// frame, before the first step counts it up.
+TEST_F(PropSpriteTest, ABadgeMadeForAnIncreaseStandsInPlaceFromItsFirstFrame) {
+    unlockWithCount(kPropBomb, 0);
+    PropSprite* item = button(kPropBomb);
+    prop(kPropBomb)->setPropCount(3);
+    item->startCountIncrease();
+    step();
+    ASSERT_EQ(badgeText(item), "0");
+    const Rect box = item->getCountBadge()->getBoundingBox();
+    EXPECT_NEAR(box.getMaxX(), item->getContentSize().width - 1.25f, 0.01f);
+    EXPECT_NEAR(box.getMidY(), 13 / 1.6f, 0.01f);
+}
+
 TEST_F(PropSpriteTest, IncreaseAskedAgainOnlyRaisesTheTarget) {
     unlockWithCount(kPropRocket, 1);
     PropSprite* item = button(kPropRocket);

@@ -65,6 +65,27 @@ TEST_F(TopInfoLayerTest, ShowsTheNumbersOfTheGameAndThePlayer) {
     EXPECT_EQ(bar->getGoldLabel()->getString(), "67");
 }
 
+TEST_F(TopInfoLayerTest, GoldOfAnyLengthKeepsBetweenThePlusAndTheButtonsEnd) {
+    showBar();
+    MenuItemNormalSprite* button = bar->getGoldButton();
+    Node* plus = nullptr;
+    SpriteFrame* plusFrame =
+        SpriteFrameCache::getInstance()->getSpriteFrameByName("CommonResource/goldAdd.png");
+    for (Node* child : button->getNormalImage()->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getSpriteFrame() == plusFrame)
+            plus = child;
+    ASSERT_NE(plus, nullptr);
+    for (int gold : {1280, 1000000000}) {
+        user()->addGold(gold - user()->getGold());
+        bar->refreshGold();
+        const Rect digits = bar->getGoldLabel()->getBoundingBox();
+        EXPECT_GT(digits.getMinX(), plus->getBoundingBox().getMaxX()) << gold;
+        EXPECT_LT(digits.getMaxX(), button->getContentSize().width) << gold;
+        EXPECT_EQ(bar->getGoldLabel()->getScale() == 1.0f, gold == 1280)
+            << "only a long count is set smaller";
+    }
+}
+
 TEST_F(TopInfoLayerTest, ContinuedClearedGameShowsTheSmallBadgeAtOnce) {
     game->setStageCleared(true);
     showBar();
@@ -159,6 +180,7 @@ TEST_F(TopInfoLayerTest, StageClearBadgeLandsInItsCorner) {
     EXPECT_FLOAT_EQ(badge->getScale(), 0.3f);
     EXPECT_NEAR(badge->getPositionX(), 480 - 59.375f, 0.01f);
     EXPECT_NEAR(badge->getPositionY(), 125 - 96.875f, 0.01f);
+    EXPECT_LT(badge->getBoundingBox().getMaxX(), 480 - 6) << "the words keep off the window's edge";
 }
 
 TEST_F(TopInfoLayerTest, MysteryBoxLockShowsProgressTowardsTheNextBox) {

@@ -179,6 +179,9 @@ void HistoryRecordLayerTest::challenge(bool guided, int goldAfter) {
     EXPECT_TRUE(layer->isLeaving());
     step();
     EXPECT_NE(dynamic_cast<TransitionFade*>(director->getRunningScene()), nullptr);
+    // The fade ends on the play screen, which the end of the test then leaves as a player would.
+    runFor(0.6f);
+    EXPECT_EQ(dynamic_cast<TransitionFade*>(director->getRunningScene()), nullptr);
 }
 
 TEST_F(HistoryRecordLayerTest, TheFirstChallengeIsFree) {

@@ -44,6 +44,12 @@ quoveras::QVLabelSpriteFrame* findDigits(Node* node) {
 
 class MainMenuLayerTest : public StoreSpinScreenTest {
 protected:
+    // The language a test chose would stay for the program's later tests, which read English.
+    void TearDown() override {
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+        StoreSpinScreenTest::TearDown();
+    }
+
     // The records of a player who has claimed the welcome gift and seen every tutorial.
     void veteranPlayer() {
         user()->setDidRewardsGoldOfNewUser(true);
@@ -366,6 +372,53 @@ TEST_F(MainMenuLayerTest, ABannerMovesTheTopAndTheMainButtonsDown) {
     EXPECT_NEAR(menu->getGoldItem()->getPositionY(), goldY - banner, 0.01);
 }
 
+// The sprite of frameName among node's children.
+Node* childShowing(Node* node, const char* frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    for (Node* child : node->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (frame && sprite && sprite->getSpriteFrame() == frame) return child;
+    }
+    return nullptr;
+}
+
+TEST_F(MainMenuLayerTest, AnyGoldAndBestScoreKeepToTheirPlatesClearOfTheirNeighbours) {
+    veteranPlayer();
+    constexpr int kMost = 1000000000; // the most gold and score a save holds
+    struct Case {
+        int language;
+        int gold;
+        int score;
+        bool fullSize;
+    };
+    const Case cases[] = {{quoveras::kLanguageEn, 1280, 123450, true},
+                          {quoveras::kLanguageRu, 1280, 15725, true},
+                          {quoveras::kLanguageEn, kMost, kMost, false},
+                          {quoveras::kLanguageRu, kMost, kMost, false}};
+    const float windowWidth = Director::getInstance()->getWinSize().width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.score));
+        quoveras::setCurrentLanguageCode(c.language);
+        user()->addGold(c.gold - user()->getGold());
+        user()->setHighScore(c.score);
+        MainMenuLayer* menu = openMenu();
+
+        quoveras::QVLabelSpriteFrame* gold = menu->getGoldLabel();
+        EXPECT_EQ(gold->getString(), std::to_string(c.gold));
+        Node* plate = gold->getParent();
+        Node* plus = childShowing(plate, "CommonResource/goldAdd.png");
+        ASSERT_NE(plus, nullptr);
+        EXPECT_GT(gold->getBoundingBox().getMinX(), plus->getBoundingBox().getMaxX());
+        EXPECT_LT(gold->getBoundingBox().getMaxX(), plate->getContentSize().width);
+        EXPECT_LE(menu->getGoldItem()->getBoundingBox().getMaxX(), windowWidth);
+
+        quoveras::QVLabelSpriteFrame* best = menu->getHighScoreLabel();
+        EXPECT_GT(best->getBoundingBox().getMinX(), menu->getHighScoreTitle()->getBoundingBox().getMaxX());
+        EXPECT_LT(best->getBoundingBox().getMaxX(), best->getParent()->getContentSize().width);
+        EXPECT_EQ(gold->getScale() == 1.0f && best->getScale() == 2.0f, c.fullSize);
+    }
+}
+
 class MainMenuLayerPictureTest : public MainMenuLayerTest {
 protected:
     MainMenuLayerPictureTest() { drawFrames = true; }
@@ -384,6 +437,12 @@ TEST_F(MainMenuLayerPictureTest, ArrivedMenu) {
     openMenu();
     runFor(2.5);
     screenshot("main_menu_th");
+    quoveras::setCurrentLanguageCode(quoveras::kLanguageRu);
+    user()->addGold(1000000000 - user()->getGold());
+    user()->setHighScore(1000000000);
+    openMenu();
+    runFor(2.5);
+    screenshot("main_menu_ru_most");
 }
 
 } // namespace

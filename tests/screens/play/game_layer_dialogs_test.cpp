@@ -136,11 +136,14 @@ TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
     untilReady();
     layer->starLayerNoMoreMoves();
     layer->alertLayerPlayOnWithVideoAction();
+    // The game is the stage played again from the video's end; the new board and its banner follow.
     EXPECT_FALSE(game->isGameOver());
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(player()->getGold(), 50);
     EXPECT_TRUE(player()->getDidPlayOnGame());
-    runFor(0.5);
+    runFor(0.45);
+    EXPECT_TRUE(labelTexts().empty());
+    runFor(0.1);
     EXPECT_EQ(labelTexts().size(), 2u);
 }
 
@@ -177,6 +180,27 @@ TEST_F(PlayTest, ATappedGiftBoxLeavesTheBarAtOnce) {
     EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
     EXPECT_EQ(top->getGiftBoxButton(), nullptr);
     EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+}
+
+// A mystery box tapped while it slides away (the play screen hid it after its time) opens the box
+// and leaves the bar at once, as a tapped gift box does.
+TEST_F(PlayTest, AMysteryBoxTappedWhileItSlidesAwayOpensAndLeavesAtOnce) {
+    player()->setDidGainMysteryBox(false);
+    open(kOneBigGroup);
+    untilReady();
+    TopInfoLayer* top = layer->getTopInfoLayer();
+    top->showMysteryBox();
+    runFor(0.6);
+    MenuItemNormalSprite* box = top->getMysteryBoxButton();
+    ASSERT_NE(box, nullptr);
+    const ssize_t items = top->getMenu()->getChildrenCount();
+    layer->hideMysteryBox();
+    runFor(0.05);
+    tap(centreOf(box));
+    EXPECT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
+    runFor(0.3);
+    EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1);
 }
 
 TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
