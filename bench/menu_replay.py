@@ -99,6 +99,9 @@ RUN_AFTER_RECORD = 14.0
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"]
 STATS = re.compile(r"p50 ([0-9.]+), p90 ([0-9.]+)")
 FRAMES = re.compile(r"frames (\d+)(?:, drawn (\d+))?")
+# In a window an older build counts game time by the wall clock: on a loaded machine its start takes
+# longer and touches made as soon as a screen is due miss it. Window runs touch this much later.
+WINDOW_DELAY = 2.0
 # How long a run may take to reach its screen, and how often a run that misses it is tried.
 REACH_DEADLINE = 600.0
 TRIES = 3
@@ -230,10 +233,14 @@ def measure(command, name, window, shot=None, expected=None, what=""):
     return cpu, rss, float(stats.group(1)), float(stats.group(2)), drawn
 
 
-def kelvor_command(build, screen, folder, data, seconds, headless, saves, shots_at=(), record=None):
+def delayed(script, delay):
+    return "".join(f"{float(t) + delay:.2f} {rest}\n" for t, rest in (line.split(" ", 1) for line in script.splitlines()))
+
+
+def kelvor_command(build, screen, folder, data, seconds, headless, saves, shots_at=(), record=None, delay=0.0):
     script = os.path.join(folder, "script.txt")
     with open(script, "w") as f:
-        f.write(SCREENS[screen]["script"])
+        f.write(delayed(SCREENS[screen]["script"], delay))
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
     if screen in saves:
@@ -277,8 +284,9 @@ def measure_screen(program, screen, mode, work, data, saves, expected, cpus, fai
     for attempt in range(1, TRIES + 1):
         if os.path.exists(shot):
             os.remove(shot)
-        command = cpus + kelvor_command(program, screen, work, data, spec["record"] + RUN_AFTER_RECORD,
-                                        not window, saves, [(spec["check"], shot)])
+        delay = WINDOW_DELAY if window else 0.0
+        command = cpus + kelvor_command(program, screen, work, data, spec["record"] + RUN_AFTER_RECORD + delay,
+                                        not window, saves, [(spec["check"] + delay, shot)], delay=delay)
         what = f"the {mode} run of '{screen}' by {program}"
         try:
             return measure(command, "kelvor", window, shot, expected, what)
