@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -258,10 +259,12 @@ void BM_StillWindow(benchmark::State& state) {
         std::chrono::steady_clock::time_point wallStart;
         long frameStart = 0;
         application.setFrameHook([&](long frame, double seconds) {
-            if (frameStart > 0 || seconds < kSettle) return;
+            if (frameStart > 0) return std::numeric_limits<double>::infinity();
+            if (seconds < kSettle) return kSettle;
             frameStart = frame;
             cpuStart = processCpuSeconds();
             wallStart = std::chrono::steady_clock::now();
+            return std::numeric_limits<double>::infinity();
         });
         application.run();
         const double cpu = processCpuSeconds() - cpuStart;

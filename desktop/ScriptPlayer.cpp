@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -117,6 +118,10 @@ ScriptParseResult loadScript(const std::string& path) {
 void ScriptPlayer::deliverUntil(double gameSeconds, GLView* view, Application* application) {
     while (_next < _events.size() && _events[_next].seconds <= gameSeconds + 1e-6)
         deliver(_events[_next++], view, application);
+}
+
+double ScriptPlayer::nextEventSeconds() const {
+    return isFinished() ? std::numeric_limits<double>::infinity() : _events[_next].seconds;
 }
 
 void ScriptPlayer::deliver(const ScriptEvent& event, GLView* view, Application* application) {

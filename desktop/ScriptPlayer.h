@@ -38,6 +38,8 @@ public:
     // events to the application (skipped when there is none).
     void deliverUntil(double gameSeconds, cocos2d::GLView* view, cocos2d::Application* application);
     bool isFinished() const { return _next == _events.size(); }
+    // The game time of the next event; infinity when none is left.
+    double nextEventSeconds() const;
 
 private:
     void deliver(const ScriptEvent& event, cocos2d::GLView* view, cocos2d::Application* application);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
             utils::captureScreen([this](bool saved, const std::string&) { _failed |= !saved; }, path);
             _pending.erase(_pending.begin());
         }
+    }
+
+    // The game time of the next screenshot; infinity when none is left.
+    double nextSeconds() const {
+        return _pending.empty() ? std::numeric_limits<double>::infinity() : _pending.front().seconds;
     }
 
     // False when a screenshot failed or its time never came.
@@ -142,6 +148,9 @@ int main(int argc, char** argv) {
                 recordFailed = true;
             }
         }
+        const double recordAt =
+            recorded ? std::numeric_limits<double>::infinity() : options.recordFrame->seconds;
+        return std::min({player.nextEventSeconds(), screenshots.nextSeconds(), recordAt});
     });
 
     int status = controller->run();

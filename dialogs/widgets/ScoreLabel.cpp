@@ -28,20 +28,32 @@ bool ScoreLabel::initWithValue(int value, const char* framePrefix, const char* t
 
 void ScoreLabel::setValue(int value, bool animated) {
     _target = static_cast<float>(value);
-    if (animated) return;
+    if (animated) {
+        if (_counting) countEachFrame();
+        return;
+    }
     _shown = _target;
     showNumber();
 }
 
 void ScoreLabel::startCounting() {
     _counting = true;
+    countEachFrame();
+}
+
+void ScoreLabel::countEachFrame() {
     if (_scheduled) return;
     _scheduled = true;
     scheduleUpdate();
 }
 
 void ScoreLabel::update(float dt) {
-    if (!_counting || static_cast<int>(_shown) == static_cast<int>(_target)) return;
+    if (!_counting || static_cast<int>(_shown) == static_cast<int>(_target)) {
+        // Nothing to count until a new value or a new start: a still screen needs no frames for it.
+        unscheduleUpdate();
+        _scheduled = false;
+        return;
+    }
     const float gap = std::fabs(_target - _shown);
     const float speed = std::max(std::ceil(_countSpeed * std::trunc(gap)), kSlowestSpeed);
     const float step = speed * dt;

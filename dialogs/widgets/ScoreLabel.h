@@ -26,6 +26,7 @@ public:
     void setCountSpeed(float speed) { _countSpeed = speed; }
 
 private:
+    void countEachFrame();
     void showNumber();
 
     float _shown = 0.0f;

@@ -39,6 +39,12 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(_elements.begin(), _elements.end(), [](const std::unique_ptr<Element>& element) {
+        return element && !element->paused && !element->actions.empty();
+    });
+}
+
 ActionManager::Element* ActionManager::findElement(const Node* target) const {
     auto it = _elementsByTarget.find(target);
     return it == _elementsByTarget.end() ? nullptr : it->second;

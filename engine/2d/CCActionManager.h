@@ -40,6 +40,8 @@ public:
     virtual void pauseTarget(Node* target);
     virtual void resumeTarget(Node* target);
     virtual void update(float dt);
+    // Some target that is not paused has actions: the next frame moves something.
+    bool hasRunningActions() const;
 
 private:
     struct Element;

@@ -8,6 +8,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCTouch.h"
+#include "renderer/CCRenderer.h"
 
 NS_CC_BEGIN
 
@@ -576,7 +577,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     if (!_visible) return;
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (_children.empty()) {
-        draw(renderer, _modelViewTransform, flags);
+        drawSelf(renderer, flags);
         return;
     }
     sortAllChildren();
@@ -584,11 +585,21 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     for (; i < _children.size(); ++i) {
         Node* child = _children.at(i);
         if (child->_localZOrder >= 0) break;
-        child->visit(renderer, _modelViewTransform, flags);
+        visitChild(child, renderer, flags);
     }
-    draw(renderer, _modelViewTransform, flags);
+    drawSelf(renderer, flags);
     for (; i < _children.size(); ++i)
-        _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        visitChild(_children.at(i), renderer, flags);
+}
+
+void Node::visitChild(Node* child, Renderer* renderer, uint32_t flags) {
+    if (renderer && renderer->leavesOut(child)) return;
+    child->visit(renderer, _modelViewTransform, flags);
+}
+
+void Node::drawSelf(Renderer* renderer, uint32_t flags) {
+    if (renderer && !renderer->drawsNode(this)) return;
+    draw(renderer, _modelViewTransform, flags);
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}

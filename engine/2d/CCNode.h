@@ -27,7 +27,7 @@ class Touch;
 // node's own draw(), then the other children; siblings by local z-order, then order of arrival) and
 // hands each draw() the node-to-world transform, which maps the node's own points (0,0 to its
 // content size) to world points in design units, y up. The Renderer is provided by the drawing
-// layer (renderer/); Node only forwards the pointer.
+// layer (renderer/); it may leave out nodes it finds covered.
 //
 // Change tracking: every visible change (transform, size, visibility, colour, opacity, z-order,
 // adding or removing children) bumps one process-wide revision. A frame whose revision equals the
@@ -293,6 +293,9 @@ protected:
     EventDispatcher* _eventDispatcher = nullptr;
 
 private:
+    void visitChild(Node* child, Renderer* renderer, uint32_t flags);
+    // Draws the node itself, unless the renderer finds it covered.
+    void drawSelf(Renderer* renderer, uint32_t flags);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void updateOrderOfArrival();

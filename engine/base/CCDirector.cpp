@@ -1,6 +1,7 @@
 #include "base/CCDirector.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "2d/CCActionManager.h"
 #include "2d/CCScene.h"
@@ -152,6 +153,17 @@ float Director::readRealClock() {
     return elapsed;
 }
 
+float Director::getIdleTime() const {
+    if (_purgeDirectorInNextLoop || (_nextScene && !_invalid)) return 0.0f;
+    // The platform's run loop goes on under a paused or stopped game: its windows, timers and the
+    // answers handed to it.
+    if (_platformActionManager->hasRunningActions()) return 0.0f;
+    const float platform = _platformScheduler->getTimeToNextCall(_platformActionManager);
+    if (_invalid || _paused) return platform;
+    if (_actionManager->hasRunningActions()) return 0.0f;
+    return std::min(platform, _scheduler->getTimeToNextCall(_actionManager));
+}
+
 void Director::calculateDeltaTime() {
     // The clock is read every frame so that it never counts a skipped frame twice.
     const bool realClock = !_clock && !_deltaTimePassedByCaller;
@@ -160,11 +172,14 @@ void Director::calculateDeltaTime() {
     elapsed = std::max(0.0f, elapsed);
     // The platform keeps real time; the game's steps stay small after a stall.
     _platformDeltaTime = elapsed;
+    // Past a sleep the loop took on purpose while nothing moved, timers keep their time.
+    const float longest = std::max(kMaxFrameTime, _longFrameAllowance);
+    _longFrameAllowance = 0.0f;
     if (_nextDeltaTimeZero) {
         _deltaTime = 0.0f;
         _nextDeltaTimeZero = false;
     } else {
-        _deltaTime = realClock ? std::min(elapsed, kMaxFrameTime) : elapsed;
+        _deltaTime = realClock ? std::min(elapsed, longest) : elapsed;
     }
 }
 
@@ -237,6 +252,8 @@ void Director::purgeDirector() {
     stopAnimation();
     if (_openGLView) {
         // The view lets go of itself in end().
+        _scheduler->setWakeUp(nullptr);
+        _platformScheduler->setWakeUp(nullptr);
         _openGLView->end();
         _openGLView = nullptr;
     }
@@ -266,6 +283,8 @@ void Director::setOpenGLView(GLView* openGLView) {
     CC_SAFE_RETAIN(openGLView);
     CC_SAFE_RELEASE(_openGLView);
     _openGLView = openGLView;
+    _scheduler->setWakeUp(_openGLView ? _openGLView->makeWakeUp() : nullptr);
+    _platformScheduler->setWakeUp(_openGLView ? _openGLView->makeWakeUp() : nullptr);
     if (_openGLView) {
         updateWinSize(_openGLView->getDesignResolutionSize());
         _eventDispatcher->setEnabled(true);

@@ -72,6 +72,14 @@ public:
     // Null restores the real clock: steady time, at most kMaxFrameTime per frame after a stall.
     void setClock(Clock clock) { _clock = std::move(clock); }
     static constexpr float kMaxFrameTime = 0.1f;
+    // Seconds in which frames can change nothing: 0 while something moves (an action, a per-frame
+    // update, a scene to switch to, work handed over by another thread), else the time to the next
+    // timer; infinity when nothing waits. A paused or stopped game counts only the platform's
+    // scheduler and actions. Input can change things at any time.
+    float getIdleTime() const;
+    // The loop sleeps that long on purpose while nothing moves: the real clock's next frame may
+    // last as long, so timers keep their time.
+    void allowLongFrame(float seconds) { _longFrameAllowance = seconds; }
 
     void mainLoop();
     // One frame with the given dt instead of the clock's.
@@ -148,6 +156,7 @@ protected:
     float _oldAnimationInterval = 1.0f / 60.0f;
     float _deltaTime = 0.0f;
     float _platformDeltaTime = 0.0f;
+    float _longFrameAllowance = 0.0f;
     unsigned int _totalFrames = 0;
     Clock _clock;
     std::chrono::steady_clock::time_point _lastUpdate;

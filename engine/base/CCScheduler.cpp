@@ -1,6 +1,7 @@
 #include "base/CCScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/ccMacros.h"
 
@@ -35,6 +36,11 @@ struct Scheduler::Timer {
         runForever = repeatCount == CC_REPEAT_FOREVER;
     }
     bool isExhausted() const { return !runForever && timesExecuted > repeat; }
+    // Game time until it fires; 0 before its first update, which starts its clock.
+    float timeToFire() const {
+        if (!started) return 0.0f;
+        return std::max(0.0f, (useDelay ? delay : interval) - elapsed);
+    }
     void fire(float dt) {
         ++timesExecuted;
         if (selector) {
@@ -303,8 +309,38 @@ bool Scheduler::isTargetPaused(void* target) const {
 }
 
 void Scheduler::performFunctionInCocosThread(std::function<void()> function) {
+    std::function<void()> wakeUp;
+    {
+        std::lock_guard<std::mutex> lock(_performMutex);
+        if (_functionsToPerform.empty()) wakeUp = _wakeUp;
+        _functionsToPerform.push_back(std::move(function));
+    }
+    if (wakeUp) wakeUp();
+}
+
+void Scheduler::setWakeUp(std::function<void()> wakeUp) {
     std::lock_guard<std::mutex> lock(_performMutex);
-    _functionsToPerform.push_back(std::move(function));
+    _wakeUp = std::move(wakeUp);
+}
+
+float Scheduler::getTimeToNextCall(const void* besides) const {
+    {
+        std::lock_guard<std::mutex> lock(_performMutex);
+        if (!_functionsToPerform.empty()) return 0.0f;
+    }
+    const auto runs = [besides](const std::unique_ptr<UpdateEntry>& e) {
+        return e->target != besides && !e->paused && !e->markedForDeletion;
+    };
+    if (std::any_of(_updates.begin(), _updates.end(), runs) ||
+        std::any_of(_updatesAddedDuringUpdate.begin(), _updatesAddedDuringUpdate.end(), runs))
+        return 0.0f;
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const auto& owner : _timerTargets) {
+        if (owner->paused) continue;
+        for (const auto& timer : owner->timers)
+            soonest = std::min(soonest, timer->timeToFire());
+    }
+    return _timeScale > 0.0f ? soonest / _timeScale : std::numeric_limits<float>::infinity();
 }
 
 void Scheduler::removeAllFunctionsToBePerformedInCocosThread() {

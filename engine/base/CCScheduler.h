@@ -75,9 +75,17 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
-    // Thread-safe: queues work for the main thread, run at the end of the next update.
+    // Thread-safe: queues work for the main thread, run at the end of the next update. The first
+    // work queued after an update also calls the wake-up (set by a view that sleeps while nothing
+    // moves).
     void performFunctionInCocosThread(std::function<void()> function);
     void removeAllFunctionsToBePerformedInCocosThread();
+    void setWakeUp(std::function<void()> wakeUp);
+
+    // Seconds of game time until a callback is due, the per-frame update of `besides` aside: 0
+    // when a per-frame update or a timer runs in the next frame anyway, or work from other threads
+    // waits; infinity when nothing is scheduled. Paused targets do not count.
+    float getTimeToNextCall(const void* besides) const;
 
 private:
     struct Timer;
@@ -108,8 +116,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> _updatesAddedDuringUpdate;
     std::unordered_map<const void*, UpdateEntry*> _updatesByTarget;
 
-    std::mutex _performMutex;
+    mutable std::mutex _performMutex;
     std::vector<std::function<void()>> _functionsToPerform;
+    std::function<void()> _wakeUp;
 };
 
 NS_CC_END

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <unordered_map>
 
@@ -38,6 +39,9 @@ bool spawnOpener(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+
+// A sleep while nothing moves ends at least this often, should a wake-up ever go amiss.
+constexpr double kLongestIdleSleep = 1.0;
 
 volatile std::sig_atomic_t s_quitSignalled = 0;
 
@@ -111,7 +115,6 @@ int Application::run() {
     if (step > 0.0f) director->setClock([step] { return step; });
 
     using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
     double gameTime = 0.0;
     _framesRun = 0;
     _frameTimes.clear();
@@ -122,8 +125,10 @@ int Application::run() {
                (_runOptions.maxSeconds > 0.0 && gameTime + 1e-6 >= _runOptions.maxSeconds);
     };
     while (!view->windowShouldClose() && !_quitRequested && !limitReached()) {
-        if (_frameHook) _frameHook(_framesRun, gameTime);
+        const double hookWants =
+            _frameHook ? _frameHook(_framesRun, gameTime) : std::numeric_limits<double>::infinity();
         const auto frameStart = clock::now();
+        const unsigned int framesBefore = director->getTotalFrames();
         director->mainLoop();
         view->pollEvents();
         if (QuitSignals::taken()) handleWindowEvent(WindowEvent::CLOSE_REQUESTED);
@@ -135,8 +140,11 @@ int Application::run() {
         if (step > 0.0f) {
             gameTime += step;
         } else {
-            std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(_animationInterval));
-            gameTime = std::chrono::duration<double>(clock::now() - start).count();
+            // A director that ended ran no frame and so let no time pass.
+            if (director->getTotalFrames() != framesBefore) gameTime += director->getDeltaTime();
+            const double limitWants = _runOptions.maxSeconds > 0.0 ? _runOptions.maxSeconds
+                                                                   : std::numeric_limits<double>::infinity();
+            waitForNextFrame(frameStart, std::min(hookWants, limitWants) - gameTime);
         }
     }
     _gameSecondsRun = gameTime;
@@ -146,6 +154,22 @@ int Application::run() {
     }
     view->release();
     return 0;
+}
+
+void Application::waitForNextFrame(std::chrono::steady_clock::time_point frameStart, double hookIdle) {
+    Director* director = Director::getInstance();
+    const double idle = std::min({static_cast<double>(director->getIdleTime()), hookIdle, kLongestIdleSleep});
+    const double interval = _animationInterval;
+    if (idle <= interval) {
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(interval));
+        return;
+    }
+    // Nothing moves: the next frame comes with the next input or when something is due.
+    director->allowLongFrame(static_cast<float>(idle + interval));
+    GLView* view = director->getOpenGLView();
+    const auto deadline = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(idle));
+    if (view) view->waitForEvents(deadline);
 }
 
 // ---- language ----

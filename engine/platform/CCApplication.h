@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@ NS_CC_BEGIN
 //
 // run() launches the game and drives Director::mainLoop until the view closes, a window close is
 // requested, or a frame or time limit of the RunOptions is reached; then it ends the Director.
+// Game time is the Director's own: headless, a fixed step per frame; in real time, the frames' time
+// as the Director counts it, so a loaded machine's slow frames slow it as they slow the game. In
+// real time, frames come once per animation interval while anything moves; while nothing does,
+// the loop sleeps until input, work from another thread, the next timer or the next frame the hook
+// asked for.
 //
 // Locale: the device language comes from the environment (LC_ALL, then LC_MESSAGES, then LANG),
 // unless setLocaleOverride gave one (the --language option). Locales read like "zh_TW.UTF-8",
@@ -29,8 +35,9 @@ public:
     enum class WindowEvent { FOCUS_LOST, FOCUS_GAINED, MINIMIZED, RESTORED, CLOSE_REQUESTED };
     using WindowEventHandler = std::function<void(WindowEvent)>;
     using OpenURLHandler = std::function<bool(const std::string&)>;
-    // Called by run() before each frame with the frame's index and the game time it will show.
-    using FrameHook = std::function<void(long frame, double gameSeconds)>;
+    // Called by run() before each frame with the frame's index and the game time it will show;
+    // returns the game time of the next frame it needs (infinity: none).
+    using FrameHook = std::function<double(long frame, double gameSeconds)>;
 
     struct RunOptions {
         // Above 0: frames run back to back, each advancing game time by this step (headless, repeatable).
@@ -78,6 +85,7 @@ protected:
     float _animationInterval = 1.0f / 60.0f;
 
 private:
+    void waitForNextFrame(std::chrono::steady_clock::time_point frameStart, double hookIdle);
     void handleWindowEventByDefault(WindowEvent event);
     bool isWindowEventRepeated(WindowEvent event);
 

@@ -29,11 +29,30 @@ GLContextAttrs GLView::getGLContextAttrs() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
     if (!renderer) return;
-    renderer->beginFrame(*this);
-    scene->visit(renderer, Mat4::IDENTITY, 0);
-    if (Node* overlay = Director::getInstance()->getNotificationNode())
-        overlay->visit(renderer, Mat4::IDENTITY, 0);
+    // First leaving out what the last frame found covered; should it show after all, whole.
+    for (const bool leaveOutCovered : {true, false}) {
+        renderer->beginFrame(*this, leaveOutCovered);
+        const uint32_t flags = renderer->needsFreshTransforms() ? Node::FLAGS_TRANSFORM_DIRTY : 0;
+        scene->visit(renderer, Mat4::IDENTITY, flags);
+        if (Node* overlay = Director::getInstance()->getNotificationNode())
+            overlay->visit(renderer, Mat4::IDENTITY, flags);
+        if (renderer->endVisit()) break;
+    }
     renderer->endFrame();
+}
+
+void GLView::waitForEvents(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(_wakeSignal->mutex);
+    _wakeSignal->woken.wait_until(lock, deadline, [this] { return _wakeSignal->pending; });
+    _wakeSignal->pending = false;
+}
+
+std::function<void()> GLView::makeWakeUp() {
+    return [signal = _wakeSignal] {
+        std::lock_guard<std::mutex> lock(signal->mutex);
+        signal->pending = true;
+        signal->woken.notify_all();
+    };
 }
 
 // ---- sizes ----

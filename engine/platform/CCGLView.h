@@ -1,6 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +63,10 @@ public:
     virtual bool windowShouldClose() { return false; }
     // Pumps the platform's events; they come back through handleTouches* and handleKeyEvent.
     virtual void pollEvents() {}
+    // Sleeps until the deadline, or until the platform has events or the wake-up is called.
+    virtual void waitForEvents(std::chrono::steady_clock::time_point deadline);
+    // Ends waitForEvents; callable from any thread, even after the view is gone.
+    virtual std::function<void()> makeWakeUp();
     // Draws the scene: visits it with the renderer (nothing without one).
     virtual void renderScene(Scene* scene, Renderer* renderer);
 
@@ -115,6 +124,13 @@ protected:
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::UNKNOWN;
 
 private:
+    struct WakeSignal {
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool pending = false;
+    };
+
+    std::shared_ptr<WakeSignal> _wakeSignal = std::make_shared<WakeSignal>();
     // Live touches by platform id; a slot index (0..MAX_TOUCHES-1) is the engine's touch id.
     std::unordered_map<intptr_t, int> _touchSlotsById;
     Touch* _touches[EventTouch::MAX_TOUCHES] = {};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <limits>
 
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
@@ -94,6 +95,8 @@ bool GLViewImpl::initWindow(const std::string& viewName, int width, int height, 
         return false;
     }
     setViewName(viewName);
+    _wakeEventType = SDL_RegisterEvents(1);
+    if (_wakeEventType == std::numeric_limits<Uint32>::max()) _wakeEventType = SDL_USEREVENT;
     useRenderer(renderer);
     int w = width, h = height;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -171,14 +174,18 @@ void GLViewImpl::renderScene(Scene* scene, Renderer* renderer) {
     _drewThisFrame = false;
     if (!renderer) return;
     if (_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) return;
-    const bool changed = _needsRedraw || !_captures.empty() || Node::getVisualRevision() != _drawnRevision;
-    if (!changed) return;
+    const bool mayHaveChanged =
+        _needsRedraw || _inputArrived || !_captures.empty() || Node::getVisualRevision() != _visitedRevision;
+    if (!mayHaveChanged) return;
+    // A capture reads the frame it draws: in a window the frame last presented is not kept.
+    if (_needsRedraw || !_captures.empty()) renderer->redrawWhole();
     GLView::renderScene(scene, renderer);
     // Read after the visit: nodes bring themselves up to date while being visited.
-    _drawnRevision = Node::getVisualRevision();
+    _visitedRevision = Node::getVisualRevision();
     _needsRedraw = false;
-    _drewThisFrame = true;
-    ++_framesDrawn;
+    _inputArrived = false;
+    _drewThisFrame = renderer->changedPixels() && renderer->getDevice();
+    if (_drewThisFrame) ++_framesDrawn;
     if (!_captures.empty()) saveCaptures();
 }
 
@@ -217,6 +224,27 @@ void GLViewImpl::pollEvents() {
         handleEvent(event);
 }
 
+void GLViewImpl::waitForEvents(std::chrono::steady_clock::time_point deadline) {
+    if (!_window) {
+        GLView::waitForEvents(deadline);
+        return;
+    }
+    const double left =
+        std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0.0) return;
+    // The event stays queued for pollEvents.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(left), 1e9)));
+}
+
+std::function<void()> GLViewImpl::makeWakeUp() {
+    if (!_window) return GLView::makeWakeUp();
+    return [type = _wakeEventType] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    };
+}
+
 void GLViewImpl::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -224,6 +252,11 @@ void GLViewImpl::handleEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The picture kept between frames may be gone.
+        _needsRedraw = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -239,7 +272,7 @@ void GLViewImpl::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
         const SDL_Keycode key = event.key.keysym.sym;
         if (event.key.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
-            _needsRedraw = true;
+            _inputArrived = true;
             handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, event.type == SDL_KEYDOWN);
         }
         break;
@@ -304,7 +337,7 @@ void GLViewImpl::handleMouse(const SDL_Event& event) {
     if (isSyntheticMouse(which)) return;
     if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
     if (event.type == SDL_MOUSEMOTION && !_mouseDown) return;
-    _needsRedraw = true;
+    _inputArrived = true;
     // Window coordinates to frame pixels (they differ on high-density displays).
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(_window, &windowW, &windowH);
@@ -328,7 +361,7 @@ void GLViewImpl::handleMouse(const SDL_Event& event) {
 void GLViewImpl::handleFinger(const SDL_Event& event) {
     // Fingers that SDL makes up from the mouse duplicate the mouse events.
     if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-    _needsRedraw = true;
+    _inputArrived = true;
     intptr_t id = static_cast<intptr_t>(event.tfinger.fingerId) + 1;
     float x = event.tfinger.x * _screenSize.width;
     float y = event.tfinger.y * _screenSize.height;

@@ -24,9 +24,11 @@ class SDLRenderDevice;
 // software renderer on an offscreen surface (its pictures are the same on every run). The view
 // owns its Renderer and installs it in the Director.
 //
-// A frame is drawn only when something may have changed since the last one: the scene graph's
-// change counter moved, input or a window event arrived, or a capture is pending. A still screen
-// costs the loop and nothing more.
+// A frame is visited only when something may have changed since the last one: the scene graph's
+// change counter moved, input arrived or a capture is pending; the renderer then draws only what
+// changed, and a frame that changed nothing is neither drawn nor presented. A window event (a
+// resize, the window shown again) draws the frame whole. A still screen costs the loop and nothing
+// more, and while nothing moves the loop sleeps in waitForEvents until the next event.
 //
 // Window input: the left mouse button is one touch (the synthetic mouse events of real touches are
 // dropped; real touches come through as touches), Escape and the back key are KEY_BACK. Window
@@ -56,6 +58,8 @@ public:
     void swapBuffers() override;
     bool windowShouldClose() override { return _shouldClose; }
     void pollEvents() override;
+    void waitForEvents(std::chrono::steady_clock::time_point deadline) override;
+    std::function<void()> makeWakeUp() override;
     void renderScene(Scene* scene, Renderer* renderer) override;
     // Resizes the window (or the headless surface) and fits the design area to it again.
     void setFrameSize(float width, float height) override;
@@ -64,7 +68,7 @@ public:
     bool isHeadless() const { return _window == nullptr; }
     Renderer* getRenderer() const { return _renderer.get(); }
     SDLRenderDevice* getDevice() const { return _device.get(); }
-    // Draws the next frame even when nothing changed.
+    // Draws the next frame whole even when nothing changed.
     void setNeedsRedraw() { _needsRedraw = true; }
     // Saves the next frame drawn as a PNG; the callback runs once the file is written (or not).
     void captureNextFrame(const std::string& fullPath, CaptureCallback callback);
@@ -91,8 +95,11 @@ private:
     std::unique_ptr<SDLRenderDevice> _device;
     std::unique_ptr<Renderer> _renderer;
 
-    std::uint64_t _drawnRevision = 0;
+    std::uint64_t _visitedRevision = 0;
     bool _needsRedraw = true;
+    bool _inputArrived = false;
+    // The event that ends a wait for events from another thread.
+    std::uint32_t _wakeEventType = 0;
     bool _drewThisFrame = false;
     unsigned long _framesDrawn = 0;
     bool _shouldClose = false;

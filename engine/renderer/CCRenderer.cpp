@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "platform/CCGLView.h"
 #include "renderer/CCTexture2D.h"
@@ -39,36 +41,6 @@ bool sameClip(const RenderCommand& a, bool clipped, const Rect& rect) {
     return a.clipped == clipped && (!clipped || a.destination == rect);
 }
 
-// The whole pixels surely inside a rectangle, and a rectangle of whole pixels surely around one:
-// rasterisation rounds edges either way.
-Rect innerPixels(const Rect& r) {
-    const float minX = std::ceil(r.getMinX()) + 1.0f, maxX = std::floor(r.getMaxX()) - 1.0f;
-    const float minY = std::ceil(r.getMinY()) + 1.0f, maxY = std::floor(r.getMaxY()) - 1.0f;
-    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
-}
-
-Rect outerPixels(const Rect& r) {
-    const float minX = std::floor(r.getMinX()) - 1.0f, maxX = std::ceil(r.getMaxX()) + 1.0f;
-    const float minY = std::floor(r.getMinY()) - 1.0f, maxY = std::ceil(r.getMaxY()) + 1.0f;
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-// The whole pixels of a rectangle.
-Rect wholePixelsIn(const Rect& r) {
-    const float minX = std::ceil(r.getMinX()), maxX = std::floor(r.getMaxX());
-    const float minY = std::ceil(r.getMinY()), maxY = std::floor(r.getMaxY());
-    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
-}
-
-bool isEmpty(const Rect& r) {
-    return r.size.width <= 0.0f || r.size.height <= 0.0f;
-}
-
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
-           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
-}
-
 // The corners of an upright rectangle, indexed 0 top left, 1 top right, 2 bottom left, 3 bottom
 // right; false when the quad is turned or skewed.
 bool uprightCorners(const WindowVertex (&c)[4], const Rect& bounds, const WindowVertex* (&corner)[4]) {
@@ -87,6 +59,71 @@ bool uprightCorners(const WindowVertex (&c)[4], const Rect& bounds, const Window
 
 // Opaque drawing under a clip covers only the clipped part.
 constexpr size_t kMaxCovers = 32;
+
+static_assert(sizeof(WindowVertex) == 20, "a vertex is digested as its bytes: no padding");
+
+// A 64-bit digest of bytes; two different drawings sharing one is not to be expected in practice.
+class Digest {
+public:
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (; size >= sizeof(uint64_t); bytes += sizeof(uint64_t), size -= sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes, sizeof word);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, bytes, size);
+        mix(tail ^ (static_cast<uint64_t>(size) << 56));
+    }
+    template <typename T> void add(const T& value) { add(&value, sizeof value); }
+    void add(const PixelRect& r) {
+        const int edges[4] = {r.x0, r.y0, r.x1, r.y1};
+        add(edges, sizeof edges);
+    }
+    void add(const Rect& r) {
+        const float values[4] = {r.origin.x, r.origin.y, r.size.width, r.size.height};
+        add(values, sizeof values);
+    }
+    uint64_t value() const { return _state; }
+
+private:
+    // The finaliser of splitmix64 over the state and the word.
+    void mix(uint64_t word) {
+        uint64_t z = (_state ^ word) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        _state = z ^ (z >> 31);
+    }
+
+    uint64_t _state = 0x243F6A8885A308D3ull;
+};
+
+// The pixels a copy may change and those it surely paints: exactly its rectangle, but for a frame
+// stored turned, which is drawn turned about its centre.
+PixelRect copyBounds(const RenderCommand& command) {
+    return command.turned ? PixelRect::around(command.destination) : PixelRect::rounded(command.destination);
+}
+
+PixelRect copyCover(const RenderCommand& command) {
+    return command.turned ? PixelRect::inside(command.destination) : PixelRect::rounded(command.destination);
+}
+
+bool anyContains(const std::vector<PixelRect>& covers, const PixelRect& bounds) {
+    return std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(bounds); });
+}
+
+// Keeps an opaque drawing's cover; the first found over the whole frame (walking back from the
+// last drawing) names the node that covers the frame.
+void addCover(std::vector<PixelRect>& covers, const PixelRect& cover, const PixelRect& frame,
+              const Node* node, const Node*& coverNode, bool& frameCovered) {
+    if (cover.isEmpty()) return;
+    if (!frameCovered && cover.contains(frame)) {
+        frameCovered = true;
+        coverNode = node;
+    }
+    if (covers.size() < kMaxCovers) covers.push_back(cover);
+}
 
 } // namespace
 
@@ -109,7 +146,11 @@ BlendMode blendModeFor(const BlendFunc& blendFunc) {
     return BlendMode::BLEND;
 }
 
-void Renderer::beginFrame(const GLView& view) {
+void Renderer::beginFrame(const GLView& view, bool leaveOutCovered) {
+    _leftOutBefore = _leftOut;
+    _leavingOut = _leftOut = leaveOutCovered && _coverNode;
+    _drawingNode = nullptr;
+    _visitEnded = false;
     _frameSize = view.getFrameSize();
     const Size& design = view.getDesignResolutionSize();
     const Rect& viewPort = view.getViewPortRect();
@@ -135,10 +176,36 @@ void Renderer::beginFrame(const GLView& view) {
     }
 }
 
-void Renderer::endFrame() {
+bool Renderer::endVisit() {
+    _visitEnded = true;
+    const Node* leftOutFor = _leftOut ? _coverNode : nullptr;
     dropHidden();
-    if (_device) _device->drawFrame(*this);
+    _coverPath.clear();
+    for (const Node* node = _coverNode; node; node = node->getParent())
+        _coverPath.push_back(node);
+    return !leftOutFor || (_coverNode == leftOutFor && !_leavingOut);
+}
+
+bool Renderer::leavesOut(const Node* node) const {
+    return _leavingOut && std::find(_coverPath.begin(), _coverPath.end(), node) == _coverPath.end();
+}
+
+bool Renderer::drawsNode(const Node* node) {
+    if (node == _coverNode) _leavingOut = false;
+    _drawingNode = node;
+    return !_leavingOut;
+}
+
+void Renderer::endFrame() {
+    if (!_visitEnded) endVisit();
+    collectItems();
+    _damage.update(_items, framePixels());
+    if (_device && changedPixels()) _device->drawFrame(*this);
     _clipStack.clear();
+}
+
+PixelRect Renderer::framePixels() const {
+    return PixelRect::rounded(Rect(0.0f, 0.0f, _frameSize.width, _frameSize.height));
 }
 
 size_t Renderer::getDrawCallCount() const {
@@ -201,6 +268,12 @@ bool Renderer::mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& t, Wi
     return true;
 }
 
+PixelRect Renderer::coveredBy(const Rect& bounds) const {
+    // GL fills the pixels whose centres an upright rectangle holds; SDL's software rasteriser
+    // follows rules of its own, so there only the pixels surely inside count.
+    return _device && !_device->isSoftware() ? PixelRect::centresIn(bounds) : PixelRect::inside(bounds);
+}
+
 Rect Renderer::drawableArea() const {
     const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
     const Rect* clip = getClipRect();
@@ -234,7 +307,7 @@ void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, Texture2D*
         const WindowVertex* upright[4];
         const bool covers = blend == BlendMode::NONE && uprightCorners(corners, bounds, upright);
         appendTriangles(corners, 4, kQuadIndices, 6, texture, blend,
-                        covers ? innerPixels(bounds) : Rect::ZERO);
+                        covers ? coveredBy(bounds) : PixelRect{});
     }
 }
 
@@ -267,7 +340,7 @@ bool Renderer::tryTrimmed(const WindowVertex (&c)[4], Texture2D* texture, BlendM
     static const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     for (const Rect& part : parts) {
         pushClipRect(part);
-        appendTriangles(c, 4, kQuadIndices, 6, texture, blend, Rect::ZERO);
+        appendTriangles(c, 4, kQuadIndices, 6, texture, blend, PixelRect{});
         popClipRect();
     }
     return true;
@@ -287,7 +360,7 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, co
         _wideIndices[i] = indices[i];
     }
     appendTriangles(_mappedVertices.data(), vertexCount, _wideIndices.data(), _wideIndices.size(), texture,
-                    blendModeFor(blendFunc), Rect::ZERO);
+                    blendModeFor(blendFunc), PixelRect{});
 }
 
 bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode blend) {
@@ -301,6 +374,7 @@ bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode
 
     RenderCommand command;
     command.kind = RenderCommand::Kind::COPY;
+    command.node = _drawingNode;
     command.blend = blend;
     command.texture = texture;
     command.color = c[0].color;
@@ -329,7 +403,8 @@ bool Renderer::tryCopy(const WindowVertex (&c)[4], Texture2D* texture, BlendMode
 }
 
 void Renderer::appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
-                               size_t indexCount, Texture2D* texture, BlendMode blend, const Rect& cover) {
+                               size_t indexCount, Texture2D* texture, BlendMode blend,
+                               const PixelRect& cover) {
     if (indexCount == 0) return;
     RenderCommand* batch = _commands.empty() ? nullptr : &_commands.back();
     if (!batch || batch->kind != RenderCommand::Kind::TRIANGLES || batch->texture != texture ||
@@ -344,10 +419,11 @@ void Renderer::appendTriangles(const WindowVertex* vertices, size_t vertexCount,
         batch = &_commands.back();
     }
     Primitive primitive;
+    primitive.node = _drawingNode;
     primitive.command = static_cast<uint32_t>(_commands.size() - 1);
     primitive.firstIndex = static_cast<uint32_t>(_indices.size());
     primitive.indexCount = static_cast<uint32_t>(indexCount);
-    primitive.bounds = outerPixels(boundsOf(vertices, vertexCount));
+    primitive.bounds = PixelRect::around(boundsOf(vertices, vertexCount));
     primitive.cover = cover;
     _primitives.push_back(primitive);
     const int base = static_cast<int>(batch->vertexCount);
@@ -392,17 +468,19 @@ void Renderer::emitClip() {
 // ---- covered drawing ----
 
 void Renderer::dropHidden() {
-    const Rect frame(0.0f, 0.0f, _frameSize.width, _frameSize.height);
+    const PixelRect frame = framePixels();
     // The clip in force at each command.
-    std::vector<Rect> areas(_commands.size(), frame);
-    Rect area = frame;
+    std::vector<PixelRect> areas(_commands.size(), frame);
+    PixelRect area = frame;
     for (size_t i = 0; i < _commands.size(); ++i) {
         const RenderCommand& command = _commands[i];
         if (command.kind == RenderCommand::Kind::CLIP)
-            area = command.clipped ? intersection(frame, command.destination) : frame;
+            area = command.clipped ? frame.intersection(PixelRect::rounded(command.destination)) : frame;
         areas[i] = area;
     }
-    std::vector<Rect> covers;
+    std::vector<PixelRect> covers;
+    _frameCovered = false;
+    _coverNode = nullptr;
     std::vector<bool> dropped(_commands.size(), false);
     size_t primitive = _primitives.size();
     for (size_t i = _commands.size(); i-- > 0;) {
@@ -410,47 +488,116 @@ void Renderer::dropHidden() {
         if (command.kind == RenderCommand::Kind::TRIANGLES) {
             dropped[i] = dropHiddenTriangles(i, primitive, areas[i], covers);
         } else if (command.kind == RenderCommand::Kind::COPY) {
-            const Rect bounds = intersection(outerPixels(command.destination), areas[i]);
-            dropped[i] =
-                std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
-            if (!dropped[i] && command.blend == BlendMode::NONE && covers.size() < kMaxCovers)
-                covers.push_back(wholePixelsIn(intersection(innerPixels(command.destination), areas[i])));
+            const PixelRect bounds = copyBounds(command).intersection(areas[i]);
+            dropped[i] = bounds.isEmpty() || anyContains(covers, bounds);
+            if (!dropped[i] && command.blend == BlendMode::NONE)
+                addCover(covers, copyCover(command).intersection(areas[i]), frame, command.node, _coverNode,
+                         _frameCovered);
         }
     }
-    _frameCovered =
-        std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, frame); });
+    std::vector<uint32_t> renumbered(_commands.size(), 0);
     size_t kept = 0;
     for (size_t i = 0; i < _commands.size(); ++i) {
+        renumbered[i] = static_cast<uint32_t>(kept);
         if (!dropped[i]) _commands[kept++] = _commands[i];
     }
     _commands.resize(kept);
+    for (Primitive& item : _primitives) {
+        item.hidden = item.hidden || dropped[item.command];
+        item.command = renumbered[item.command];
+    }
 }
 
-bool Renderer::dropHiddenTriangles(size_t commandIndex, size_t& primitive, const Rect& area,
-                                   std::vector<Rect>& covers) {
+bool Renderer::dropHiddenTriangles(size_t commandIndex, size_t& primitive, const PixelRect& area,
+                                   std::vector<PixelRect>& covers) {
     // The command's primitives, last first; the survivors' indices close up at the front of its range.
     RenderCommand& command = _commands[commandIndex];
     const size_t end = primitive;
     while (primitive > 0 && _primitives[primitive - 1].command == commandIndex)
         --primitive;
-    std::vector<bool> hidden(end - primitive, false);
     for (size_t p = end; p-- > primitive;) {
-        const Primitive& item = _primitives[p];
-        const Rect bounds = intersection(item.bounds, area);
-        hidden[p - primitive] =
-            std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return contains(c, bounds); });
-        if (!hidden[p - primitive] && !isEmpty(item.cover) && covers.size() < kMaxCovers)
-            covers.push_back(wholePixelsIn(intersection(item.cover, area)));
+        Primitive& item = _primitives[p];
+        const PixelRect bounds = item.bounds.intersection(area);
+        item.hidden = bounds.isEmpty() || anyContains(covers, bounds);
+        if (!item.hidden)
+            addCover(covers, item.cover.intersection(area), framePixels(), item.node, _coverNode,
+                     _frameCovered);
     }
     uint32_t write = command.firstIndex;
     for (size_t p = primitive; p < end; ++p) {
-        const Primitive& item = _primitives[p];
-        if (hidden[p - primitive]) continue;
+        Primitive& item = _primitives[p];
+        if (item.hidden) continue;
         std::copy_n(_indices.begin() + item.firstIndex, item.indexCount, _indices.begin() + write);
+        item.firstIndex = write;
         write += item.indexCount;
     }
     command.indexCount = write - command.firstIndex;
     return command.indexCount == 0;
+}
+
+// ---- what the frame changes ----
+
+void Renderer::collectItems() {
+    _items.clear();
+    const PixelRect frame = framePixels();
+    PixelRect clip = frame;
+    size_t primitive = 0;
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const RenderCommand& command = _commands[i];
+        FrameItem item;
+        item.command = static_cast<uint32_t>(i);
+        item.clip = clip;
+        switch (command.kind) {
+        case RenderCommand::Kind::CLIP:
+            clip = command.clipped ? frame.intersection(PixelRect::rounded(command.destination)) : frame;
+            break;
+        case RenderCommand::Kind::COPY:
+            item.bounds = copyBounds(command).intersection(clip);
+            item.signature = signatureOf(command, clip);
+            item.keepWhole = _device && !_device->clipsExactly(command, clip, frame);
+            _items.push_back(item);
+            break;
+        case RenderCommand::Kind::TRIANGLES:
+            for (; primitive < _primitives.size() && _primitives[primitive].command <= i; ++primitive) {
+                const Primitive& part = _primitives[primitive];
+                if (part.hidden || part.command != i) continue;
+                item.firstIndex = part.firstIndex;
+                item.indexCount = part.indexCount;
+                item.bounds = part.bounds.intersection(clip);
+                item.signature = signatureOf(command, part, clip);
+                _items.push_back(item);
+            }
+            break;
+        }
+    }
+}
+
+uint64_t Renderer::signatureOf(const RenderCommand& command, const PixelRect& clip) const {
+    Digest digest;
+    digest.add(command.kind);
+    digest.add(command.blend);
+    digest.add(command.texture ? command.texture->getDrawingSerial() : uint64_t{0});
+    digest.add(clip);
+    digest.add(command.source);
+    digest.add(command.destination);
+    const bool flags[3] = {command.flipX, command.flipY, command.turned};
+    digest.add(flags);
+    digest.add(command.color);
+    return digest.value();
+}
+
+uint64_t Renderer::signatureOf(const RenderCommand& command, const Primitive& primitive,
+                               const PixelRect& clip) const {
+    Digest digest;
+    digest.add(command.kind);
+    digest.add(command.blend);
+    digest.add(command.texture ? command.texture->getDrawingSerial() : uint64_t{0});
+    digest.add(clip);
+    // The triangles as the device gets them: their corners in order.
+    const WindowVertex* vertices = _vertices.data() + command.firstVertex;
+    for (uint32_t i = 0; i < primitive.indexCount; ++i)
+        digest.add(vertices[_indices[primitive.firstIndex + i]]);
+    return digest.value();
 }
 
 NS_CC_END

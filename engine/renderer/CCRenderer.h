@@ -5,11 +5,13 @@
 
 #include "base/ccTypes.h"
 #include "math/Mat4.h"
+#include "renderer/FrameDamage.h"
 #include "renderer/QuadTrimmer.h"
 
 NS_CC_BEGIN
 
 class GLView;
+class Node;
 class SDLRenderDevice;
 class Texture2D;
 
@@ -52,6 +54,8 @@ struct RenderCommand {
     bool turned = false;
     bool clipped = false;
     Color4B color;
+    // COPY: the node whose drawing it is.
+    const Node* node = nullptr;
 };
 
 // Collects one frame of drawing from the scene graph and hands it to a device.
@@ -69,6 +73,15 @@ struct RenderCommand {
 // is drawn without blending; a primitive that a later opaque quad covers entirely is left out; a
 // large quad whose picture is mostly transparent is drawn clipped to where its picture shows.
 //
+// It draws only what changed: the frame's drawings are compared with those of the frame drawn
+// before (FrameDamage), and the device draws again only the rectangles where they differ, into the
+// picture it keeps; a frame that changes nothing is not drawn at all. What a later opaque drawing
+// covers is left out before the comparison, so it never counts as a change.
+//
+// A visit may also leave out the nodes drawn before the node whose drawing covered the whole frame
+// last time (Node::visit asks leavesOut and drawsNode); should that node no longer cover it,
+// endVisit says so and the frame is visited again, whole.
+//
 // Without a device (the null backend) endFrame draws nothing: the commands stay readable until the
 // next beginFrame.
 class Renderer {
@@ -80,8 +93,23 @@ public:
     void setCopyFastPath(bool enabled) { _copyFastPath = enabled; }
     bool isCopyFastPath() const { return _copyFastPath; }
 
-    void beginFrame(const GLView& view);
+    void beginFrame(const GLView& view, bool leaveOutCovered = false);
+    // Drops what is covered and notes which node covered the whole frame; false when a node left
+    // out may show after all, and the frame must be visited again.
+    bool endVisit();
+    // Finds what changed and has the device draw it.
     void endFrame();
+    // While a visit leaves out what is covered: a node drawn before the covering node and not
+    // holding it is not visited.
+    bool leavesOut(const Node* node) const;
+    // Called as a node draws itself: whether it draws, or is covered.
+    bool drawsNode(const Node* node);
+    // Nodes left out kept the transforms of an older frame: the visit computes them all again.
+    bool needsFreshTransforms() const { return _leftOut || _leftOutBefore; }
+    // The next frame is drawn whole (a new device, a new frame size, a picture lost).
+    void redrawWhole() { _damage.forget(); }
+    // The last frame changed pixels (and was drawn, with a device).
+    bool changedPixels() const { return !_damage.getRects().empty(); }
 
     void drawQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, const BlendFunc& blendFunc,
                   const Mat4& transform);
@@ -106,6 +134,8 @@ public:
     const std::vector<RenderCommand>& getCommands() const { return _commands; }
     const std::vector<WindowVertex>& getVertices() const { return _vertices; }
     const std::vector<int>& getIndices() const { return _indices; }
+    const std::vector<FrameItem>& getItems() const { return _items; }
+    const FrameDamage& getDamage() const { return _damage; }
     // Triangle batches and copies of the frame.
     size_t getDrawCallCount() const;
     const Size& getFrameSize() const { return _frameSize; }
@@ -125,26 +155,35 @@ private:
 
     // A primitive of a TRIANGLES command, for the pass that drops what is covered.
     struct Primitive {
+        const Node* node = nullptr;
         uint32_t command = 0;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
         // Window pixels it may touch, and those it surely paints opaquely (empty: none).
-        Rect bounds;
-        Rect cover;
+        PixelRect bounds;
+        PixelRect cover;
+        bool hidden = false;
     };
 
     bool mapCorners(const V3F_C4B_T2F* in, size_t count, const Mat4& transform, WindowVertex* out) const;
     Rect drawableArea() const;
+    // The pixels an upright opaque rectangle of triangles surely paints.
+    PixelRect coveredBy(const Rect& bounds) const;
     bool isVisible(const WindowVertex* vertices, size_t count) const;
     BlendMode blendFor(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend) const;
     bool tryCopy(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
     bool tryTrimmed(const WindowVertex (&corners)[4], Texture2D* texture, BlendMode blend);
     void appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
-                         size_t indexCount, Texture2D* texture, BlendMode blend, const Rect& cover);
+                         size_t indexCount, Texture2D* texture, BlendMode blend, const PixelRect& cover);
     void emitClip();
+    PixelRect framePixels() const;
     void dropHidden();
-    bool dropHiddenTriangles(size_t commandIndex, size_t& primitive, const Rect& area,
-                             std::vector<Rect>& covers);
+    bool dropHiddenTriangles(size_t commandIndex, size_t& primitive, const PixelRect& area,
+                             std::vector<PixelRect>& covers);
+    void collectItems();
+    uint64_t signatureOf(const RenderCommand& command, const PixelRect& clip) const;
+    uint64_t signatureOf(const RenderCommand& command, const Primitive& primitive,
+                         const PixelRect& clip) const;
 
     SDLRenderDevice* _device = nullptr;
     bool _copyFastPath = true;
@@ -157,7 +196,17 @@ private:
     // The clips below this depth keep drawing inside the design area; they are not popped.
     size_t _baseClipDepth = 0;
     std::vector<Primitive> _primitives;
+    std::vector<FrameItem> _items;
+    FrameDamage _damage;
     bool _frameCovered = false;
+    bool _visitEnded = false;
+    // The node whose drawing covered the whole frame last, and it with its ancestors.
+    const Node* _coverNode = nullptr;
+    std::vector<const Node*> _coverPath;
+    const Node* _drawingNode = nullptr;
+    bool _leavingOut = false;
+    bool _leftOut = false;
+    bool _leftOutBefore = false;
     QuadTrimmer _trimmer;
     // Scratch space of drawTriangles, kept between calls.
     std::vector<WindowVertex> _mappedVertices;

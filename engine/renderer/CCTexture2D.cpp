@@ -1,6 +1,7 @@
 #include "renderer/CCTexture2D.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
@@ -21,6 +22,8 @@ uint32_t straightARGB(unsigned r, unsigned g, unsigned b, unsigned a, bool premu
     }
     return a << 24 | r << 16 | g << 8 | b;
 }
+
+std::atomic<uint64_t> s_lastDrawingSerial{0};
 
 std::vector<uint32_t> straightPixels(const unsigned char* rgba, int width, int height, bool premultiplied) {
     std::vector<uint32_t> pixels(size_t(width) * height);
@@ -65,8 +68,13 @@ bool Texture2D::initWithRGBA(const unsigned char* rgba, int width, int height, b
     _pixelsHigh = height;
     _contentSizeInPixels = Size(static_cast<float>(width), static_cast<float>(height));
     _hasPremultipliedAlpha = premultiplied;
-    Node::markVisualChange();
+    changedLook();
     return true;
+}
+
+void Texture2D::changedLook() {
+    _drawingSerial = ++s_lastDrawingSerial;
+    Node::markVisualChange();
 }
 
 const std::vector<uint32_t>& Texture2D::getPixels() const {
@@ -97,14 +105,14 @@ void Texture2D::setAntiAliasTexParameters() {
     if (_antiAliased) return;
     _antiAliased = true;
     ++_parameterRevision;
-    Node::markVisualChange();
+    changedLook();
 }
 
 void Texture2D::setAliasTexParameters() {
     if (!_antiAliased) return;
     _antiAliased = false;
     ++_parameterRevision;
-    Node::markVisualChange();
+    changedLook();
 }
 
 NS_CC_END

@@ -62,9 +62,13 @@ public:
     const AlphaMap& getAlphaMap() const { return _alphaMap; }
     // Counts changes of the sampling mode, so the device can follow them.
     unsigned int getParameterRevision() const { return _parameterRevision; }
+    // Tells apart what textures draw: renewed when the pixels or the sampling change, and never
+    // the same for two textures, even for one made where another was freed.
+    uint64_t getDrawingSerial() const { return _drawingSerial; }
 
 private:
     bool initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied);
+    void changedLook();
 
     // Decoded again from _sourceFile when released; hence mutable.
     mutable std::vector<uint32_t> _pixels;
@@ -76,6 +80,7 @@ private:
     bool _hasPremultipliedAlpha = false;
     bool _antiAliased = true;
     unsigned int _parameterRevision = 0;
+    uint64_t _drawingSerial = 0;
     std::string _path;
 };
 

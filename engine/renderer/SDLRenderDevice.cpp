@@ -34,14 +34,19 @@ SDL_BlendMode sdlBlendMode(BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
+SDL_Rect sdlRect(const PixelRect& rect) {
+    return {rect.x0, rect.y0, rect.width(), rect.height()};
+}
+
 // Whole pixels: edges are rounded, so neighbouring rectangles meet without gaps.
 SDL_Rect pixelRect(const Rect& rect) {
-    const int x0 = static_cast<int>(std::lround(rect.getMinX()));
-    const int y0 = static_cast<int>(std::lround(rect.getMinY()));
-    const int x1 = static_cast<int>(std::lround(rect.getMaxX()));
-    const int y1 = static_cast<int>(std::lround(rect.getMaxY()));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return sdlRect(PixelRect::rounded(rect));
 }
+
+// Pictures are large and come and go (files decoded, copies scaled by SDL): from this size on each
+// gets memory of its own, given back when freed. Left to itself glibc raises the size after the
+// first such free, and later pictures stay resident in the heap.
+constexpr int kOwnMemoryFrom = 128 * 1024;
 
 // Below this a margin is uploaded with the rest: leaving it out would not pay.
 constexpr size_t kMinMarginBytes = 64 * 1024;
@@ -66,6 +71,32 @@ std::pair<int, int> keptExtent(const std::vector<uint32_t>& pixels, int width, i
     return {wide, high};
 }
 
+// Mesa's software rasterisers, which copy the window's buffer out on every swap and keep it.
+bool isMesaSoftwareGL() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGLRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGLRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string renderer = name;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+// Whether the window's buffer still holds a picture after two presents: a shade no fresh buffer
+// holds, filled once.
+bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_RenderPresent(renderer);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+        return false;
+    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x010203; });
+}
+
 } // namespace
 
 std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
@@ -74,23 +105,35 @@ std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
 }
 
 SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    static const bool picturesOwnMemory = mallopt(M_MMAP_THRESHOLD, kOwnMemoryFrom) == 1;
+    (void)picturesOwnMemory;
     SDL_RendererInfo info{};
     if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) {
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         _name = info.name ? info.name : "";
     }
+    _inWindow = _renderer && SDL_RenderGetWindow(_renderer) != nullptr;
+    // A GL window's buffer is undefined after a present, but for Mesa's software rasterisers,
+    // which copy it out.
+    _windowKeepsPicture = _inWindow && _name.rfind("opengl", 0) == 0 && isMesaSoftwareGL() &&
+                          keepsBufferAcrossPresents(_renderer);
     liveDevices().push_back(this);
 }
 
 SDLRenderDevice::~SDLRenderDevice() {
     auto& devices = liveDevices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
-    // Destroying the renderer destroys its textures too.
+    // Destroying the renderer destroys its textures (the kept picture too).
     if (_renderer) SDL_DestroyRenderer(_renderer);
 }
 
 void SDLRenderDevice::forgetTexture(const Texture2D* texture) {
     for (SDLRenderDevice* device : liveDevices()) {
+        std::erase_if(device->_prescaled, [texture](auto& entry) {
+            if (std::get<0>(entry.first) != texture) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
         auto it = device->_uploads.find(texture);
         if (it == device->_uploads.end()) continue;
         SDL_DestroyTexture(it->second.texture);
@@ -184,35 +227,141 @@ bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int uploaded) 
     return false;
 }
 
+bool SDLRenderDevice::clipsExactly(const RenderCommand& command, const PixelRect& clip,
+                                   const PixelRect& frame) const {
+    return !isPlainScaledCopy(command) || prescales(command, clip, frame);
+}
+
+bool SDLRenderDevice::isPlainScaledCopy(const RenderCommand& command) const {
+    // A mirrored or turned copy SDL scales whole into a picture of its own before clipping.
+    if (!_software || command.kind != RenderCommand::Kind::COPY || !command.texture || command.flipX ||
+        command.flipY || command.turned)
+        return false;
+    const PixelRect source = PixelRect::rounded(command.source);
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    return source.width() != destination.width() || source.height() != destination.height();
+}
+
+bool SDLRenderDevice::prescales(const RenderCommand& command, const PixelRect& clip,
+                                const PixelRect& frame) const {
+    if (!isPlainScaledCopy(command)) return false;
+    // One reaching past the frame SDL scales whole first too.
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    if (!frame.contains(destination)) return true;
+    // Cut by its own clip, the copy drawn whole is SDL's clipped scaling; with nearest sampling
+    // and no tint SDL blends while it scales.
+    const bool blendsWhileScaling = !command.texture->isAntiAliased() && command.blend == BlendMode::BLEND &&
+                                    command.color == Color4B::WHITE;
+    return clip.contains(destination) && !blendsWhileScaling;
+}
+
+SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& command, bool make) {
+    const PixelRect source = PixelRect::rounded(command.source);
+    const PixelRect destination = PixelRect::rounded(command.destination);
+    const PrescaleKey key{command.texture,     command.texture->getDrawingSerial(),
+                          source.x0,           source.y0,
+                          source.width(),      source.height(),
+                          destination.width(), destination.height()};
+    auto found = _prescaled.find(key);
+    if (found != _prescaled.end() || !make) return found == _prescaled.end() ? nullptr : &found->second;
+    SDL_Texture* picture = textureFor(command);
+    SDL_Texture* scaled =
+        picture ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    destination.width(), destination.height())
+                : nullptr;
+    if (!scaled) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, scaled);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect from = sdlRect(source);
+    SDL_RenderCopy(_renderer, picture, &from, nullptr);
+    SDL_SetRenderTarget(_renderer, target);
+    return &_prescaled.emplace(key, Prescaled{scaled, _framesDrawn}).first->second;
+}
+
+bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts) {
+    const PixelRect frame = framePixels(renderer);
+    for (const FrameItem& item : renderer.getItems()) {
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        if (!prescales(command, item.clip, frame)) continue;
+        // Scaled past the frame, SDL would make the picture again for every copy; inside it, only
+        // a copy cut by a part needs one, or else one kept already is used.
+        const PixelRect destination = PixelRect::rounded(command.destination);
+        const bool cut = std::any_of(parts.begin(), parts.end(), [&](const PixelRect& part) {
+            return part.intersects(item.bounds) && !part.contains(destination);
+        });
+        Prescaled* kept = prescaled(command, !frame.contains(destination) || cut);
+        if (kept) {
+            kept->lastUsed = _framesDrawn;
+        } else if (cut) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SDLRenderDevice::dropUnusedPrescaled() {
+    // Kept while drawn: a copy that changes size every frame would otherwise pile up pictures.
+    constexpr unsigned long kFramesKept = 2;
+    for (auto it = _prescaled.begin(); it != _prescaled.end();) {
+        if (it->second.lastUsed + kFramesKept < _framesDrawn) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _prescaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SDLRenderDevice::useKeptFrame(const Size& frame) {
+    const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
+    int keptWidth = 0, keptHeight = 0;
+    if (_keptFrame) SDL_QueryTexture(_keptFrame, nullptr, nullptr, &keptWidth, &keptHeight);
+    if (!_keptFrame || keptWidth != width || keptHeight != height) {
+        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+        _keptFrame =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        _keptCurrent = false;
+        if (_keptFrame) {
+            SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
+        }
+    }
+    if (!_keptFrame || SDL_SetRenderTarget(_renderer, _keptFrame) != 0) {
+        CCLOGERROR("renderer: cannot keep the picture between frames, drawing each whole: %s",
+                   SDL_GetError());
+        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+        _keptFrame = nullptr;
+        _keptFrameFailed = true;
+        return false;
+    }
+    return true;
+}
+
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    if (!renderer.isFrameCovered()) {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
+    ++_framesDrawn;
+    const FrameDamage& damage = renderer.getDamage();
+    // In a window a frame drawn whole goes straight to the window, as copying it there would cost
+    // as much again; parts go into the kept picture, which must then hold the whole frame first.
+    const bool keepsPicture = !_inWindow || _windowKeepsPicture;
+    _presentsKept =
+        !keepsPicture && !damage.isWhole() && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
+    const bool keptCurrent = keepsPicture || (_presentsKept && _keptCurrent);
+    const std::vector<PixelRect> whole{framePixels(renderer)};
+    const std::vector<PixelRect>& parts = damage.isWhole() || !keptCurrent ? whole : damage.getRects();
+    if (!prescaleCopiesIn(renderer, parts)) {
+        drawPart(renderer, whole.front(), !renderer.isFrameCovered());
+    } else {
+        for (const PixelRect& part : parts)
+            drawPart(renderer, part, &parts != &whole || !renderer.isFrameCovered());
     }
-    for (const RenderCommand& command : renderer.getCommands()) {
-        SDL_Texture* texture = nullptr;
-        if (command.texture) {
-            texture = textureFor(command);
-            if (!texture) continue;
-        }
-        switch (command.kind) {
-        case RenderCommand::Kind::CLIP:
-            setClip(command.clipped, command.destination);
-            break;
-        case RenderCommand::Kind::COPY:
-            if (texture) {
-                copy(texture, command);
-            } else {
-                fill(command);
-            }
-            break;
-        case RenderCommand::Kind::TRIANGLES:
-            drawTriangles(texture, command, renderer);
-            break;
-        }
-    }
+    _keptCurrent = _presentsKept;
+    dropUnusedPrescaled();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
     if (_pixelsReleased) {
         // Pictures are large: what they held would otherwise stay resident in the heap.
         malloc_trim(0);
@@ -220,12 +369,80 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     }
 }
 
-void SDLRenderDevice::setClip(bool clipped, const Rect& rect) {
-    if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+PixelRect SDLRenderDevice::framePixels(const Renderer& renderer) {
+    return PixelRect::rounded(Rect(Vec2::ZERO, renderer.getFrameSize()));
+}
+
+void SDLRenderDevice::drawPart(const Renderer& renderer, const PixelRect& part, bool cleared) {
+    setClip(part);
+    if (cleared) {
+        const SDL_Rect area = sdlRect(part);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(_renderer, &area);
+    }
+    PixelRect clip = part;
+    const PixelRect frame = framePixels(renderer);
+    const std::vector<FrameItem>& items = renderer.getItems();
+    for (size_t i = 0; i < items.size();) {
+        const FrameItem& item = items[i];
+        if (!item.bounds.intersects(part)) {
+            ++i;
+            continue;
+        }
+        if (item.clip.intersection(part) != clip) {
+            clip = item.clip.intersection(part);
+            setClip(clip);
+        }
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        if (command.kind == RenderCommand::Kind::COPY) {
+            drawCopy(command, item.clip, frame, renderer);
+            ++i;
+            continue;
+        }
+        // The command's primitives that touch the part, in one call.
+        _partIndices.clear();
+        for (; i < items.size() && items[i].command == item.command; ++i) {
+            if (!items[i].bounds.intersects(part)) continue;
+            const int* first = renderer.getIndices().data() + items[i].firstIndex;
+            _partIndices.insert(_partIndices.end(), first, first + items[i].indexCount);
+        }
+        draw(command, renderer, _partIndices.data(), static_cast<int>(_partIndices.size()));
+    }
+}
+
+void SDLRenderDevice::drawCopy(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
+                               const Renderer& renderer) {
+    Prescaled* kept = prescales(command, clip, frame) ? prescaled(command, false) : nullptr;
+    if (!kept) {
+        draw(command, renderer, nullptr, 0);
         return;
     }
-    const SDL_Rect pixels = pixelRect(rect);
+    const SDL_Rect destination = pixelRect(command.destination);
+    SDL_SetTextureBlendMode(kept->texture, sdlBlendMode(command.blend));
+    SDL_SetTextureColorMod(kept->texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(kept->texture, command.color.a);
+    SDL_RenderCopy(_renderer, kept->texture, nullptr, &destination);
+}
+
+void SDLRenderDevice::draw(const RenderCommand& command, const Renderer& renderer, const int* indices,
+                           int indexCount) {
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
+        texture = textureFor(command);
+        if (!texture) return;
+    }
+    if (command.kind == RenderCommand::Kind::TRIANGLES) {
+        drawTriangles(texture, command, renderer, indices, indexCount);
+    } else if (texture) {
+        copy(texture, command);
+    } else {
+        fill(command);
+    }
+}
+
+void SDLRenderDevice::setClip(const PixelRect& rect) {
+    const SDL_Rect pixels = sdlRect(rect);
     SDL_RenderSetClipRect(_renderer, &pixels);
 }
 
@@ -261,14 +478,12 @@ void SDLRenderDevice::fill(const RenderCommand& command) {
 }
 
 void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& command,
-                                    const Renderer& renderer) {
+                                    const Renderer& renderer, const int* indices, int indexCount) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     // Indices of a command count from its first vertex.
     const WindowVertex* vertices = renderer.getVertices().data() + command.firstVertex;
-    const int* indices = renderer.getIndices().data() + command.firstIndex;
-    int vertexCount = static_cast<int>(command.vertexCount),
-        indexCount = static_cast<int>(command.indexCount);
+    int vertexCount = static_cast<int>(command.vertexCount);
     if (texture) {
         // Before clipping: a frame's corners lie on whole texels, which map exactly.
         if (const WindowVertex* onUploaded = onUploadedTexels(vertices, vertexCount, command.texture)) {
@@ -301,17 +516,26 @@ void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& c
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
+    // The frame last drawn: in the kept picture, or still in the window's buffer until presented.
+    if (_presentsKept && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    rgba->resize(size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0)
-        return false;
+    bool read = SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0;
+    if (read) {
+        rgba->resize(size_t(w) * h * 4);
+        read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) == 0;
+    }
+    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!read) return false;
     *width = w;
     *height = h;
     return true;
 }
 
 void SDLRenderDevice::present() {
+    if (_presentsKept) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
+    }
     SDL_RenderPresent(_renderer);
 }
 

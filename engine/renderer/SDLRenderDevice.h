@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/ccTypes.h"
+#include "renderer/PixelRect.h"
 #include "renderer/TriangleClipper.h"
 
 struct SDL_Renderer;
@@ -20,6 +23,13 @@ struct RenderCommand;
 // Draws a Renderer's frame with an SDL renderer: accelerated in a window, software on a surface
 // when headless. Owns the SDL renderer and the SDL textures it uploads; a texture is uploaded the
 // first time it is drawn and dropped when the Texture2D goes.
+//
+// The picture is kept between frames, so a frame draws only the rectangles its renderer found
+// changed: headless the surface keeps it, and so does a window drawn by Mesa's software GL, whose
+// buffer survives a present (checked once). Other windows' buffers are not kept from one present
+// to the next: there the parts are drawn into a texture of the window's size holding the picture,
+// which the present copies to the window, and a frame that changes most of the picture is drawn
+// straight into the window instead. Should no such texture be had, every frame is drawn whole.
 //
 // Sheets are padded to powers of two: an empty right and bottom margin is not uploaded (one empty
 // texel is kept, so sampling at the edge still reads nothing); triangles get their texture
@@ -37,11 +47,15 @@ public:
     bool isSoftware() const { return _software; }
     const std::string& getName() const { return _name; }
 
-    // Clears to black, then runs the frame's commands.
+    // Draws again the rectangles the renderer found changed, each cleared to black first, or the
+    // whole frame.
     void drawFrame(const Renderer& renderer);
-    // What was drawn since the last present, as RGBA rows top to bottom.
+    // The frame last drawn, as RGBA rows top to bottom; in a window, before it is presented.
     bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const;
     void present();
+    // Drawn cut by a clip (its own clip in force), the command changes the very pixels it changes
+    // drawn whole.
+    bool clipsExactly(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame) const;
 
     // Texels held for the texture (width, height); zero when it was not uploaded.
     std::pair<int, int> uploadedSize(const Texture2D* texture) const;
@@ -50,6 +64,13 @@ public:
     static void forgetTexture(const Texture2D* texture);
 
 private:
+    // A copy's picture scaled to its destination's size: the texture, its source and that size.
+    using PrescaleKey = std::tuple<const Texture2D*, uint64_t, int, int, int, int, int, int>;
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        unsigned long lastUsed = 0;
+    };
+
     struct Upload {
         SDL_Texture* texture = nullptr;
         unsigned int parameterRevision = 0;
@@ -66,15 +87,47 @@ private:
     // given exactly.
     const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture);
     static bool onUploadedAxis(float* coordinate, int size, int uploaded);
-    void setClip(bool clipped, const Rect& rect);
+    // Draws into the kept picture from here on; false when none can be had.
+    bool useKeptFrame(const Size& frame);
+    static PixelRect framePixels(const Renderer& renderer);
+    // Draws the drawings that touch a part of the frame, cut to it; cleared to black first.
+    void drawPart(const Renderer& renderer, const PixelRect& part, bool cleared);
+    // SDL's software renderer scales a plain copy (not mirrored, not turned) inside the frame
+    // after clipping it, which moves its samples. Such a copy is drawn from a picture scaled whole
+    // beforehand, copied unscaled, where SDL's own scaling gives the same pixels (it too scales
+    // before blending, but for nearest sampling blended without tint): then it clips exactly.
+    // Scaled past the frame, SDL itself scales it whole first, for every copy: there the picture
+    // kept saves the scaling.
+    bool isPlainScaledCopy(const RenderCommand& command) const;
+    bool prescales(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame) const;
+    // Scales the copies the parts to draw need; false when one cannot be had.
+    bool prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts);
+    Prescaled* prescaled(const RenderCommand& command, bool make);
+    void dropUnusedPrescaled();
+    void drawCopy(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
+                  const Renderer& renderer);
+    void draw(const RenderCommand& command, const Renderer& renderer, const int* indices, int indexCount);
+    void setClip(const PixelRect& rect);
     void copy(SDL_Texture* texture, const RenderCommand& command);
     void fill(const RenderCommand& command);
-    void drawTriangles(SDL_Texture* texture, const RenderCommand& command, const Renderer& renderer);
+    void drawTriangles(SDL_Texture* texture, const RenderCommand& command, const Renderer& renderer,
+                       const int* indices, int indexCount);
 
     static std::vector<SDLRenderDevice*>& liveDevices();
 
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
+    bool _inWindow = false;
+    bool _windowKeepsPicture = false;
+    // In a window: the picture kept between frames, and whether one can be had at all.
+    SDL_Texture* _keptFrame = nullptr;
+    bool _keptFrameFailed = false;
+    // The kept picture holds the last frame; that frame is presented from it.
+    bool _keptCurrent = false;
+    bool _presentsKept = false;
+    std::vector<int> _partIndices;
+    std::map<PrescaleKey, Prescaled> _prescaled;
+    unsigned long _framesDrawn = 0;
     std::string _name;
     std::unordered_map<const Texture2D*, Upload> _uploads;
     TriangleClipper _clipper;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <thread>
 
 #include "engine_fixture.h"
 
@@ -171,4 +175,51 @@ TEST(Application, OpensOnlyWebAndMailAddresses) {
     });
     EXPECT_TRUE(app.openURL("https://example.org/terms"));
     EXPECT_EQ(opened, "https://example.org/terms");
+}
+
+// In real time a still game sleeps: it wakes for its timer, for the frame its hook asks for, and at
+// its end, instead of running a frame every 1/60 s.
+TEST(Application, InRealTimeAStillGameSleepsUntilSomethingIsDue) {
+    TestApp app;
+    Application::RunOptions options;
+    options.maxSeconds = 1.5;
+    app.setRunOptions(options);
+    int fired = 0;
+    std::vector<double> frames;
+    app.setFrameHook([&](long frame, double seconds) {
+        if (frame == 0) app.scene->scheduleOnce([&](float) { ++fired; }, 0.3f, "timer");
+        frames.push_back(seconds);
+        return seconds < 0.45 ? 0.45 : std::numeric_limits<double>::infinity();
+    });
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(fired, 1);
+    EXPECT_LE(frames.size(), 10u) << "a frame every 1/60 s would make 90";
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](double s) { return s >= 0.45 && s < 1.0; }))
+        << "the hook's frame comes when it asked, not at the end";
+    EXPECT_GE(app.getGameSecondsRun(), 1.5);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// A sleeping view wakes when another thread hands over work: headless and in a window.
+TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Director* director = Director::getInstance();
+        GLView* view = window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
+                              : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+        ASSERT_NE(view, nullptr);
+        director->setOpenGLView(view);
+        // The game's scheduler, and the platform's, which runs also under a paused game.
+        for (Scheduler* scheduler : {director->getScheduler(), director->getPlatformScheduler()}) {
+            const auto start = std::chrono::steady_clock::now();
+            std::thread worker([scheduler] { scheduler->performFunctionInCocosThread([] {}); });
+            view->waitForEvents(start + std::chrono::seconds(60));
+            worker.join();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+            director->mainLoop();
+        }
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }

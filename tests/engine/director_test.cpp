@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine_fixture.h"
 
 USING_NS_CC;
@@ -136,4 +138,50 @@ TEST_F(DirectorTest, EndingOnAFrameWithAGivenStepLeavesTheOldDirectorAlone) {
     director->mainLoop(kStep);
     startDirector(cocos2d::Size(480, 800));
     EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, IdleTimeLastsWhileNothingMovesUntilTheNextTimer) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    Scene* scene = runScene();
+    EXPECT_EQ(director->getIdleTime(), kNever);
+    scene->scheduleOnce([](float) {}, 2.0f, "later");
+    runFrames(2);
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 2.0f - kStep);
+
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "an action moves every frame";
+    director->pause();
+    EXPECT_EQ(director->getIdleTime(), kNever) << "a paused game waits for input";
+    director->resume();
+    node->stopAllActions();
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 2.0f - kStep);
+    director->replaceScene(Scene::create());
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "a scene to switch to";
+}
+
+// Under a full-screen ad the game is paused and stopped, but the platform's windows and timers (the
+// ad's answers) go on: the loop must still wake for them.
+TEST_F(DirectorTest, APausedAndStoppedGameWakesForThePlatformsTimersAndActions) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    Scene* scene = runScene();
+    scene->scheduleOnce([](float) {}, 0.2f, "game");
+    int platformTarget = 0;
+    director->getPlatformScheduler()->schedule([](float) {}, &platformTarget, 0.0f, 0, 1.0f, false, "answer");
+    runFrames(1);
+    director->pause();
+    director->stopAnimation();
+    EXPECT_FLOAT_EQ(director->getIdleTime(), 1.0f) << "the game's timer waits, the platform's does not";
+
+    Node* window = Node::create();
+    window->setActionManager(director->getPlatformActionManager());
+    scene->addChild(window);
+    window->runAction(FadeIn::create(0.3f));
+    EXPECT_EQ(director->getIdleTime(), 0.0f) << "the platform's window moves";
+    window->stopAllActions();
+    director->getPlatformScheduler()->unscheduleAllForTarget(&platformTarget);
+    EXPECT_EQ(director->getIdleTime(), kNever);
+    director->resume();
+    director->startAnimation();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cocos2d.h"
@@ -261,4 +262,242 @@ TEST_F(DrawingLessTest, NothingIsDrawnInTheBarsAboveAndBelowTheDesignArea) {
 
 TEST_F(DrawingLessTest, APortraitDesignIsPillarboxedInALandscapeWindow) {
     expectBarsUntouched(Size(1280, 720), Size(480, 853.3333f), Vec2(300, 360), Vec2(640, 360));
+}
+
+namespace {
+
+// A scene that keeps changing a little: a background reaching past the frame, a turning light, a
+// sprite crossing a scaled panel drawn with nearest sampling, a clipped strip, a fading and tinted
+// sprite, sprites swapping places in the drawing order, one coming and going, and one whose
+// picture is made anew from time to time. Frame f changes what f gives it.
+class Changing {
+public:
+    explicit Changing(Scene* scene) {
+        auto solid = [](int, int) { return 255; };
+        auto disc = [](int x, int y) { return (x - 24) * (x - 24) + (y - 24) * (y - 24) < 500 ? 230 : 0; };
+        auto rays = [](int x, int y) { return (x / 8 + y / 8) % 2 ? 140 : 0; };
+        _background =
+            add(scene, texture("bg", picture(120, 210, Color3B(30, 60, 90), solid)), Vec2(240, 420));
+        _background->setScale(4.2f);
+        _light = add(scene, texture("rays", picture(96, 96, Color3B(250, 230, 120), rays)), Vec2(240, 430));
+        _light->setScale(3.0f);
+        Texture2D* panel =
+            texture("panel", picture(50, 30, Color3B(200, 90, 60), [](int x, int) { return 120 + x; }));
+        panel->setAliasTexParameters();
+        add(scene, panel, Vec2(240, 200))->setScale(2.3f);
+        _runner = add(scene, texture("disc", picture(48, 48, Color3B(90, 220, 120), disc)), Vec2(40, 210));
+        _runner->setScale(1.5f);
+        auto* strip = ClippingNode::create(LayerColor::create(Color4B::WHITE, 300, 60));
+        strip->setPosition(90, 600);
+        scene->addChild(strip);
+        _clipped = add(strip, texture("disc", nullptr), Vec2(0, 30));
+        _faded = add(scene, texture("disc", nullptr), Vec2(380, 700));
+        _pair[0] = add(scene, texture("panel", nullptr), Vec2(100, 760));
+        _pair[1] = add(scene, texture("disc", nullptr), Vec2(120, 770));
+        _coming = add(scene, texture("disc", nullptr), Vec2(420, 120));
+        _remade = add(scene, texture("disc", nullptr), Vec2(60, 420));
+        remake(0);
+        _scene = scene;
+    }
+
+    void frame(int f) {
+        _runner->setPositionX(40.0f + 7.3f * static_cast<float>(f));
+        _clipped->setPositionX(-40.0f + 11.0f * static_cast<float>(f % 40));
+        if (f % 3 == 0) _faded->setOpacity(static_cast<GLubyte>(255 - (f * 9) % 200));
+        if (f % 5 == 0) _faded->setColor(Color3B(255, static_cast<GLubyte>(100 + f * 3 % 150), 200));
+        if (f % 7 == 0) _pair[f % 14 == 0]->setLocalZOrder(f);
+        if (f % 9 == 0) _coming->setVisible(!_coming->isVisible());
+        if (f % 11 == 0) remake(f);
+        // The light turns for a while, then stays; the background moves once.
+        if (f < 12) _light->setRotation(7.0f * static_cast<float>(f));
+        if (f == 30) _background->setPositionY(421);
+    }
+
+private:
+    static Sprite* add(Node* parent, Texture2D* texture, const Vec2& position) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(position);
+        parent->addChild(sprite);
+        return sprite;
+    }
+
+    static Texture2D* texture(const std::string& key, Image* image) {
+        return image ? ::texture(key, image)
+                     : Director::getInstance()->getTextureCache()->getTextureForKey(key);
+    }
+
+    // A picture made anew in place of the old one, as a label makes its text: the old one goes
+    // first, so the new one may well take its memory.
+    void remake(int f) {
+        _remade->setTexture(static_cast<Texture2D*>(nullptr));
+        const Image* image = picture(40, 40, Color3B(static_cast<GLubyte>(f * 20 % 255), 40, 200),
+                                     [f](int x, int y) { return (x + y + f) % 3 ? 255 : 60; });
+        auto* fresh = new Texture2D();
+        fresh->initWithData(image->getData(), image->getDataLen(), Texture2D::PixelFormat::RGBA8888, 40, 40,
+                            Size::ZERO);
+        _remade->setTexture(fresh);
+        _remade->setTextureRect(Rect(0, 0, 40, 40));
+        fresh->release();
+    }
+
+    Scene* _scene = nullptr;
+    Sprite* _background = nullptr;
+    Sprite* _light = nullptr;
+    Sprite* _runner = nullptr;
+    Sprite* _clipped = nullptr;
+    Sprite* _faded = nullptr;
+    Sprite* _pair[2] = {};
+    Sprite* _coming = nullptr;
+    Sprite* _remade = nullptr;
+};
+
+} // namespace
+
+// The covered part of a scene, a turning light under an opaque picture that reaches past the
+// frame, is not drawn, and its turning draws no frame; once the cover lets it show, it does.
+TEST_F(DrawingLessTest, WhatAnOpaquePictureCoversNeitherDrawsNorChangesTheFrame) {
+    useView(Size(540, 960), Size(480, 853.3333f));
+    Scene* scene = runScene();
+    Texture2D* rays = texture("rays", picture(96, 96, Color3B(250, 230, 120),
+                                              [](int x, int y) { return (x / 8 + y / 8) % 2 ? 140 : 0; }));
+    Sprite* light = sprite(rays, Vec2(240, 430), 12.0f);
+    scene->addChild(light);
+    Sprite* cover =
+        sprite(texture("cover", picture(120, 220, Color3B(20, 40, 60), [](int, int) { return 255; })),
+               Vec2(240, 421), 4.0f);
+    scene->addChild(cover);
+    director->mainLoop();
+    const unsigned long drawn = view->getFramesDrawn();
+    for (int f = 1; f <= 20; ++f) {
+        light->setRotation(3.0f * static_cast<float>(f));
+        director->mainLoop();
+    }
+    EXPECT_EQ(view->getFramesDrawn(), drawn);
+    EXPECT_TRUE(drawsOf(rays).empty());
+    EXPECT_TRUE(renderer()->isFrameCovered());
+
+    cover->setOpacity(200);
+    director->mainLoop();
+    light->setRotation(90.0f);
+    director->mainLoop();
+    EXPECT_EQ(view->getFramesDrawn(), drawn + 2);
+    EXPECT_FALSE(drawsOf(rays).empty());
+}
+
+namespace {
+
+// The colours of RGBA pixels: a window's own buffer keeps no alpha.
+std::vector<unsigned char> colours(const std::vector<unsigned char>& rgba) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
+    return rgb;
+}
+
+} // namespace
+
+// Frame after frame only the rectangles that changed are drawn again, into the picture kept, and
+// the picture is the very one a whole redraw gives: headless, and in a window, where the picture
+// is kept in a texture (SDL's software renderer in a window).
+TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        view = window ? GLViewImpl::create("Kelvor") : GLViewImpl::createHeadless("Kelvor", Size(540, 960));
+        ASSERT_NE(view, nullptr) << "SDL_VIDEODRIVER=dummy gives a window without a display";
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(480, 853.3333f, ResolutionPolicy::SHOW_ALL);
+        Scene* scene = Scene::create();
+        window ? director->replaceScene(scene) : director->runWithScene(scene);
+        Changing changing(scene);
+        director->mainLoop();
+        int partial = 0, still = 0;
+        const long frameArea = 540L * 960L;
+        for (int f = 1; f <= 60; ++f) {
+            changing.frame(f);
+            const unsigned long drawnBefore = view->getFramesDrawn();
+            director->mainLoop();
+            const FrameDamage& damage = renderer()->getDamage();
+            long changed = 0;
+            for (const PixelRect& rect : damage.getRects())
+                changed += rect.area();
+            partial += !damage.isWhole() && changed > 0 && changed < frameArea / 3;
+            still += view->getFramesDrawn() == drawnBefore;
+            const std::vector<unsigned char> kept = colours(framePixels());
+            view->setNeedsRedraw();
+            view->renderScene(scene, renderer());
+            ASSERT_EQ(kept, colours(framePixels())) << "frame " << f;
+        }
+        EXPECT_GE(partial, 40) << "most frames change a small part";
+        EXPECT_EQ(still, 0) << "every frame changes something";
+    }
+}
+
+TEST(FrameDamage, FindsWhatChangedInDisjointRectangles) {
+    const PixelRect frame{0, 0, 400, 400};
+    auto item = [](uint64_t signature, PixelRect bounds, bool keepWhole = false) {
+        FrameItem i;
+        i.signature = signature;
+        i.bounds = bounds;
+        i.keepWhole = keepWhole;
+        return i;
+    };
+    const FrameItem background = item(1, frame), a = item(2, {10, 10, 50, 50}), b = item(3, {30, 30, 90, 90}),
+                    far = item(4, {300, 300, 320, 320}), aMoved = item(5, {200, 10, 240, 50}),
+                    panel = item(6, {100, 100, 300, 200}, true);
+    struct Case {
+        const char* what;
+        std::vector<FrameItem> before, after;
+        std::vector<PixelRect> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", {background, a, b}, {background, a, b}, {}},
+        {"a drawing moves: where it was and where it is",
+         {background, a, far},
+         {background, aMoved, far},
+         {{10, 10, 50, 50}, {200, 10, 240, 50}}},
+        // The one found out of order is drawn again, with whatever lies under and over it there.
+        {"two overlapping drawings swap places", {background, a, b}, {background, b, a}, {{10, 10, 50, 50}}},
+        {"two apart swap places", {background, a, far}, {background, far, a}, {{10, 10, 50, 50}}},
+        {"one goes", {background, a, b, far}, {background, a, far}, {{30, 30, 90, 90}}},
+        {"a drawing that must not be cut is drawn whole",
+         {background, panel},
+         {background, panel, far},
+         {{300, 300, 320, 320}}},
+        {"cut, it is",
+         {background, panel},
+         {background, item(7, {280, 150, 320, 170}), panel},
+         {{100, 100, 320, 200}}},
+        {"the background changes: all of it", {background, a}, {item(8, frame), a}, {frame}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameDamage damage;
+        damage.update(c.before, frame);
+        EXPECT_TRUE(damage.isWhole()) << "the first frame is drawn whole";
+        damage.update(c.after, frame);
+        std::vector<PixelRect> rects = damage.getRects();
+        auto byCorner = [](const PixelRect& l, const PixelRect& r) {
+            return std::tie(l.y0, l.x0) < std::tie(r.y0, r.x0);
+        };
+        std::sort(rects.begin(), rects.end(), byCorner);
+        EXPECT_EQ(rects, c.expected);
+    }
+
+    // Many scattered changes: few rectangles, still disjoint.
+    std::vector<FrameItem> before{background}, after{background};
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i * 37) % 380, y = (i * 61) % 380;
+        before.push_back(item(100 + i, {x, y, x + 12, y + 12}));
+        after.push_back(item(200 + i, {x + 3, y, x + 15, y + 12}));
+    }
+    FrameDamage damage;
+    damage.update(before, frame);
+    damage.update(after, frame);
+    const std::vector<PixelRect>& rects = damage.getRects();
+    EXPECT_LE(rects.size(), 12u);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[i].intersects(rects[j]));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -254,12 +255,22 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgain) {
     ring->getTexture()->setAliasTexParameters();
     director->mainLoop();
     EXPECT_EQ(view->getFramesDrawn(), drawn + 2);
+    // A capture draws its frame, the same picture.
+    const std::vector<unsigned char> shown = framePixels();
+    const std::string path = (std::filesystem::temp_directory_path() / "kelvor-capture.png").string();
     bool captured = false;
-    utils::captureScreen([&](bool ok, const std::string&) { captured = ok; },
-                         (std::filesystem::temp_directory_path() / "kelvor-capture.png").string());
+    utils::captureScreen([&](bool ok, const std::string&) { captured = ok; }, path);
     director->mainLoop();
     EXPECT_TRUE(captured);
     EXPECT_EQ(view->getFramesDrawn(), drawn + 3);
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(path));
+    ASSERT_EQ(saved.getDataLen(), static_cast<ssize_t>(shown.size()));
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); i += 4)
+        differing += !std::equal(&shown[i], &shown[i + 3], saved.getData() + i);
+    EXPECT_EQ(differing, 0u);
+    std::filesystem::remove(path);
 }
 
 namespace {

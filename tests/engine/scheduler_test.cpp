@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "cocos2d.h"
@@ -208,4 +209,44 @@ TEST(Scheduler, FunctionsFromOtherThreadsRunOnTheUpdatingThreadInOrder) {
         EXPECT_EQ(ran[static_cast<size_t>(i)], i);
     for (auto id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(Scheduler, TellsHowLongNothingIsDueAndWakesForWorkFromOtherThreads) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    struct Ticker {
+        void update(float) {}
+    } besides, other;
+    Scheduler scheduler;
+    EXPECT_EQ(scheduler.getTimeToNextCall(&besides), kNever);
+    scheduler.schedule([](float) {}, &target, 0.5f, CC_REPEAT_FOREVER, 0.0f, false, "tick");
+    EXPECT_EQ(scheduler.getTimeToNextCall(&besides), 0.0f) << "the next frame starts its clock";
+    scheduler.update(kDt);
+    scheduler.update(0.2f);
+    EXPECT_FLOAT_EQ(scheduler.getTimeToNextCall(&besides), 0.3f);
+    scheduler.setTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(scheduler.getTimeToNextCall(&besides), 0.6f) << "game time runs at half speed";
+    scheduler.setTimeScale(1.0f);
+    scheduler.pauseTarget(&target);
+    EXPECT_EQ(scheduler.getTimeToNextCall(&besides), kNever);
+    scheduler.resumeTarget(&target);
+    scheduler.scheduleUpdate(&besides, 0, false);
+    EXPECT_FLOAT_EQ(scheduler.getTimeToNextCall(&besides), 0.3f) << "the update set aside";
+    scheduler.scheduleUpdate(&other, 0, false);
+    EXPECT_EQ(scheduler.getTimeToNextCall(&besides), 0.0f);
+    scheduler.unscheduleUpdate(&other);
+
+    // The first work queued after an update wakes the sleeper, once; the work makes the next frame due.
+    int wakeUps = 0;
+    scheduler.setWakeUp([&] { ++wakeUps; });
+    std::thread worker([&] {
+        scheduler.performFunctionInCocosThread([] {});
+        scheduler.performFunctionInCocosThread([] {});
+    });
+    worker.join();
+    EXPECT_EQ(wakeUps, 1);
+    EXPECT_EQ(scheduler.getTimeToNextCall(&besides), 0.0f);
+    scheduler.update(kDt);
+    scheduler.performFunctionInCocosThread([] {});
+    EXPECT_EQ(wakeUps, 2);
+    scheduler.setWakeUp(nullptr);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "dialogs/widgets/ScoreLabel.h"
 #include "screens/bars/GoldBarSprite.h"
 #include "screens/bars/bars_fixture.h"
@@ -92,6 +94,19 @@ TEST_F(ScoreLabelTest, StoppedLabelHoldsItsValue) {
     label->startCounting();
     step();
     EXPECT_GT(label->getShownValue(), held);
+}
+
+TEST_F(ScoreLabelTest, ALabelAtItsValueAsksForNoFrames) {
+    ScoreLabel* label = labelAt(0);
+    label->setValue(40, true);
+    label->startCounting();
+    countOut(label);
+    step();
+    EXPECT_EQ(director->getIdleTime(), std::numeric_limits<float>::infinity());
+    label->setValue(80, true);
+    EXPECT_EQ(director->getIdleTime(), 0.0f);
+    countOut(label);
+    EXPECT_EQ(label->getShownValue(), 80);
 }
 
 TEST_F(ScoreLabelTest, GoldFlyLastsItsSequenceAndRemovesTheCoin) {
