@@ -268,25 +268,25 @@ def prepared_saves(build, work, names):
 def reference(build, screen, work, data, saves, recording):
     """Records the screen's frame headless and returns the thumbnails of the screen and of the one
     before it, as the new build draws them headless."""
-    spec = SCREENS[screen]
+    plan = SCREENS[screen]
     pictures = [os.path.join(work, f"{screen}-{kind}.png") for kind in ("screen", "before")]
-    seconds = max(spec["record"], spec["check"]) + 0.5
+    seconds = max(plan["record"], plan["check"]) + 0.5
     command = kelvor_command(build, screen, work, data, seconds, True, saves,
-                             [(spec["check"], pictures[0]), (spec["previous"], pictures[1])], recording)
+                             [(plan["check"], pictures[0]), (plan["previous"], pictures[1])], recording)
     subprocess.run(command, check=True, capture_output=True, env=environment(False))
     return tuple(thumbnail(path) for path in pictures)
 
 
 def measure_screen(program, screen, mode, work, data, saves, expected, cpus, failed_dir):
     """Measures one run of a build on a screen, trying again when it does not reach the screen."""
-    spec, window = SCREENS[screen], mode == "window"
+    plan, window = SCREENS[screen], mode == "window"
     shot = os.path.join(work, "shot.png")
     for attempt in range(1, TRIES + 1):
         if os.path.exists(shot):
             os.remove(shot)
         delay = WINDOW_DELAY if window else 0.0
-        command = cpus + kelvor_command(program, screen, work, data, spec["record"] + RUN_AFTER_RECORD + delay,
-                                        not window, saves, [(spec["check"] + delay, shot)], delay=delay)
+        command = cpus + kelvor_command(program, screen, work, data, plan["record"] + RUN_AFTER_RECORD + delay,
+                                        not window, saves, [(plan["check"] + delay, shot)], delay=delay)
         what = f"the {mode} run of '{screen}' by {program}"
         try:
             return measure(command, "kelvor", window, shot, expected, what)
@@ -326,14 +326,14 @@ def main():
         for mode in args.modes.split(","):
             window = mode == "window"
             for screen in names:
-                spec = SCREENS[screen]
-                if mode not in spec.get("modes", ("headless", "window")):
+                plan = SCREENS[screen]
+                if mode not in plan.get("modes", ("headless", "window")):
                     continue
                 recording = os.path.join(work, f"{mode}-{screen}")
                 expected = reference(build, screen, work, data, saves, recording)
-                seconds = spec["record"] + RUN_AFTER_RECORD - spec["check"]
-                extras = [("replay", [replay, recording], "quad_replay")] if spec.get("replay", True) else []
-                if spec.get("floor"):
+                seconds = plan["record"] + RUN_AFTER_RECORD - plan["check"]
+                extras = [("replay", [replay, recording], "quad_replay")] if plan.get("replay", True) else []
+                if plan.get("floor"):
                     extras.append(("floor", [floor], "spin_floor"))
                 results = {name: [] for name, _ in builds}
                 results.update({name: [] for name, _, _ in extras})
