@@ -7,6 +7,7 @@
 #include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/PlayOn.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr const char* kSheet = "Game/AlertLayer.plist";
 constexpr const char* kTexture = "Game/AlertLayer.pvr.ccz";
 constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kEvent = "PlayOn";
 constexpr float kEntrance = 0.4f;
 constexpr float kExitFade = 0.25f;
 constexpr float kExitShrink = 0.3f;
@@ -140,7 +140,7 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     addChild(_content, 0);
 
     buildPanel();
-    EventLog::logEventLabel(kEvent, "Display");
+    EventLog::logEventLabel(PlayOn::kEvent, "Display");
 
     ModalFrame::swallowTouches(this);
     return true;
@@ -292,7 +292,7 @@ void AlertLayer::showVideoButton() {
     _menu->addChild(_videoButton);
     if (!_videoDisplayLogged) {
         _videoDisplayLogged = true;
-        EventLog::logEventLabel(kEvent, "Video_Display");
+        EventLog::logEventLabel(PlayOn::kEvent, "Video_Display");
     }
     if (_videoLoading) {
         _videoLoading->removeFromParent();
@@ -441,7 +441,7 @@ void AlertLayer::endGame() {
 
 void AlertLayer::onPlayOnAction(Ref*) {
     if (!_delegate) return;
-    EventLog::logEventLabel(kEvent, "Gold_Press");
+    EventLog::logEventLabel(PlayOn::kEvent, "Gold_Press");
     GameSound::getInstance()->playEffect(kSoundButton);
     _delegate->alertLayerPlayOnWithGoldAction(_menu->convertToWorldSpace(_playOnButton->getPosition()));
 }
@@ -457,7 +457,7 @@ void AlertLayer::onVideoAction(Ref*) {
     showVideoLoading();
     if (!_videoPressLogged) {
         _videoPressLogged = true;
-        EventLog::logEventLabel(kEvent, "Video_Press");
+        EventLog::logEventLabel(PlayOn::kEvent, "Video_Press");
     }
 }
 
@@ -466,16 +466,14 @@ void AlertLayer::onVideoDidShow() {
 }
 
 // Only the video this dialog started plays on; one the store above it started pays the store. The
-// screen hears of the play-on at once, so that a run ending now keeps it; it leaves the dialog up
-// for its moment before it plays the stage again.
+// play-on is the player's at once, so that a run ending now keeps it; the screen leaves the dialog
+// up for its moment before it shows the stage played again.
 void AlertLayer::onVideoCompleted() {
     if (_frame.isBusy() || _videoState != kVideoStarted) return;
     _videoState = kVideoRewarded;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
-    if (_game) _game->setDidUseVideoPlayOn(true);
-    EventLog::logEventLabel(kEvent, "Video_Completed");
-    EventLog::logEvent("Video_PlayOnCompleted");
+    if (_game) PlayOn::withVideo(*_game);
     if (_delegate) _delegate->alertLayerPlayOnWithVideoAction();
 }
 

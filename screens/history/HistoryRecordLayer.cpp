@@ -15,6 +15,7 @@
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
+#include "game/records/PlayOn.h"
 #include "game/records/QVGameUser.h"
 #include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
@@ -333,7 +334,7 @@ void HistoryRecordLayer::startChallenge(QVGameData* record) {
     record->setReplayOfRawScore(record->getScore());
     record->replayStage(gameUser() ? gameUser()->getDdaTier() : 1);
     gameUser()->setCurrentGame(record);
-    gameUser()->setDidPlayOnGame(false);
+    PlayOn::makeNextFree(*gameUser());
     gameUser()->closeOtherHistoryGames();
     playRecord();
 }

@@ -11,6 +11,7 @@
 #include "game/layout/ScreenGoldBars.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/PlayOn.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -174,7 +175,7 @@ void MainMenuLayer::startNewGame() {
     QVGameData* game = QVGameData::create();
     if (player) {
         player->resetDifficultyState();
-        player->setDidPlayOnGame(false);
+        PlayOn::makeNextFree(*player);
     }
     game->generateBoard(player ? player->getDdaTier() : 1, game->getStage(), 0);
     if (player) player->setCurrentGame(game);

@@ -141,7 +141,8 @@ public:
 
     // Stage flow.
     virtual void showStageStart();
-    void replayStageWithNewBoard(int goldPrice, bool pay);
+    // The stage the records play again, on a new board.
+    void replayStageWithNewBoard();
     void alertLayerGotoNextGameAction() override;
     void alertLayerGameOverAction() override;
     // Play on: free the first time since the game began or the last cleared stage, then for gold;
@@ -255,7 +256,6 @@ private:
     void showRateUs();
     void showGameOverAlert();
     void dismissGameOverAlert();
-    void replayStageInRecords(int goldPrice, bool pay);
     // The board, score and stage of a stage played again, and its banner.
     void showReplayedStage();
     void addPlayOnBonus(const cocos2d::Vec2& from);

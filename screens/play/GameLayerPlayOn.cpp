@@ -1,19 +1,14 @@
-#include <algorithm>
-#include <string>
-
 #include "game/actions/RunAfter.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
-#include "game/records/QVGameUser.h"
+#include "game/records/PlayOn.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/play/GameLayer.h"
-#include "services/analytics/EventLog.h"
 
 USING_NS_CC;
 
 namespace {
 
-constexpr int kLastCountedPlayOn = 11;
 constexpr float kNoTopBarBonusTime = 1.0f;
 constexpr float kVideoPlayOnShownAfter = 0.5f;
 
@@ -22,22 +17,15 @@ constexpr float kVideoPlayOnShownAfter = 0.5f;
 // A play-on answers a lost stage once: a second answer to the same dialog finds the stage
 // already playing again and charges nothing.
 void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
-    QVGameUser* player = gameUser();
-    if (!_game || !player || !_game->isGameOver()) return;
+    if (!_game || !gameUser() || !_game->isGameOver()) return;
     const int price = _game->getPlayOnPrice();
-    if (player->getGold() < price && player->getDidPlayOnGame()) {
+    if (!PlayOn::canPayWithGold(price)) {
         buyToolsLayerGetGoldAction();
         return;
     }
-    if (player->getDidPlayOnGame()) {
-        _game->addPlayOnNum(1);
-        const int counted = std::min(_game->getPlayOnNum(), kLastCountedPlayOn);
-        EventLog::logEvent(("PlayOn" + std::to_string(counted)).c_str());
-        EventLog::logEventLabel("PlayOn", "Gold_Success");
-    }
+    PlayOn::withGold(*_game, price);
     _game->setPlayingOn(true);
-    replayStageWithNewBoard(price, true);
-    player->setDidPlayOnGame(true);
+    replayStageWithNewBoard();
     dismissGameOverAlert();
     if (_topInfoLayer) _topInfoLayer->refreshGold();
     addPlayOnBonus(from);
@@ -64,12 +52,11 @@ void GameLayer::addPlayOnBonus(const Vec2& from) {
     });
 }
 
-// The play-on is the player's the moment the video ends: the game is the stage played again from
-// then on, also for a run that ends while the dialog still stands. The dialog and the new board
-// follow half a second later.
+// The dialog has played the stage on the moment the video ended, also for a run that ends while
+// it still stands. It goes and the new board follows half a second later.
 void GameLayer::alertLayerPlayOnWithVideoAction() {
     if (!_game) return;
-    replayStageInRecords(0, false);
+    zeroStageStatistics();
     runAfter(this, kVideoPlayOnShownAfter, [this] {
         dismissGameOverAlert();
         showReplayedStage();

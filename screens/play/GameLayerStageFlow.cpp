@@ -6,10 +6,9 @@
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
-#include "game/records/GoldSources.h"
+#include "game/records/PlayOn.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
-#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "game/text/GameText.h"
@@ -160,7 +159,7 @@ void GameLayer::starLayerNoMoreMoves() {
         _game->nextStage(getDifficultyTier());
         if (player) {
             player->setCurLevel(_game->getStage());
-            player->setDidPlayOnGame(false);
+            PlayOn::makeNextFree(*player);
         }
         if (needsGuide(1)) {
             _unlockPending = true;
@@ -232,17 +231,10 @@ void GameLayer::startNextStage() {
     showStageStart();
 }
 
-void GameLayer::replayStageWithNewBoard(int goldPrice, bool pay) {
+void GameLayer::replayStageWithNewBoard() {
     if (!_game) return;
-    replayStageInRecords(goldPrice, pay);
-    showReplayedStage();
-}
-
-void GameLayer::replayStageInRecords(int goldPrice, bool pay) {
     zeroStageStatistics();
-    QVGameUser* player = gameUser();
-    if (pay && player && player->getDidPlayOnGame()) Wallet::spendGold(kGoldForPlayOn, goldPrice);
-    _game->replayStage(getDifficultyTier());
+    showReplayedStage();
 }
 
 void GameLayer::showReplayedStage() {

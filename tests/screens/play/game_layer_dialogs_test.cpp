@@ -7,6 +7,7 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "game/records/PlayOn.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "screens/bars/TopInfoLayer.h"
@@ -135,6 +136,7 @@ TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
     open({"1212121212"});
     untilReady();
     layer->starLayerNoMoreMoves();
+    PlayOn::withVideo(*game);
     layer->alertLayerPlayOnWithVideoAction();
     // The game is the stage played again from the video's end; the new board and its banner follow.
     EXPECT_FALSE(game->isGameOver());

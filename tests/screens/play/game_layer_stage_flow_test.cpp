@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/records/PlayOn.h"
 #include "screens/play/play_fixture.h"
 
 USING_NS_CC;
@@ -142,7 +143,11 @@ TEST_F(PlayTest, AReplayGoesBackToTheStagesBeginningScoreAndChargesOnlyAfterTheF
         StarLayer* oldBoard = layer->getStarLayer();
         oldBoard->retain();
         layer->starLayerNoMoreMoves();
-        layer->replayStageWithNewBoard(30, c.pay);
+        if (c.pay)
+            PlayOn::withGold(*game, 30);
+        else
+            PlayOn::withVideo(*game);
+        layer->replayStageWithNewBoard();
         EXPECT_EQ(player()->getGold(), c.goldAfter);
         EXPECT_EQ(game->getScore(), 200);
         EXPECT_FALSE(game->isGameOver());
@@ -158,11 +163,11 @@ TEST_F(PlayTest, AReplayDuringAPlayOnLeavesTheBannerToTheBonus) {
     open(kTenLoners);
     runFor(GameLayer::kBannerTime + 0.1);
     game->setPlayingOn(true);
-    layer->replayStageWithNewBoard(0, false);
+    layer->replayStageWithNewBoard();
     runFor(0.5);
     EXPECT_TRUE(labelTexts().empty());
     game->setPlayingOn(false);
-    layer->replayStageWithNewBoard(0, false);
+    layer->replayStageWithNewBoard();
     runFor(0.5);
     EXPECT_EQ(labelTexts().size(), 2u);
 }
