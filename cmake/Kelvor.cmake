@@ -2,6 +2,13 @@
 
 set(KELVOR_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 
+# lld links the large test programs in well under half the time GNU ld takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KELVOR_HAS_LLD)
+if(KELVOR_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(KELVOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -36,4 +43,16 @@ function(kelvor_layer name)
     target_precompile_headers(${name} PRIVATE [["cocos2d.h"]])
   endif()
   set_property(GLOBAL APPEND PROPERTY KELVOR_LAYERS ${name})
+endfunction()
+
+# A few files compile as one: each reads the engine's umbrella header or gtest, which cost more than
+# most files themselves. The layers below the dialogs and every test program build this way. In a
+# batch a file reads like a header to GCC, which then warns about a type from an anonymous namespace
+# used by a class outside it.
+option(KELVOR_BATCH "Compile the sources of each library and test program a few at a time as one" ON)
+function(kelvor_compile_in_batches target)
+  if(KELVOR_BATCH)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

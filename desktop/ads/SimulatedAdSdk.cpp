@@ -23,7 +23,6 @@ const Color4B kAdBackground(20, 24, 38, 255);
 const Color4B kCreative(255, 153, 51, 255);
 const Color4B kBannerColour(255, 214, 102, 255);
 const Color4B kCloseColour(90, 90, 100, 255);
-const Color4B kInk(30, 30, 40, 255);
 
 Label* label(const std::string& text, float size, const Color4B& colour) {
     Label* made = Label::createWithSystemFont(text, PlatformOverlay::kFont, size);
@@ -180,7 +179,7 @@ public:
         _filled = true;
         const Size size = getContentSize();
         addChild(LayerColor::create(kBannerColour, size.width, size.height));
-        Label* text = label("Test ad - Kelvor banner", 14.0f, kInk);
+        Label* text = label("Test ad - Kelvor banner", 14.0f, PlatformOverlay::kInk);
         text->setPosition(Vec2(size.width / 2.0f, size.height / 2.0f));
         addChild(text);
     }

@@ -14,7 +14,6 @@ constexpr float kButtonHeight = 44.0f;
 constexpr float kButtonGap = 10.0f;
 const Color4B kDim(0, 0, 0, 150);
 const Color4B kPanel(250, 250, 252, 255);
-const Color4B kInk(30, 30, 40, 255);
 const Color4B kButtonBlue(0, 122, 255, 255);
 
 } // namespace
@@ -105,8 +104,8 @@ bool OverlayDialog::initWith(const std::string& title, const std::string& messag
     addChild(LayerColor::create(kDim, window.width, window.height));
     const float width = window.width - 2.0f * kPanelMargin;
     const float textWidth = width - 2.0f * kPadding;
-    Label* titleLabel = PlatformOverlay::textLabel(title, kTitleSize, textWidth, kInk);
-    Label* messageLabel = PlatformOverlay::textLabel(message, kMessageSize, textWidth, kInk);
+    Label* titleLabel = PlatformOverlay::textLabel(title, kTitleSize, textWidth, PlatformOverlay::kInk);
+    Label* messageLabel = PlatformOverlay::textLabel(message, kMessageSize, textWidth, PlatformOverlay::kInk);
     const float titleHeight = titleLabel->getContentSize().height;
     const float messageHeight = message.empty() ? 0.0f : messageLabel->getContentSize().height;
     const float buttons = static_cast<float>(choices.size()) * (kButtonHeight + kButtonGap);

@@ -71,6 +71,8 @@ class PlatformOverlay : public cocos2d::Node {
 public:
     static constexpr int kTouchPriority = -1000;
     static constexpr const char* kFont = "Arial";
+    // Dark text on the platform's light panels.
+    static inline const cocos2d::Color4B kInk{30, 30, 40, 255};
 
     // The director's notification node, installed on first use (and again for a new director).
     static PlatformOverlay* getInstance();

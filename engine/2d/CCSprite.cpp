@@ -31,10 +31,6 @@ Texture2D* loadTexture(const std::string& filename) {
     return cache && !filename.empty() ? cache->addImage(filename) : nullptr;
 }
 
-float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
-}
-
 } // namespace
 
 Sprite* Sprite::create() {
@@ -166,7 +162,7 @@ void Sprite::updateQuad() {
 
 void Sprite::setTextureCoords(const Rect& rectInPoints) {
     if (!_texture) return;
-    const float scale = contentScale();
+    const float scale = CC_CONTENT_SCALE_FACTOR();
     const float x = rectInPoints.origin.x * scale, y = rectInPoints.origin.y * scale;
     const float w = rectInPoints.size.width * scale, h = rectInPoints.size.height * scale;
     const float atlasW = static_cast<float>(_texture->getPixelsWide());
@@ -232,7 +228,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (_spriteFrame) return _spriteFrame;
-    const float scale = contentScale();
+    const float scale = CC_CONTENT_SCALE_FACTOR();
     const Rect pixels(_rect.origin * scale, _rect.size * scale);
     return SpriteFrame::createWithTexture(_texture, pixels, _rectRotated,
                                           _unflippedOffsetPositionFromCenter * scale, _contentSize * scale);

@@ -8,17 +8,13 @@ NS_CC_BEGIN
 
 namespace {
 
-float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
-}
-
 Rect toPixels(const Rect& points) {
-    const float s = contentScale();
+    const float s = CC_CONTENT_SCALE_FACTOR();
     return {points.origin.x * s, points.origin.y * s, points.size.width * s, points.size.height * s};
 }
 
 Rect toPoints(const Rect& pixels) {
-    const float s = contentScale();
+    const float s = CC_CONTENT_SCALE_FACTOR();
     return {pixels.origin.x / s, pixels.origin.y / s, pixels.size.width / s, pixels.size.height / s};
 }
 
@@ -72,7 +68,7 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
     setRectInPixels(rect);
     setOffsetInPixels(offset);
     _originalSizeInPixels = originalSize;
-    _originalSize = originalSize / contentScale();
+    _originalSize = originalSize / CC_CONTENT_SCALE_FACTOR();
     return true;
 }
 
@@ -100,12 +96,12 @@ void SpriteFrame::setRect(const Rect& rect) {
 
 void SpriteFrame::setOffsetInPixels(const Vec2& offsetInPixels) {
     _offsetInPixels = offsetInPixels;
-    _offset = offsetInPixels / contentScale();
+    _offset = offsetInPixels / CC_CONTENT_SCALE_FACTOR();
 }
 
 void SpriteFrame::setOffset(const Vec2& offset) {
     _offset = offset;
-    _offsetInPixels = offset * contentScale();
+    _offsetInPixels = offset * CC_CONTENT_SCALE_FACTOR();
 }
 
 Texture2D* SpriteFrame::getTexture() {

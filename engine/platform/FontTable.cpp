@@ -49,11 +49,11 @@ char32_t nextCodePoint(const std::string& text, size_t& i) {
     return code;
 }
 
+} // namespace
+
 bool isCJK(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
-
-} // namespace
 
 TextScript scriptOfText(const std::string& utf8) {
     bool cjk = false;

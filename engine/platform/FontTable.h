@@ -15,6 +15,8 @@ enum class TextScript { LATIN, THAI, CJK };
 // Any Thai letter makes a text Thai; otherwise any Chinese (CJK) character makes it CJK; otherwise
 // it is Latin (Cyrillic and Vietnamese included).
 TextScript scriptOfText(const std::string& utf8);
+// Chinese, Japanese and Korean characters and their full-width forms.
+bool isCJK(char32_t c);
 
 struct FontFace {
     std::string file; // full path

@@ -50,10 +50,6 @@ bool isThai(char32_t c) {
     return c >= 0x0E00 && c <= 0x0E7F;
 }
 
-bool isCJK(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
 bool isSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }

@@ -8,7 +8,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kShortestDuration = 1.0f / 60.0f;
+constexpr float kFreeFallShortest = 1.0f / 60.0f;
 constexpr float kGravityInArt = 2.25f;
 constexpr float kGravityScale = 2000.0f;
 
@@ -33,7 +33,7 @@ bool CCFreeFallAction::initWithPositions(const Vec2& from, const Vec2& to, float
     _deltaY = to.y - from.y;
     _gravity = gravity == 0.0f ? 1.0f : std::fabs(gravity);
     const float duration =
-        _deltaY == 0.0f ? kShortestDuration : std::sqrt(2.0f * std::fabs(_deltaY) / _gravity);
+        _deltaY == 0.0f ? kFreeFallShortest : std::sqrt(2.0f * std::fabs(_deltaY) / _gravity);
     return initWithDuration(duration);
 }
 

@@ -6,7 +6,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kShortestDuration = 1.0f / 60.0f;
+constexpr float kSlowFallShortest = 1.0f / 60.0f;
 
 } // namespace
 
@@ -18,7 +18,7 @@ CCSlowFallActionY* CCSlowFallActionY::create(const Vec2& start, float speed, flo
 bool CCSlowFallActionY::initWithStart(const Vec2& start, float speed, float acceleration) {
     _acceleration = acceleration == 0.0f ? 1.0f : std::fabs(acceleration);
     float duration = std::fabs(speed) / _acceleration;
-    if (duration == 0.0f) duration = kShortestDuration;
+    if (duration == 0.0f) duration = kSlowFallShortest;
     _height = speed * speed / (2.0f * _acceleration);
     _startPosition = start;
     _endPosition = Vec2(start.x, start.y + _height);

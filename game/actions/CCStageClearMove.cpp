@@ -6,7 +6,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kCopyInterval = 0.15f;
+constexpr float kMoveCopyInterval = 0.15f;
 
 } // namespace
 
@@ -20,7 +20,7 @@ void CCStageClearMove::update(float t) {
     // move goes on.
     _copyTimer += t * _duration;
     MoveTo::update(t);
-    if (_target && _copyTimer > kCopyInterval) {
+    if (_target && _copyTimer > kMoveCopyInterval) {
         _copyTimer = 0.0f;
         leaveStageClearTrail(_target);
     }

@@ -6,7 +6,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kCopyInterval = 0.05f;
+constexpr float kScaleCopyInterval = 0.05f;
 
 } // namespace
 
@@ -18,7 +18,7 @@ CCStageClearScale* CCStageClearScale::create(float duration, float scale) {
 void CCStageClearScale::update(float t) {
     _copyTimer += t * _duration;
     ScaleTo::update(t);
-    if (_target && _copyTimer > kCopyInterval) {
+    if (_target && _copyTimer > kScaleCopyInterval) {
         _copyTimer = 0.0f;
         leaveStageClearTrail(_target);
     }

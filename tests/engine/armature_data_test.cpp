@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "cocostudio/CCDataReaderHelper.h"
@@ -10,8 +11,6 @@
 using namespace cocostudio;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 const char* kExportJson = R"({
   "content_scale": 1.0,
@@ -148,14 +147,14 @@ TEST(ArmatureTweenTest, SkewsTurnTheShorterWayRound) {
     b.skewX = -3.0f;
     bone.frameList = {a, b};
     // 3 rad to -3 rad is 0.28 rad through pi, not 6 rad back through 0.
-    EXPECT_NEAR(Tween::sample(bone, 5).skewX, 3.0f + (2 * kPi - 6.0f) / 2, 1e-4);
+    EXPECT_NEAR(Tween::sample(bone, 5).skewX, 3.0f + (2 * std::numbers::pi_v<float> - 6.0f) / 2, 1e-4);
 }
 
 TEST(ArmatureTransformTest, OppositeSkewsTurnClockwise) {
     BaseData node;
     node.x = 5;
-    node.skewX = kPi / 2;
-    node.skewY = -kPi / 2;
+    node.skewX = std::numbers::pi_v<float> / 2;
+    node.skewY = -std::numbers::pi_v<float> / 2;
     node.scaleX = 2;
     const AffineMap m = TransformHelp::nodeToMatrix(node);
     // A quarter turn clockwise: the x axis points down, the y axis right.

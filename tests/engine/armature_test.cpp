@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace {
 
 // 7.5 frames of the armature's 60 a second, exactly.
 constexpr float kStep = 0.125f;
-constexpr float kPi = 3.14159265f;
 
 class ArmatureTest : public DrawingTest {
 protected:
@@ -85,11 +85,11 @@ TEST_F(ArmatureTest, LoopingWrapsAndTurnsTheShorterWay) {
     armature->update(kStep);
     armature->update(kStep);
     // Frame 7.5, between the quarter and the half turn; the lid is not in this movement.
-    EXPECT_NEAR(armature->getBone("body")->getTweenData().skewX, 0.75f * kPi, 1e-4);
+    EXPECT_NEAR(armature->getBone("body")->getTweenData().skewX, 0.75f * std::numbers::pi_v<float>, 1e-4);
     EXPECT_EQ(armature->getBone("lid")->getDisplayIndex(), -1);
     const Vec2 x = armature->getBone("body")->getWorldMatrix().apply({1, 0});
-    EXPECT_NEAR(x.x, std::cos(0.75f * kPi), 1e-4);
-    EXPECT_NEAR(x.y, -std::sin(0.75f * kPi), 1e-4);
+    EXPECT_NEAR(x.x, std::cos(0.75f * std::numbers::pi_v<float>), 1e-4);
+    EXPECT_NEAR(x.y, -std::sin(0.75f * std::numbers::pi_v<float>), 1e-4);
     for (int i = 0; i < 6; ++i)
         armature->update(kStep);
     // 52.5 frames played: wraps at 10, 20, 30, 40 and 50.

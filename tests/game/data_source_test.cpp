@@ -126,7 +126,7 @@ protected:
         QVGameUser* user = data->getGameUser();
         std::string props;
         for (int propId = kFirstPropId; propId <= kLastPropId; ++propId)
-            props += " " + std::to_string(user->getPropCount(propId));
+            props.append(" ").append(std::to_string(user->getPropCount(propId)));
         QVGameData* game = user->getCurrentGame();
         return "gold " + std::to_string(user->getGold()) + ", high score " +
                std::to_string(user->getHighScore()) + ", gift taken " +

@@ -45,16 +45,16 @@ spAttachment* createAtlasAttachment(spAtlasAttachmentLoader* self, spAttachmentT
 
 namespace {
 
-spAttachment* createAttachment(spAttachmentLoader* self, spSkin*, spAttachmentType type, const char* name,
-                               const char* path) {
+spAttachment* createAtlasLoaderAttachment(spAttachmentLoader* self, spSkin*, spAttachmentType type,
+                                          const char* name, const char* path) {
     return spine::createAtlasAttachment(reinterpret_cast<spAtlasAttachmentLoader*>(self), type, name, path);
 }
 
-void dispose(spAttachmentLoader* self) {
+void disposeAtlasLoader(spAttachmentLoader* self) {
     delete reinterpret_cast<spAtlasAttachmentLoader*>(self);
 }
 
-constexpr spAttachmentLoaderVtable kAtlasLoaderVtable{createAttachment, dispose};
+constexpr spAttachmentLoaderVtable kAtlasLoaderVtable{createAtlasLoaderAttachment, disposeAtlasLoader};
 
 } // namespace
 

@@ -6,8 +6,8 @@ Cocos2dAttachmentLoader* owner(spAttachmentLoader* loader) {
     return reinterpret_cast<Cocos2dAttachmentLoader*>(loader);
 }
 
-spAttachment* createAttachment(spAttachmentLoader* self, spSkin*, spAttachmentType type, const char* name,
-                               const char* path) {
+spAttachment* createCocos2dLoaderAttachment(spAttachmentLoader* self, spSkin*, spAttachmentType type,
+                                            const char* name, const char* path) {
     spAtlasAttachmentLoader* atlasLoader = owner(self)->atlasAttachmentLoader;
     spAttachment* attachment = spine::createAtlasAttachment(atlasLoader, type, name, path);
     if (!attachment)
@@ -15,12 +15,12 @@ spAttachment* createAttachment(spAttachmentLoader* self, spSkin*, spAttachmentTy
     return attachment;
 }
 
-void dispose(spAttachmentLoader* self) {
+void disposeCocos2dLoader(spAttachmentLoader* self) {
     spAttachmentLoader_dispose(&owner(self)->atlasAttachmentLoader->super);
     delete owner(self);
 }
 
-constexpr spAttachmentLoaderVtable kCocos2dLoaderVtable{createAttachment, dispose};
+constexpr spAttachmentLoaderVtable kCocos2dLoaderVtable{createCocos2dLoaderAttachment, disposeCocos2dLoader};
 
 } // namespace
 

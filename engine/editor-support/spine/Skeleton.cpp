@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+using spine::kDegreesToRadians;
 constexpr float kRadiansToDegrees = 180.0f / 3.14159265358979323846f;
 
 } // namespace

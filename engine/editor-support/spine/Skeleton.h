@@ -4,6 +4,13 @@
 
 #include "spine/SkeletonData.h"
 
+namespace spine {
+
+// Skeleton files give angles in degrees.
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+} // namespace spine
+
 struct spSkeleton;
 
 // A bone's pose: local values and the world transform they give (worldX = a·x + b·y + worldX of the

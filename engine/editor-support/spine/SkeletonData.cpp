@@ -17,8 +17,6 @@ template <typename T> T* findByName(const std::vector<std::unique_ptr<T>>& items
     return nullptr;
 }
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
 } // namespace
 
 spSkeletonData::spSkeletonData() = default;
@@ -78,7 +76,7 @@ void spRegionAttachment_updateOffset(spRegionAttachment* self) {
     const float localY = -self->height / 2 * self->scaleY + self->regionOffsetY * regionScaleY;
     const float localX2 = localX + self->regionWidth * regionScaleX;
     const float localY2 = localY + self->regionHeight * regionScaleY;
-    const float radians = self->rotation * kDegreesToRadians;
+    const float radians = self->rotation * spine::kDegreesToRadians;
     const float cosine = std::cos(radians), sine = std::sin(radians);
     const float corners[4][2] = {{localX, localY}, {localX, localY2}, {localX2, localY2}, {localX2, localY}};
     for (int i = 0; i < 4; ++i) {
