@@ -23,8 +23,8 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kSheet = "Game/AlertLayer.plist";
-constexpr const char* kTexture = "Game/AlertLayer.pvr.ccz";
+constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
+constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
 constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
 constexpr float kEntrance = 0.4f;
 constexpr float kExitFade = 0.25f;
@@ -80,7 +80,7 @@ float continueTextX() {
 }
 
 QVLabelSpriteFrame* alertDigits(const std::string& text, const char* prefix, float letterSpacing) {
-    QVLabelSpriteFrame* label = QVLabelSpriteFrame::create(text.c_str(), prefix, kTexture);
+    QVLabelSpriteFrame* label = QVLabelSpriteFrame::create(text.c_str(), prefix, kAlertTexture);
     label->setSpacing(letterSpacing, 1.0f);
     return label;
 }
@@ -93,7 +93,7 @@ AlertLayer* AlertLayer::create(QVGameData* game) {
 
 AlertLayer::AlertLayer() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile(kAlertSheet);
     // The screens keep the common sheet loaded; the gold bar needs it even if one did not.
     if (!frames->getSpriteFrameByName("CommonResource/goldBG.png"))
         frames->addSpriteFramesWithFile(kCommonSheet);
@@ -414,8 +414,8 @@ void AlertLayer::removeSelf() {
 }
 
 void AlertLayer::unloadResources() {
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-    Director::getInstance()->getTextureCache()->removeTextureForKey(kTexture);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAlertSheet);
+    Director::getInstance()->getTextureCache()->removeTextureForKey(kAlertTexture);
 }
 
 void AlertLayer::onCloseAction(Ref*) {

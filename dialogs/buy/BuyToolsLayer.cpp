@@ -5,6 +5,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/buy/BuyToolCellNode.h"
 #include "dialogs/widgets/GoldDisplay.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kOwnSheet = "Game/BuyToolsLayer.plist";
 constexpr const char* kOwnTexture = "Game/BuyToolsLayer.pvr.ccz";
-constexpr int kRotateStarArmature = 6;
+using animation_ids::kRotateStarArmature;
 constexpr int kOfferCount = 3;
 constexpr float kPlusInsetInArt = 14;
 

@@ -19,7 +19,7 @@ using quoveras::QVLabelSpriteFrame;
 namespace {
 
 constexpr const char* kBackground = "MainMenu/NewUserLayerBG.pvr.ccz";
-constexpr GLubyte kMaskOpacity = 178;
+constexpr GLubyte kTipsMaskOpacity = 178;
 const Color3B kPressedTint(128, 128, 128);
 
 } // namespace
@@ -44,7 +44,7 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
 
     const Size window = Director::getInstance()->getWinSize();
     _frame.addMask(this);
-    _frame.mask()->setOpacity(kMaskOpacity);
+    _frame.mask()->setOpacity(kTipsMaskOpacity);
 
     Sprite* background = quoveras::QVResourcesManager::getInstance()->createSprite(kBackground);
     _background = background ? background : Sprite::create();
@@ -182,12 +182,12 @@ void ChallengeTipsLayer::show() {
     if (!_frame.beginShow()) return;
     _frame.mask()->setOpacity(0);
     _content->setScale(0.01f);
-    _frame.runEntrance(kMaskOpacity, 0.4f, _content, EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
+    _frame.runEntrance(kTipsMaskOpacity, 0.4f, _content, EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
                        [this] { didShow(); });
 }
 
 void ChallengeTipsLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
+    _frame.endShow(kTipsMaskOpacity);
 }
 
 void ChallengeTipsLayer::dismiss(bool animated) {

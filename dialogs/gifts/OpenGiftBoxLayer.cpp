@@ -26,7 +26,7 @@ using namespace quoveras;
 
 namespace {
 
-const char* const kSheet = "Game/VideoGiftLayer.plist";
+const char* const kGiftBoxSheet = "Game/VideoGiftLayer.plist";
 const char* const kArmatureFile = "Game/Particle/OpenGiftBox/OpenGiftBox.ExportJson";
 constexpr float kRewardShownAfter = 0.66f;
 constexpr float kPercentPerSecond = 40.0f;
@@ -70,7 +70,7 @@ OpenGiftBoxLayer* OpenGiftBoxLayer::create(int boxIndex, int amount) {
 
 bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
     if (!CCLayerAlertBase::init()) return false;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kGiftBoxSheet);
     cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(kArmatureFile);
     _boxIndex = boxIndex;
     _amount = amount;
@@ -504,7 +504,7 @@ void OpenGiftBoxLayer::removeSelf() {
     // The base takes the dialog off its parent, which may hold the last reference.
     retain();
     CCLayerAlertBase::removeSelf();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kGiftBoxSheet);
     cocostudio::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kArmatureFile);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     for (const char* texture :

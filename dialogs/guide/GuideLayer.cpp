@@ -7,6 +7,7 @@
 #include "dialogs/guide/GuideSheets.h"
 #include "dialogs/widgets/RecordCellNode.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -24,7 +25,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kMysteryBoxArmature = 1;
+using animation_ids::kMysteryBoxArmature;
 constexpr float kHandPulse = 0.5f;
 constexpr float kRippleTime = 1.0f;
 constexpr float kSpinTurnTime = 6.0f;

@@ -5,6 +5,7 @@
 #include "dialogs/mystery/MySteryBoxProduct.h"
 #include "dialogs/mystery/MysteryBoxReward.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
@@ -24,10 +25,10 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kMysteryBoxArmature = 1;
+using animation_ids::kMysteryBoxArmature;
 constexpr float kCircleLightScale = 3.0f;
 constexpr float kOpenedDelay = 2.17f;
-const char* const kSheet = "MainMenu/MysteryBoxLayer.plist";
+const char* const kMysteryBoxSheet = "MainMenu/MysteryBoxLayer.plist";
 
 } // namespace
 
@@ -49,7 +50,7 @@ MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
 
 bool MysteryBoxLayer::initWithSource(__String* source) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile(kMysteryBoxSheet);
     frames->addSpriteFramesWithFile("Game/BottomLayer/BottomLayer.plist");
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
     if (!Layer::init()) return false;
@@ -374,7 +375,7 @@ void MysteryBoxLayer::dismiss() {
 }
 
 void MysteryBoxLayer::removeSelf() {
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kMysteryBoxSheet);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     textures->removeTextureForKey("MainMenu/MysteryBoxLayerBG.pvr.ccz");
     textures->removeTextureForKey("MainMenu/MysteryBoxLayer.pvr.ccz");

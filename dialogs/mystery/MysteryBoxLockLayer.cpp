@@ -1,6 +1,7 @@
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 
 #include "cocostudio/CocoStudio.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -16,9 +17,9 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "MainMenu/MysteryBoxLockLayer.plist";
-constexpr int kMysteryBoxArmature = 1;
-constexpr int kRotateStarArmature = 6;
+const char* const kLockSheet = "MainMenu/MysteryBoxLockLayer.plist";
+using animation_ids::kMysteryBoxArmature;
+using animation_ids::kRotateStarArmature;
 
 // Where the level falls into the gap of the sentence, by language.
 Vec2 levelPosition(int language) {
@@ -64,7 +65,7 @@ MysteryBoxLockLayer* MysteryBoxLockLayer::create(__String* source) {
 }
 
 bool MysteryBoxLockLayer::init(__String* source) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLockSheet);
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
     if (!CCLayerAlertBase::init()) return false;
@@ -158,7 +159,7 @@ void MysteryBoxLockLayer::removeSelf() {
     // The base takes the dialog off its parent, which may hold the last reference.
     retain();
     CCLayerAlertBase::removeSelf();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kLockSheet);
     Director::getInstance()->getTextureCache()->removeTextureForKey("MainMenu/MysteryBoxLockLayer.pvr.ccz");
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
     GameAnimationHelper::getInstance()->unloadArmature(kRotateStarArmature);

@@ -15,8 +15,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "MainMenu/newUserLayer.plist";
-constexpr const char* kSheetTexture = "MainMenu/newUserLayer.pvr.ccz";
+constexpr const char* kNewUserSheet = "MainMenu/newUserLayer.plist";
+constexpr const char* kNewUserTexture = "MainMenu/newUserLayer.pvr.ccz";
 constexpr int kIdleBounce = 1;
 constexpr float kIdleOrder = 20;
 
@@ -45,7 +45,7 @@ Sprite* NewUserLayer::createBackground() {
 }
 
 bool NewUserLayer::init() {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kNewUserSheet);
     if (!CCLayerAlertBase::init()) return false;
     setAnimationStyle(kAlertAnimationTop);
     addButtons();
@@ -118,5 +118,5 @@ void NewUserLayer::onClaim(Ref*) {
 
 void NewUserLayer::removeSelf() {
     CCLayerAlertBase::removeSelf();
-    MenuParts::unloadSheet(kSheet, kSheetTexture);
+    MenuParts::unloadSheet(kNewUserSheet, kNewUserTexture);
 }

@@ -14,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "Game/BottomLayer/BottomLayer.plist";
+constexpr const char* kPauseSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr float kColumnXInArt = 64.0f;
 constexpr float kMaskFade = 0.4f;
 constexpr float kEntrance = 0.75f;
@@ -38,14 +38,6 @@ float columnY(int row) {
     return y->getFloat();
 }
 
-QVAppSetting* settings() {
-    return DataSource::getInstance()->getAppSetting();
-}
-
-void playClick() {
-    GameSound::getInstance()->playEffect(kSoundButton);
-}
-
 // The round plate of a switch with its icon; the one-tap icons sit a little off centre.
 Sprite* switchImage(const char* icon, bool oneTapIcon) {
     Sprite* plate = Sprite::createWithSpriteFrameName("BottomLayer/musicBg.png");
@@ -63,7 +55,7 @@ Sprite* switchImage(const char* icon, bool oneTapIcon) {
 } // namespace
 
 PauseLayer* PauseLayer::create() {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPauseSheet);
     return createAutoreleased<PauseLayer>(&PauseLayer::init);
 }
 
@@ -80,7 +72,7 @@ bool PauseLayer::init() {
     _resumeButton =
         MenuItemNormalSprite::create(Sprite::createWithSpriteFrameName("BottomLayer/pauseSingle.png"), this,
                                      menu_selector(PauseLayer::onResume), 0);
-    QVAppSetting* setting = settings();
+    QVAppSetting* setting = appSetting();
     _effectsSwitch = createSwitch("BottomLayer/soundEffect.png", "BottomLayer/soundEffectClosed.png",
                                   setting->isEffectSoundOn(), false, &PauseLayer::effectsSwitched);
     _musicSwitch = createSwitch("BottomLayer/music.png", "BottomLayer/musicClose.png",
@@ -177,25 +169,25 @@ void PauseLayer::removeSelf() {
 }
 
 void PauseLayer::onResume(Ref*) {
-    playClick();
+    playButtonClick();
     dismiss();
 }
 
 void PauseLayer::onHome(Ref*) {
-    playClick();
+    playButtonClick();
     if (_delegate) _delegate->pauseLayerHomeAction();
 }
 
 void PauseLayer::effectsSwitched(bool on) {
-    settings()->setEffectSoundOn(on);
-    if (on) playClick();
+    appSetting()->setEffectSoundOn(on);
+    if (on) playButtonClick();
     // Advertisements stay silent while the player has switched sound effects off.
     NativeBridge::setAppMuted(!on);
 }
 
 void PauseLayer::musicSwitched(bool on) {
-    playClick();
-    settings()->setBackgroundSoundOn(on);
+    playButtonClick();
+    appSetting()->setBackgroundSoundOn(on);
     if (on) {
         GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, kMusicVolume);
     } else {
@@ -204,6 +196,6 @@ void PauseLayer::musicSwitched(bool on) {
 }
 
 void PauseLayer::oneTapSwitched(bool on) {
-    playClick();
-    settings()->setOneClicked(on);
+    playButtonClick();
+    appSetting()->setOneClicked(on);
 }

@@ -18,7 +18,7 @@ using namespace quoveras;
 
 namespace {
 
-const char* const kSheet = "MainMenu/RateUsLayer/RateUsLayer.plist";
+const char* const kRateUsSheet = "MainMenu/RateUsLayer/RateUsLayer.plist";
 const char* const kStepBackgrounds[] = {"MainMenu/RateStepOneBg.pvr.ccz", "MainMenu/RateStepTwoBg.pvr.ccz",
                                         "MainMenu/RateStepThreeBg.pvr.ccz",
                                         "MainMenu/RateStepFourBg.pvr.ccz"};
@@ -92,14 +92,14 @@ bool RateUsLayer::initWithSource(__String* source) {
 
 void RateUsLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile(kRateUsSheet);
     frames->addSpriteFramesWithFile(languageSheet() + ".plist");
 }
 
 void RateUsLayer::unloadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    frames->removeSpriteFramesFromFile(kSheet);
+    frames->removeSpriteFramesFromFile(kRateUsSheet);
     textures->removeTextureForKey("MainMenu/RateUsLayer/RateUsLayer.pvr.ccz");
     frames->removeSpriteFramesFromFile(languageSheet() + ".plist");
     textures->removeTextureForKey(languageSheet() + ".pvr.ccz");

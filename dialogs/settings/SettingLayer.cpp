@@ -23,16 +23,8 @@ namespace {
 
 constexpr float kShowSeconds = 0.45f;
 constexpr float kDismissSeconds = 0.5f;
-constexpr GLubyte kMaskOpacity = 153;
+constexpr GLubyte kSettingMaskOpacity = 153;
 constexpr float kPressedScale = 0.93f;
-
-QVAppSetting* settings() {
-    return DataSource::getInstance()->getAppSetting();
-}
-
-void playClick() {
-    GameSound::getInstance()->playEffect(kSoundButton, false);
-}
 
 // The switches and buttons stand half a step left of the panel's middle line.
 float halfStep() {
@@ -124,7 +116,7 @@ bool SettingLayer::init() {
     if (!Layer::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     ignoreAnchorPointForPosition(false);
-    _oneClickedAtOpen = settings()->isOneClicked();
+    _oneClickedAtOpen = appSetting()->isOneClicked();
 
     _frame.addMask(this);
     buildPanel();
@@ -207,12 +199,12 @@ void SettingLayer::addSwitches() {
     auto [effectOff, effectOffPressed] = small("SettingLayer/soundIcon.png", true);
     _effectToggle = addSwitch(effectOn, effectOnPressed, effectOff, effectOffPressed,
                               menu_selector(SettingLayer::onEffectSwitch),
-                              Vec2(phoneValue(173) - d, phoneValue(675)), settings()->isEffectSoundOn());
+                              Vec2(phoneValue(173) - d, phoneValue(675)), appSetting()->isEffectSoundOn());
     auto [musicOn, musicOnPressed] = small("SettingLayer/effectIcon.png", false);
     auto [musicOff, musicOffPressed] = small("SettingLayer/effectIcon.png", true);
     _musicToggle = addSwitch(
         musicOn, musicOnPressed, musicOff, musicOffPressed, menu_selector(SettingLayer::onMusicSwitch),
-        Vec2(w - phoneValue(173) - d, phoneValue(675)), settings()->isBackgroundSoundOn());
+        Vec2(w - phoneValue(173) - d, phoneValue(675)), appSetting()->isBackgroundSoundOn());
     auto wide = [](const char* icon, const char* text, float scale) {
         return wideLook("SettingLayer/greenBtn.png", MenuParts::frameSprite(icon), text, scale);
     };
@@ -222,7 +214,7 @@ void SettingLayer::addSwitches() {
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", 1.0f),
                   wide("SettingLayer/doubleClickIcon.png", "SettingLayer/doubleClick", kPressedScale),
                   menu_selector(SettingLayer::onOneClickSwitch), Vec2(w / 2 - d, phoneValue(550)),
-                  settings()->isOneClicked());
+                  appSetting()->isOneClicked());
 }
 
 void SettingLayer::addWideButtons() {
@@ -306,14 +298,14 @@ void SettingLayer::show(Node* parent, int zOrder, bool animated) {
     }
     const float y = _panel->getPositionY();
     _panel->setPosition(Vec2(-window.width / 2, y));
-    _frame.runEntrance(kMaskOpacity, kShowSeconds, _panel,
+    _frame.runEntrance(kSettingMaskOpacity, kShowSeconds, _panel,
                        EaseExponentialOut::create(
                            MoveTo::create(kShowSeconds, Vec2(_panelSize.width / 2 - phoneValue(2), y))),
                        [this] { didShow(); });
 }
 
 void SettingLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
+    _frame.endShow(kSettingMaskOpacity);
     enableMenu();
 }
 
@@ -324,7 +316,7 @@ void SettingLayer::dismiss(bool animated) {
         removeSelf();
         return;
     }
-    _frame.mask()->setOpacity(kMaskOpacity);
+    _frame.mask()->setOpacity(kSettingMaskOpacity);
     const float width = Director::getInstance()->getWinSize().width;
     _frame.runExit(
         kDismissSeconds, _panel,
@@ -366,22 +358,22 @@ bool SettingLayer::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void SettingLayer::onClose(Ref* sender) {
-    playClick();
+    playButtonClick();
     dismiss(true);
 }
 
 void SettingLayer::onEffectSwitch(Ref* sender) {
     const bool on = _effectToggle->getSelectedIndex() == 0;
-    settings()->setEffectSoundOn(on);
-    if (on) playClick();
+    appSetting()->setEffectSoundOn(on);
+    if (on) playButtonClick();
     // Advertisements play silently while the player keeps the game's effects off.
-    NativeBridge::setAppMuted(!settings()->isEffectSoundOn());
+    NativeBridge::setAppMuted(!appSetting()->isEffectSoundOn());
 }
 
 void SettingLayer::onMusicSwitch(Ref* sender) {
-    playClick();
+    playButtonClick();
     const bool on = _musicToggle->getSelectedIndex() == 0;
-    settings()->setBackgroundSoundOn(on);
+    appSetting()->setBackgroundSoundOn(on);
     if (on) {
         GameSound::getInstance()->playBackgroundMusic(GameSound::kMusicGame, 1.0f);
     } else {
@@ -390,22 +382,22 @@ void SettingLayer::onMusicSwitch(Ref* sender) {
 }
 
 void SettingLayer::onOneClickSwitch(Ref* sender) {
-    playClick();
-    settings()->setOneClicked(_oneClickToggle->getSelectedIndex() == 0);
+    playButtonClick();
+    appSetting()->setOneClicked(_oneClickToggle->getSelectedIndex() == 0);
 }
 
 void SettingLayer::onLanguage(Ref* sender) {
-    playClick();
+    playButtonClick();
     if (_delegate) _delegate->settingLayerLanguageAction();
 }
 
 void SettingLayer::onSupport(Ref* sender) {
-    playClick();
+    playButtonClick();
     NativeBridge::showGameSupport();
 }
 
 void SettingLayer::onRateUs(Ref* sender) {
-    playClick();
+    playButtonClick();
     if (_delegate) _delegate->settingLayerRateUsAction();
 }
 

@@ -31,14 +31,14 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kSheet = "MainMenu/LuckySpinLayer.plist";
-constexpr const char* kSheetTexture = "MainMenu/LuckySpinLayer.pvr.ccz";
+constexpr const char* kSpinSheet = "MainMenu/LuckySpinLayer.plist";
+constexpr const char* kSpinTexture = "MainMenu/LuckySpinLayer.pvr.ccz";
 constexpr const char* kWheelImage = "MainMenu/LuckySpinBG.pvr.ccz";
 constexpr const char* kGreyWheelImage = "MainMenu/LuckySpinGrayBG.pvr.ccz";
 
 constexpr int kMagicFish = 1;
 constexpr float kMoveSeconds = 0.45f;
-constexpr GLubyte kMaskOpacity = 127;
+constexpr GLubyte kSpinMaskOpacity = 127;
 constexpr float kFinishDelay = 1.48f;
 
 // The turn: seven full turns, then the picked item half a degree off the pointer.
@@ -91,11 +91,11 @@ bool LuckySpinLayer::init() {
 }
 
 void LuckySpinLayer::loadResources() {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSpinSheet);
 }
 
 void LuckySpinLayer::unloadResources() {
-    MenuParts::unloadSheet(kSheet, kSheetTexture);
+    MenuParts::unloadSheet(kSpinSheet, kSpinTexture);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     textures->removeTextureForKey(kGreyWheelImage);
     textures->removeTextureForKey(kWheelImage);
@@ -592,7 +592,7 @@ void LuckySpinLayer::showPrize(SpinItem* item) {
         _content->addChild(glow, 9, kGlowTag);
     }
     auto* label = QVLabelSpriteFrame::create(__String::createWithFormat("A%d", count)->getCString(),
-                                             "LuckySpinLayer/number/rwardNum", kSheetTexture);
+                                             "LuckySpinLayer/number/rwardNum", kSpinTexture);
     label->setOpacity(0);
     label->setScale(0);
     label->setSpacing(0, 0);
@@ -696,13 +696,13 @@ void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
         backdrop->runAction(FadeTo::create(kMoveSeconds, 255));
     }
     _content->setPosition(Vec2(window.width / 2, 1.5f * window.height));
-    _frame.runEntrance(kMaskOpacity, kMoveSeconds, _content,
+    _frame.runEntrance(kSpinMaskOpacity, kMoveSeconds, _content,
                        EaseExponentialOut::create(MoveTo::create(kMoveSeconds, centre)),
                        [this] { didShow(); });
 }
 
 void LuckySpinLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
+    _frame.endShow(kSpinMaskOpacity);
     _menu->setEnabled(true);
 }
 

@@ -32,7 +32,7 @@ constexpr const char* kStoreSheet = "MainMenu/Store/Store.plist";
 constexpr const char* kStoreTexture = "MainMenu/Store/Store.pvr.ccz";
 constexpr const char* kCountdownDigits = "Store/Number/T";
 
-constexpr GLubyte kMaskOpacity = 210;
+constexpr GLubyte kStoreMaskOpacity = 210;
 constexpr float kShowSeconds = 0.5f;
 constexpr float kDismissSeconds = 0.3f;
 constexpr int kFlyingCoins = 10;
@@ -478,7 +478,7 @@ void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
     parent->addChild(this, zOrder, kTag);
-    _frame.fadeMask(kMaskOpacity, kShowSeconds);
+    _frame.fadeMask(kStoreMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
@@ -486,7 +486,7 @@ void StoreAlertLayer::show(Node* parent, int zOrder) {
 }
 
 void StoreAlertLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
+    _frame.endShow(kStoreMaskOpacity);
 }
 
 void StoreAlertLayer::dismiss() {

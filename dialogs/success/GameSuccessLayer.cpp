@@ -18,8 +18,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "Game/GameSuccessLayer.plist";
-constexpr const char* kTexture = "Game/GameSuccessLayer.pvr.ccz";
+constexpr const char* kSuccessSheet = "Game/GameSuccessLayer.plist";
+constexpr const char* kSuccessTexture = "Game/GameSuccessLayer.pvr.ccz";
 constexpr const char* kBackground = "Game/GameSuccessLayerBG.webp";
 constexpr int kCupEffect = 2;
 constexpr int kFlowerEffect = 3;
@@ -42,14 +42,14 @@ void placeOn(Node* parent, Node* node, const Vec2& anchor, const Vec2& at, int z
 } // namespace
 
 GameSuccessLayer* GameSuccessLayer::create(int score, int stage, int targetScore) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSuccessSheet);
     return createAutoreleased<GameSuccessLayer>(&GameSuccessLayer::initWithValues, score, stage, targetScore);
 }
 
 GameSuccessLayer::~GameSuccessLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSuccessSheet);
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeTextureForKey(kTexture);
+    textures->removeTextureForKey(kSuccessTexture);
     textures->removeTextureForKey(kBackground);
 }
 
@@ -91,7 +91,7 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
     const float numberScale = _score > kLargestFullSizeScore ? kLongNumberScale : 1.0f;
 
     placeOn(_content, languageSprite("GameSuccessLayer/score"), centre, Vec2(w / 2, ownY(_content, 143)));
-    _scoreLabel = ScoreLabel::create(0, "GameSuccessLayer/NewNum/", kTexture);
+    _scoreLabel = ScoreLabel::create(0, "GameSuccessLayer/NewNum/", kSuccessTexture);
     _scoreLabel->setSpacing(-2, 1.0f);
     _scoreLabel->setSnapToTarget(true);
     _scoreLabel->setCountSpeed(11);
@@ -100,14 +100,14 @@ void GameSuccessLayer::addPanelParts(int stage, int targetScore) {
 
     placeOn(_content, languageSprite("GameSuccessLayer/next"), rightEdge, Vec2(titlesX, ownY(_content, 442)));
     auto* stageLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(stage).c_str(),
-                                                            "GameSuccessLayer/stageNum/", kTexture);
+                                                            "GameSuccessLayer/stageNum/", kSuccessTexture);
     stageLabel->setSpacing(-2, 1.0f);
     placeOn(_content, stageLabel, centre, Vec2(numbersX, ownY(_content, 442)));
 
     placeOn(_content, languageSprite("GameSuccessLayer/target"), rightEdge,
             Vec2(titlesX, ownY(_content, 528)));
     auto* targetLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(targetScore).c_str(),
-                                                             "GameSuccessLayer/targetNum/", kTexture);
+                                                             "GameSuccessLayer/targetNum/", kSuccessTexture);
     targetLabel->setSpacing(-1, 1.0f);
     targetLabel->setScale(numberScale);
     placeOn(_content, targetLabel, centre, Vec2(numbersX, ownY(_content, 528)));

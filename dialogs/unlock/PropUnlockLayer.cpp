@@ -2,6 +2,7 @@
 
 #include "cocostudio/CocoStudio.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
@@ -20,11 +21,11 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "Game/PropUnlockLayer.plist";
-constexpr const char* kTexture = "Game/PropUnlockLayer.pvr.ccz";
+constexpr const char* kUnlockSheet = "Game/PropUnlockLayer.plist";
+constexpr const char* kUnlockTexture = "Game/PropUnlockLayer.pvr.ccz";
 constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr int kRotateStarArmature = 6;
+using animation_ids::kRotateStarArmature;
 constexpr float kUnlockSoundDelay = 0.2f;
 constexpr int kPropStateUnlocked = 2;
 
@@ -42,7 +43,7 @@ bool PropUnlockLayer::initWithPropType(int propType) {
     if (!CCLayerAlertBase::init()) return false;
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kBottomSheet);
-    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile(kUnlockSheet);
     // The screens keep the common sheet loaded; the title plate needs it even if one did not.
     if (!frames->getSpriteFrameByName("CommonResource/challengeTipstitleBG.png")) {
         frames->addSpriteFramesWithFile(kCommonSheet);
@@ -117,7 +118,7 @@ void PropUnlockLayer::onCollect(Ref*) {
 
 void PropUnlockLayer::removeSelf() {
     CCLayerAlertBase::removeSelf();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-    Director::getInstance()->getTextureCache()->removeTextureForKey(kTexture);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kUnlockSheet);
+    Director::getInstance()->getTextureCache()->removeTextureForKey(kUnlockTexture);
     GameAnimationHelper::getInstance()->unloadArmature(kRotateStarArmature);
 }

@@ -5,6 +5,7 @@
 
 #include "cocostudio/CocoStudio.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -20,8 +21,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kSelectedArmature = 4;
-constexpr int kIncreaseArmature = 5;
+using animation_ids::kPropIncreaseArmature;
+using animation_ids::kPropSelectedArmature;
 constexpr const char* kBadgeFrames = "BottomLayer/number/prop";
 constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 
@@ -162,8 +163,8 @@ void PropSprite::playIncreaseEffect() {
     _countBadge->runAction(ScaleTo::create(0.2f, 1.0f));
 
     GameAnimationHelper* animations = GameAnimationHelper::getInstance();
-    animations->loadArmature(kIncreaseArmature);
-    cocostudio::Armature* sparkle = GameAnimationHelper::createArmature(kIncreaseArmature);
+    animations->loadArmature(kPropIncreaseArmature);
+    cocostudio::Armature* sparkle = GameAnimationHelper::createArmature(kPropIncreaseArmature);
     if (sparkle) {
         sparkle->setAnchorPoint(Vec2(0.5f, 0.5f));
         sparkle->setPosition(_countBadge->getPosition());
@@ -173,15 +174,15 @@ void PropSprite::playIncreaseEffect() {
     GameSound::getInstance()->playEffect(kSoundPropIncrease);
     runAfter(this, 0.5f, [sparkle] {
         if (sparkle) sparkle->removeFromParent();
-        GameAnimationHelper::getInstance()->unloadArmature(kIncreaseArmature);
+        GameAnimationHelper::getInstance()->unloadArmature(kPropIncreaseArmature);
     });
 }
 
 // Loading and unloading stay paired, also when the look is shown twice.
 void PropSprite::showSelected() {
     hideSelected();
-    GameAnimationHelper::getInstance()->loadArmature(kSelectedArmature);
-    _selectedArmature = GameAnimationHelper::createArmature(kSelectedArmature);
+    GameAnimationHelper::getInstance()->loadArmature(kPropSelectedArmature);
+    _selectedArmature = GameAnimationHelper::createArmature(kPropSelectedArmature);
     if (_selectedArmature) {
         _selectedArmature->setScale(1.3f);
         _selectedArmature->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -189,7 +190,7 @@ void PropSprite::showSelected() {
         addChild(_selectedArmature, 3);
         _selectedArmature->getAnimation()->play("PropSelected", -1, 1);
     } else {
-        GameAnimationHelper::getInstance()->unloadArmature(kSelectedArmature);
+        GameAnimationHelper::getInstance()->unloadArmature(kPropSelectedArmature);
     }
     if (_countBadge) _countBadge->setVisible(false);
 }
@@ -198,5 +199,5 @@ void PropSprite::hideSelected() {
     if (!_selectedArmature) return;
     _selectedArmature->removeFromParent();
     _selectedArmature = nullptr;
-    GameAnimationHelper::getInstance()->unloadArmature(kSelectedArmature);
+    GameAnimationHelper::getInstance()->unloadArmature(kPropSelectedArmature);
 }

@@ -14,7 +14,7 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kSheetTexture = "MainMenu/HistoryRecordLayer.pvr.ccz";
+constexpr const char* kRecordCellTexture = "MainMenu/HistoryRecordLayer.pvr.ccz";
 constexpr const char* kPriceTexture = "MainMenu/Store/PriceNumber.pvr.ccz";
 const Color3B kPressedTint(128, 128, 128);
 
@@ -75,7 +75,7 @@ void RecordCellNode::addRank() {
     const Size cell = getContentSize();
     if (_index >= kRankCups) {
         _rankLabel = QVLabelSpriteFrame::create(std::to_string(_index + 1).c_str(),
-                                                "HistoryRecordLayer/number/L", kSheetTexture);
+                                                "HistoryRecordLayer/number/L", kRecordCellTexture);
         _rankLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         _rankLabel->setPosition(Vec2(phoneValue(70), cell.height / 2));
         addChild(_rankLabel, 1);
@@ -97,7 +97,7 @@ void RecordCellNode::addStageBadge() {
 
     Sprite* title = MenuParts::languageSprite("HistoryRecordLayer/level");
     auto* stage = QVLabelSpriteFrame::create(std::to_string(_record->getStage()).c_str(),
-                                             "HistoryRecordLayer/number/", kSheetTexture);
+                                             "HistoryRecordLayer/number/", kRecordCellTexture);
     const float gap = phoneValue(18);
     const Size titleSize = title->getContentSize();
     const Size stageSize = stage->getContentSize();

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kShowSeconds = 0.4f;
 constexpr float kDismissSeconds = 0.5f;
-constexpr GLubyte kMaskOpacity = 128;
+constexpr GLubyte kYesNoMaskOpacity = 128;
 
 } // namespace
 
@@ -87,7 +87,7 @@ void QVAlertLayer::show(Node* parent, int zOrder) {
     if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
     if (!getParent() && parent) parent->addChild(this, zOrder);
-    _frame.fadeMask(kMaskOpacity, kShowSeconds);
+    _frame.fadeMask(kYesNoMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));

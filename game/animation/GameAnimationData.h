@@ -14,6 +14,11 @@ struct Cocos2dAttachmentLoader;
 // .ExportJson under Game/Particle/NAME/. Other ids have neither name nor path.
 namespace animation_ids {
 
+constexpr int kMysteryBoxArmature = 1;
+constexpr int kPropSelectedArmature = 4;
+constexpr int kPropIncreaseArmature = 5;
+constexpr int kRotateStarArmature = 6;
+
 // Empty for an id without one.
 std::string skeletonPath(int effectId);
 std::string armatureName(int armatureId);

@@ -60,6 +60,10 @@ QVGameUser* gameUser() {
     return DataSource::getInstance()->getGameUser();
 }
 
+QVAppSetting* appSetting() {
+    return DataSource::getInstance()->getAppSetting();
+}
+
 void DataSource::saveShared() {
     if (instance) instance->save();
 }

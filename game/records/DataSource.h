@@ -74,3 +74,5 @@ private:
 
 // The player's record, of the one records owner.
 QVGameUser* gameUser();
+// The sound and language switches, of the one records owner.
+QVAppSetting* appSetting();

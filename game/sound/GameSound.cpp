@@ -34,10 +34,6 @@ SimpleAudioEngine* audio() {
     return SimpleAudioEngine::getInstance();
 }
 
-QVAppSetting* settings() {
-    return DataSource::getInstance()->getAppSetting();
-}
-
 bool otherAudioPlaying() {
     return NativeBridgeIOS::isOtherAudioPlaying();
 }
@@ -70,12 +66,12 @@ void GameSound::setEffectListener(EffectListener listener) {
 
 unsigned int GameSound::playEffect(int effectId, bool loop) {
     const char* file = getEffectFile(effectId);
-    if (!file || !settings()->isEffectSoundOn()) return 0;
+    if (!file || !appSetting()->isEffectSoundOn()) return 0;
     return playEffectFile(file, loop);
 }
 
 void GameSound::playEliminateEffect(int k) {
-    if (k < 1 || !settings()->isEffectSoundOn()) return;
+    if (k < 1 || !appSetting()->isEffectSoundOn()) return;
     playEffectFile("Sound/EliminateEffect" + std::to_string(std::min(k, kEliminateEffectCount)) + ".mp3",
                    false);
 }
@@ -89,7 +85,7 @@ void GameSound::playBackgroundMusic(int musicId, float volume) {
 
 void GameSound::startBackgroundMusic(int musicId) {
     if (musicId == 0) return stopBackgroundMusic();
-    if (!settings()->isBackgroundSoundOn() || otherAudioPlaying() || _playingId == musicId) return;
+    if (!appSetting()->isBackgroundSoundOn() || otherAudioPlaying() || _playingId == musicId) return;
     _wantedId = musicId;
     if (const char* file = getMusicFile(musicId)) {
         _playingId = musicId;
@@ -105,7 +101,7 @@ void GameSound::stopBackgroundMusic() {
 }
 
 void GameSound::restoreBackgroundMusic() {
-    if (otherAudioPlaying() || !settings()->isBackgroundSoundOn() || _wantedId == 0 ||
+    if (otherAudioPlaying() || !appSetting()->isBackgroundSoundOn() || _wantedId == 0 ||
         audio()->isBackgroundMusicPlaying())
         return;
     if (const char* file = getMusicFile(_wantedId)) {
@@ -119,7 +115,7 @@ void GameSound::pauseBackgroundMusic() {
 }
 
 void GameSound::resumeBackgroundMusic() {
-    if (settings()->isBackgroundSoundOn() && !otherAudioPlaying()) audio()->resumeBackgroundMusic();
+    if (appSetting()->isBackgroundSoundOn() && !otherAudioPlaying()) audio()->resumeBackgroundMusic();
 }
 
 void GameSound::update(float dt) {
@@ -136,4 +132,8 @@ void GameSound::stepVolume(float dt) {
         volume < _targetVolume ? std::min(volume + dt, _targetVolume) : std::max(volume - dt, _targetVolume);
     if (volume == _targetVolume) Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     audio()->setBackgroundMusicVolume(std::max(volume, 0.0f));
+}
+
+void playButtonClick() {
+    GameSound::getInstance()->playEffect(kSoundButton);
 }

@@ -50,3 +50,6 @@ private:
     float _targetVolume = 0.0f;
     int _wantedId = 0;
 };
+
+// The click every button plays.
+void playButtonClick();

@@ -23,8 +23,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "Game/BottomLayer/BottomLayer.plist";
-constexpr const char* kSheetTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
+constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
+constexpr const char* kBottomTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 constexpr const char* kBackground = "Game/BottomLayer/BottomLayerBG.pvr.ccz";
 
 std::string languageSheet(const char* extension) {
@@ -72,15 +72,15 @@ bool BottomLayer::initWithGameData(QVGameData* game) {
 
 void BottomLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kSheet);
+    frames->addSpriteFramesWithFile(kBottomSheet);
     frames->addSpriteFramesWithFile(languageSheet(".plist"));
 }
 
 void BottomLayer::unloadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    frames->removeSpriteFramesFromFile(kSheet);
-    textures->removeTextureForKey(kSheetTexture);
+    frames->removeSpriteFramesFromFile(kBottomSheet);
+    textures->removeTextureForKey(kBottomTexture);
     frames->removeSpriteFramesFromFile(languageSheet(".plist"));
     textures->removeTextureForKey(languageSheet(".pvr.ccz"));
     textures->removeTextureForKey(kBackground);

@@ -3,6 +3,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/widgets/PropSprite.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
@@ -21,8 +22,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kStarArmature = 6;
-constexpr GLubyte kMaskOpacity = 180;
+using animation_ids::kRotateStarArmature;
+constexpr GLubyte kPropModeMaskOpacity = 180;
 constexpr const char* kHintBackground = "Game/BottomLayer/BottomLayerTopBG.pvr.ccz";
 constexpr const char* kReplaceCatHint = "BottomText/replaceCat.png";
 
@@ -101,7 +102,7 @@ void BottomLayer::enterPropMode(int propType) {
     }
 
     if (_delegate) _delegate->bottomDidEnterPropMode();
-    _propModeMask->runAction(FadeTo::create(kPropModeEnterTime, kMaskOpacity));
+    _propModeMask->runAction(FadeTo::create(kPropModeEnterTime, kPropModeMaskOpacity));
     if (_hintBar) {
         const Size window = getContentSize();
         _hintBar->setPosition(Vec2(window.width / 2, window.height + _hintBar->getContentSize().height / 2));
@@ -154,9 +155,9 @@ void BottomLayer::addRotatingStar(float hintBarWidth, float hintBarHeight) {
     clip->setPosition(Vec2(0, phoneValue(6)));
     _hintBar->addChild(clip, 1);
 
-    GameAnimationHelper::getInstance()->loadArmature(kStarArmature);
+    GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
     _starLoaded = true;
-    cocostudio::Armature* star = GameAnimationHelper::createArmature(kStarArmature);
+    cocostudio::Armature* star = GameAnimationHelper::createArmature(kRotateStarArmature);
     if (!star) return;
     star->setAnchorPoint(Vec2(0.5f, 0.5f));
     star->setPosition(Vec2(phoneValue(134), hintBarHeight - phoneValue(120)));
@@ -267,7 +268,7 @@ void BottomLayer::finishExitPropMode(bool enable) {
 
 void BottomLayer::releaseRotatingStar() {
     if (!_starLoaded) return;
-    GameAnimationHelper::getInstance()->unloadArmature(kStarArmature);
+    GameAnimationHelper::getInstance()->unloadArmature(kRotateStarArmature);
     _starLoaded = false;
 }
 

@@ -38,10 +38,6 @@ constexpr float kSceneFadeSeconds = 0.5f;
 const Color3B kPressedTint(128, 128, 128);
 constexpr float kGoldPlusInsetInArt = 7;
 
-void playClick() {
-    GameSound::getInstance()->playEffect(kSoundButton, false);
-}
-
 Sprite* bundleSprite(const char* file) {
     Sprite* sprite = quoveras::QVResourcesManager::getInstance()->createSprite(file);
     return sprite ? sprite : Sprite::create();
@@ -60,10 +56,10 @@ HistoryRecordLayer* HistoryRecordLayer::create() {
 }
 
 // What the back key asks, first first; the lesson holds it.
-const std::vector<int> kBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
-                                        HistoryRecordLayer::kChallengeTipsTag};
+const std::vector<int> kHistoryBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
+                                               HistoryRecordLayer::kChallengeTipsTag};
 
-HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kBackKeyOrder) {}
+HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kHistoryBackKeyOrder) {}
 
 bool HistoryRecordLayer::init() {
     if (!QVAdLayer::init()) return false;
@@ -360,12 +356,12 @@ void HistoryRecordLayer::backToMainMenu() {
 }
 
 void HistoryRecordLayer::onBack(Ref* sender) {
-    playClick();
+    playButtonClick();
     backToMainMenu();
 }
 
 void HistoryRecordLayer::onGold(Ref* sender) {
-    playClick();
+    playButtonClick();
     openStore();
 }
 

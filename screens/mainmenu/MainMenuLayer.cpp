@@ -5,6 +5,7 @@
 
 #include "dialogs/widgets/GoldDisplay.h"
 #include "editor-support/cocostudio/CocoStudio.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/model/QVGameData.h"
@@ -27,7 +28,7 @@ using MainMenuLayout::perDevice;
 
 namespace {
 
-constexpr int kMysteryBoxArmature = 1;
+using animation_ids::kMysteryBoxArmature;
 constexpr float kNoIdleAnimation = -1.0f;
 constexpr int kLevelsPerBox = 5;
 constexpr float kHighScoreDigitScale = 2.0f;
@@ -118,14 +119,14 @@ MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
 }
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.
-const std::vector<int> kBackKeyOrder = {
+const std::vector<int> kMenuBackKeyOrder = {
     MainMenuLayer::kTagGuide,          MainMenuLayer::kTagMysteryBox, MainMenuLayer::kTagStore,
     MainMenuLayer::kTagRateUs,         MainMenuLayer::kTagLanguage,   MainMenuLayer::kTagSetting,
     MainMenuLayer::kTagLuckySpin,      MainMenuLayer::kTagNewUser,    MainMenuLayer::kTagNewGameQuestion,
     MainMenuLayer::kTagMysteryBoxLock,
 };
 
-MainMenuLayer::MainMenuLayer() : _dialogs(this, kBackKeyOrder) {
+MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(MainMenuLayout::kSheet);
     frames->addSpriteFramesWithFile(MainMenuLayout::kCommonSheet);

@@ -3,6 +3,7 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/rate/RateUsLayer.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/events/GameNotifications.h"
 #include "game/records/DataSource.h"
@@ -34,7 +35,7 @@ constexpr int kNewUserZ = 6;
 constexpr int kGoldCoins = 14;
 constexpr float kGoldCoinInterval = 0.02f;
 constexpr int kGoldFlyZ = 7;
-constexpr int kMysteryBoxArmature = 1;
+using animation_ids::kMysteryBoxArmature;
 
 QVAppInfo* appInfo() {
     return DataSource::getInstance()->getAppInfo();

@@ -6,6 +6,7 @@
 #include "dialogs/spin/LuckySpinLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "game/actions/RunAfter.h"
+#include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/ScreenGoldBars.h"
@@ -32,17 +33,13 @@ using MainMenuLayout::perDevice;
 
 namespace {
 
-constexpr int kMysteryBoxArmature = 1;
+using animation_ids::kMysteryBoxArmature;
 constexpr int kLuckySpinZ = 5;
 constexpr int kSettingZ = 4;
 constexpr int kMysteryBoxZ = 7;
 constexpr int kMysteryBoxLockZ = 8;
 constexpr float kEnterFadeDelay = 1.0f;
 constexpr float kEnterFadeTime = 1.0f;
-
-void playButtonSound() {
-    GameSound::getInstance()->playEffect(kSoundButton, false);
-}
 
 __String* menuSource() {
     return __String::create("MainMenu");
@@ -185,7 +182,7 @@ void MainMenuLayer::startNewGame() {
 // Buttons.
 
 void MainMenuLayer::onNewGame(Ref*) {
-    playButtonSound();
+    playButtonClick();
     if (!hasSavedGameInProgress()) {
         leaveWith([this] { startNewGame(); });
         return;
@@ -198,24 +195,24 @@ void MainMenuLayer::onNewGame(Ref*) {
 }
 
 void MainMenuLayer::onContinue(Ref*) {
-    playButtonSound();
+    playButtonClick();
     if (!hasSavedGameInProgress()) return;
     leaveWith([this] { gotoGame(); });
 }
 
 void MainMenuLayer::onHistory(Ref*) {
-    playButtonSound();
+    playButtonClick();
     gotoHistoryRecords();
 }
 
 void MainMenuLayer::onStore(Ref*) {
-    playButtonSound();
+    playButtonClick();
     _dialogs.open(kTagStore, StoreAlertLayer::kZOrder,
                   [this] { return StoreAlertLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onSetting(Ref*) {
-    playButtonSound();
+    playButtonClick();
     _dialogs.open(kTagSetting, kSettingZ, [this] {
         SettingLayer* setting = SettingLayer::create();
         if (setting) setting->setDelegate(this);
@@ -224,7 +221,7 @@ void MainMenuLayer::onSetting(Ref*) {
 }
 
 void MainMenuLayer::onLuckySpin(Ref*) {
-    playButtonSound();
+    playButtonClick();
     openLuckySpin();
 }
 
@@ -234,7 +231,7 @@ void MainMenuLayer::openLuckySpin() {
 }
 
 void MainMenuLayer::onMysteryBox(Ref*) {
-    playButtonSound();
+    playButtonClick();
     openMysteryBox();
 }
 
@@ -243,7 +240,7 @@ void MainMenuLayer::openMysteryBox() {
 }
 
 void MainMenuLayer::onMysteryBoxLock(Ref*) {
-    playButtonSound();
+    playButtonClick();
     _dialogs.open(kTagMysteryBoxLock, kMysteryBoxLockZ,
                   [this] { return MysteryBoxLockLayer::create(menuSource()); });
 }

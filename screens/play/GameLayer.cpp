@@ -91,7 +91,7 @@ private:
 };
 
 // What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
-const std::vector<int> kBackKeyOrder = {
+const std::vector<int> kPlayBackKeyOrder = {
     GameLayer::kTagGuideTools,     GameLayer::kTagGuide,       GameLayer::kTagPropUnlock,
     GameLayer::kTagMysteryBox,     GameLayer::kTagGameSuccess, GameLayer::kTagRateUs,
     GameLayer::kTagStore,          GameLayer::kTagAlert,       GameLayer::kTagBuyTools,
@@ -111,7 +111,7 @@ GameLayer* GameLayer::create() {
     return createAutoreleased<GameLayer>(&GameLayer::init);
 }
 
-GameLayer::GameLayer() : _dialogs(this, kBackKeyOrder) {}
+GameLayer::GameLayer() : _dialogs(this, kPlayBackKeyOrder) {}
 
 int GameLayer::getDifficultyTier() {
     QVGameUser* player = gameUser();
