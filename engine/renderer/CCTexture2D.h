@@ -59,6 +59,8 @@ public:
     // The device holds the pixels now: a texture that can read them again lets them go.
     void pixelsUploaded();
     bool holdsPixels() const { return !_pixels.empty(); }
+    // getPixels would give them: held, or read again from the file.
+    bool canGivePixelsAgain() const { return !_pixels.empty() || !_sourceFile.empty(); }
     const AlphaMap& getAlphaMap() const { return _alphaMap; }
     // Counts changes of the sampling mode, so the device can follow them.
     unsigned int getParameterRevision() const { return _parameterRevision; }

@@ -174,7 +174,9 @@ SDLRenderDevice::Upload* SDLRenderDevice::uploadFor(Texture2D* texture, bool who
                        pixels.empty() ? "no pixels" : SDL_GetError());
         }
         // A failed upload is remembered as null, so it is reported once.
-        it = _uploads.emplace(texture, Upload{uploaded, texture->getParameterRevision() + 1, wide, high})
+        it = _uploads
+                 .emplace(texture,
+                          Upload{uploaded, texture->getParameterRevision() + 1, wide, high, _framesDrawn})
                  .first;
     }
     Upload& upload = it->second;
@@ -302,6 +304,30 @@ bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vect
     return true;
 }
 
+void SDLRenderDevice::noteShownTextures(const Renderer& renderer) {
+    for (const FrameItem& item : renderer.getItems()) {
+        auto it = _uploads.find(renderer.getCommands()[item.command].texture);
+        if (it != _uploads.end()) it->second.lastShown = _framesDrawn;
+    }
+}
+
+void SDLRenderDevice::dropUploadsNotShown() {
+    // A screen covered by another, or left, shows none of its pictures: theirs go, and are read
+    // again should the screen show once more. Up to then the whole frame may need them at once.
+    constexpr unsigned long kFramesKept = 60;
+    for (auto it = _uploads.begin(); it != _uploads.end();) {
+        const Texture2D* texture = it->first;
+        if (it->second.texture && it->second.lastShown + kFramesKept < _framesDrawn &&
+            texture->canGivePixelsAgain()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _uploads.erase(it);
+            _pixelsReleased = true;
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SDLRenderDevice::dropUnusedPrescaled() {
     // Kept while drawn: a copy that changes size every frame would otherwise pile up pictures.
     constexpr unsigned long kFramesKept = 2;
@@ -343,6 +369,7 @@ bool SDLRenderDevice::useKeptFrame(const Size& frame) {
 
 void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     ++_framesDrawn;
+    noteShownTextures(renderer);
     const FrameDamage& damage = renderer.getDamage();
     // In a window a frame drawn whole goes straight to the window, as copying it there would cost
     // as much again; parts go into the kept picture, which must then hold the whole frame first.
@@ -360,6 +387,7 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     }
     _keptCurrent = _presentsKept;
     dropUnusedPrescaled();
+    dropUploadsNotShown();
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
     if (_pixelsReleased) {

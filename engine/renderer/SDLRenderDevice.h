@@ -22,7 +22,8 @@ struct RenderCommand;
 
 // Draws a Renderer's frame with an SDL renderer: accelerated in a window, software on a surface
 // when headless. Owns the SDL renderer and the SDL textures it uploads; a texture is uploaded the
-// first time it is drawn and dropped when the Texture2D goes.
+// first time it is drawn and dropped when the Texture2D goes, or once no frame has shown it for a
+// while (it is uploaded again when shown again).
 //
 // The picture is kept between frames, so a frame draws only the rectangles its renderer found
 // changed: headless the surface keeps it, and so does a window drawn by Mesa's software GL, whose
@@ -77,6 +78,8 @@ private:
         // Texels uploaded from the top-left corner; less than the picture when its margin was left out.
         int wide = 0;
         int high = 0;
+        // The last frame whose drawings hold the texture, drawn or left as it was.
+        unsigned long lastShown = 0;
     };
 
     Upload* uploadFor(Texture2D* texture, bool whole = false);
@@ -104,6 +107,8 @@ private:
     bool prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts);
     Prescaled* prescaled(const RenderCommand& command, bool make);
     void dropUnusedPrescaled();
+    void noteShownTextures(const Renderer& renderer);
+    void dropUploadsNotShown();
     void drawCopy(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame,
                   const Renderer& renderer);
     void draw(const RenderCommand& command, const Renderer& renderer, const int* indices, int indexCount);

@@ -193,6 +193,46 @@ TEST_F(DrawingLessTest, TexturesFromFilesLetGoOfTheirPixelsAndReadThemAgain) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(DrawingLessTest, APictureNoFrameShowsLetsGoOfItsUploadAndShowsTheSameWhenUncovered) {
+    const std::filesystem::path folder = std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-cover-test";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "ring.png").string();
+    ASSERT_TRUE(picture(64, 64, Color3B(200, 90, 40), [](int x, int y) {
+                    return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 255 : 0;
+                })->saveToFile(file, false));
+    useView(Size(200, 200), Size(200, 200));
+    Scene* scene = runScene();
+    Sprite* ring = Sprite::create(file);
+    ASSERT_NE(ring, nullptr);
+    ring->setPosition(60, 100);
+    scene->addChild(ring);
+    // Something moves every frame, so frames are drawn; the ring itself never changes.
+    Sprite* mover =
+        sprite(texture("cover-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
+               Vec2(150, 20));
+    scene->addChild(mover, 2);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            mover->setPositionX(mover->getPositionX() == 150 ? 160 : 150);
+            director->mainLoop();
+        }
+    };
+    const SDLRenderDevice* device = view->getDevice();
+    frames(120);
+    EXPECT_NE(device->uploadedSize(ring->getTexture()), std::make_pair(0, 0)) << "shown, though not redrawn";
+    const std::vector<unsigned char> shown = framePixels();
+
+    LayerColor* cover = LayerColor::create(Color4B(10, 20, 30, 255));
+    scene->addChild(cover, 1);
+    frames(120);
+    EXPECT_EQ(device->uploadedSize(ring->getTexture()), std::make_pair(0, 0)) << "covered";
+
+    cover->removeFromParent();
+    frames(2);
+    EXPECT_EQ(framePixels(), shown);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DrawingLessTest, ASheetsEmptyMarginIsNotUploadedAndEveryDrawShowsTheSame) {
     // A 512 x 512 sheet holding a 100 x 60 picture in its top-left corner; the rest is zero words,
     // or, in the control, transparent but for one texel of colour in the far corner.
