@@ -46,9 +46,9 @@ function(kelvor_layer name)
 endfunction()
 
 # A few files compile as one: each reads the engine's umbrella header or gtest, which cost more than
-# most files themselves. The layers below the dialogs and every test program build this way. In a
-# batch a file reads like a header to GCC, which then warns about a type from an anonymous namespace
-# used by a class outside it.
+# most files themselves. Every layer and every test program builds this way. In a batch a file reads
+# like a header to GCC, which then warns about a type from an anonymous namespace used by a class
+# outside it.
 option(KELVOR_BATCH "Compile the sources of each library and test program a few at a time as one" ON)
 function(kelvor_compile_in_batches target)
   if(KELVOR_BATCH)
