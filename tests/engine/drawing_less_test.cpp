@@ -67,6 +67,22 @@ protected:
         EXPECT_EQ(pixel(static_cast<int>(inside.x), static_cast<int>(inside.y)), Color3B(250, 250, 250));
     }
 
+    // A 64 x 64 ring saved to FOLDER/ring.png and shown from that file on the scene at POSITION.
+    Sprite* ringFromFile(Scene* scene, const std::filesystem::path& folder, Color3B color,
+                         const Vec2& position) {
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "ring.png").string();
+        EXPECT_TRUE(picture(64, 64, color, [](int x, int y) {
+                        return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 255 : 0;
+                    })->saveToFile(file, false));
+        Sprite* ring = Sprite::create(file);
+        if (ring) {
+            ring->setPosition(position);
+            scene->addChild(ring);
+        }
+        return ring;
+    }
+
     // The RGB of a pixel of the frame just drawn.
     Color3B pixel(int x, int y) const {
         int w = 0;
@@ -168,17 +184,9 @@ TEST_F(DrawingLessTest, ALargeMostlyEmptyQuadIsDrawnInPartsWithTheSamePixels) {
 
 TEST_F(DrawingLessTest, TexturesFromFilesLetGoOfTheirPixelsAndReadThemAgain) {
     const std::filesystem::path folder = std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-test";
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "ring.png").string();
-    ASSERT_TRUE(picture(64, 64, Color3B(30, 160, 220), [](int x, int y) {
-                    return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 255 : 0;
-                })->saveToFile(file, false));
     useView(Size(200, 200), Size(200, 200));
-    Scene* scene = runScene();
-    Sprite* ring = Sprite::create(file);
+    Sprite* ring = ringFromFile(runScene(), folder, Color3B(30, 160, 220), Vec2(100, 100));
     ASSERT_NE(ring, nullptr);
-    ring->setPosition(100, 100);
-    scene->addChild(ring);
     director->mainLoop();
     const std::vector<unsigned char> first = framePixels();
     EXPECT_FALSE(ring->getTexture()->holdsPixels());
@@ -195,17 +203,10 @@ TEST_F(DrawingLessTest, TexturesFromFilesLetGoOfTheirPixelsAndReadThemAgain) {
 
 TEST_F(DrawingLessTest, APictureNoFrameShowsLetsGoOfItsUploadAndShowsTheSameWhenUncovered) {
     const std::filesystem::path folder = std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-cover-test";
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "ring.png").string();
-    ASSERT_TRUE(picture(64, 64, Color3B(200, 90, 40), [](int x, int y) {
-                    return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 255 : 0;
-                })->saveToFile(file, false));
     useView(Size(200, 200), Size(200, 200));
     Scene* scene = runScene();
-    Sprite* ring = Sprite::create(file);
+    Sprite* ring = ringFromFile(scene, folder, Color3B(200, 90, 40), Vec2(60, 100));
     ASSERT_NE(ring, nullptr);
-    ring->setPosition(60, 100);
-    scene->addChild(ring);
     // Something moves every frame, so frames are drawn; the ring itself never changes.
     Sprite* mover =
         sprite(texture("cover-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
