@@ -53,6 +53,6 @@ option(KELVOR_BATCH "Compile the sources of each library and test program a few 
 function(kelvor_compile_in_batches target)
   if(KELVOR_BATCH)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()

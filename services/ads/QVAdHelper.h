@@ -28,8 +28,8 @@ public:
 private:
     // Kept empty; nothing reads the list or the first two switches.
     cocos2d::__Array* _list = nullptr;
-    bool _adSwitch1 = true;
-    bool _adSwitch2 = false;
+    [[maybe_unused]] bool _adSwitch1 = true;
+    [[maybe_unused]] bool _adSwitch2 = false;
     bool _adSwitch3 = false;
     bool _adSwitch4 = false;
     int _adCounter = 0;
