@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "plain_sdl.h"
+
 namespace {
 
 struct Call {
@@ -155,13 +157,6 @@ void draw(SDL_Renderer* renderer, const Frame& frame, const std::vector<SDL_Text
     }
 }
 
-float percentile(std::vector<float> sorted, double fraction) {
-    std::sort(sorted.begin(), sorted.end());
-    const size_t rank =
-        std::clamp<size_t>(static_cast<size_t>(fraction * sorted.size() + 0.999999), 1, sorted.size());
-    return sorted[rank - 1];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,21 +180,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quad_replay: cannot read %s/frame.txt\n", folder.c_str());
         return 1;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "quad_replay: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* sdlWindow = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    if (window) {
-        sdlWindow = SDL_CreateWindow("replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame.width,
-                                     frame.height, SDL_WINDOW_SHOWN);
-        renderer = sdlWindow ? SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    } else {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
+    PlainSdlTarget target("replay", frame.width, frame.height, window);
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         std::fprintf(stderr, "quad_replay: %s\n", SDL_GetError());
         return 1;
@@ -216,26 +198,8 @@ int main(int argc, char** argv) {
         SDL_SetTextureScaleMode(textures[number], smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    std::vector<float> frameTimes;
-    while (std::chrono::duration<double>(clock::now() - start).count() < seconds) {
-        const auto frameStart = clock::now();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        draw(renderer, frame, textures);
-        SDL_RenderPresent(renderer);
-        frameTimes.push_back(std::chrono::duration<float, std::milli>(clock::now() - frameStart).count());
-        if (window) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / 60.0));
-    }
-    std::printf("quad_replay: frames %zu, frame ms: p50 %.3f, p90 %.3f\n", frameTimes.size(),
-                percentile(frameTimes, 0.5), percentile(frameTimes, 0.9));
+    runFrames("quad_replay", seconds, target, [&](long) { draw(renderer, frame, textures); });
     for (SDL_Texture* texture : textures)
         SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-    if (sdlWindow) SDL_DestroyWindow(sdlWindow);
-    SDL_Quit();
     return 0;
 }

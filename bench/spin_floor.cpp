@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "plain_sdl.h"
+
 namespace {
 
 constexpr int kWidth = 540;
@@ -44,13 +46,6 @@ Uint32 argb(int a, int r, int g, int b) {
            static_cast<Uint32>(b);
 }
 
-float percentile(std::vector<float> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const size_t rank =
-        std::clamp<size_t>(static_cast<size_t>(fraction * values.size() + 0.999999), 1, values.size());
-    return values[rank - 1];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,21 +62,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "spin_floor: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* sdlWindow = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    if (window) {
-        sdlWindow = SDL_CreateWindow("spin floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                     kHeight, SDL_WINDOW_SHOWN);
-        renderer = sdlWindow ? SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    } else {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
+    PlainSdlTarget target("spin floor", kWidth, kHeight, window);
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         std::fprintf(stderr, "spin_floor: %s\n", SDL_GetError());
         return 1;
@@ -108,14 +90,7 @@ int main(int argc, char** argv) {
     const int lightSide = static_cast<int>(std::hypot(kWidth, kHeight)) + 2;
     const SDL_Rect lightRect{(kWidth - lightSide) / 2, (kHeight - lightSide) / 2, lightSide, lightSide};
 
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    std::vector<float> frameTimes;
-    for (long frame = 0; std::chrono::duration<double>(clock::now() - start).count() < seconds; ++frame) {
-        const auto frameStart = clock::now();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+    runFrames("spin_floor", seconds, target, [&](long frame) {
         SDL_RenderCopy(renderer, background, nullptr, nullptr);
         SDL_RenderCopyEx(renderer, light, nullptr, &lightRect, static_cast<double>(frame % 360), nullptr,
                          SDL_FLIP_NONE);
@@ -123,15 +98,6 @@ int main(int argc, char** argv) {
             const SDL_Rect at{30 + (i % 8) * 62, 200 + (i / 8) * 110, 56, 56};
             SDL_RenderCopy(renderer, sprite, nullptr, &at);
         }
-        SDL_RenderPresent(renderer);
-        frameTimes.push_back(std::chrono::duration<float, std::milli>(clock::now() - frameStart).count());
-        if (window) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / 60.0));
-    }
-    std::printf("spin_floor: frames %zu, frame ms: p50 %.3f, p90 %.3f\n", frameTimes.size(),
-                percentile(frameTimes, 0.5), percentile(frameTimes, 0.9));
-    SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-    if (sdlWindow) SDL_DestroyWindow(sdlWindow);
-    SDL_Quit();
+    });
     return 0;
 }
