@@ -71,6 +71,18 @@ std::pair<int, int> keptExtent(const std::vector<uint32_t>& pixels, int width, i
     return {wide, high};
 }
 
+// Sheets from this size on are uploaded in runs of the rows drawn (on a software renderer).
+constexpr size_t kRowsFromBytes = 2 * 1024 * 1024;
+
+// The rows of a picture high texels tall that triangles sample.
+std::pair<int, int> rowsSampled(const WindowVertex* vertices, int count, int high) {
+    if (count <= 0) return {0, 0};
+    const auto [lowest, highest] = std::minmax_element(
+        vertices, vertices + count, [](const WindowVertex& a, const WindowVertex& b) { return a.v < b.v; });
+    const float rows = static_cast<float>(high);
+    return {static_cast<int>(std::floor(lowest->v * rows)), static_cast<int>(std::ceil(highest->v * rows))};
+}
+
 // Mesa's software rasterisers, which copy the window's buffer out on every swap and keep it.
 bool isMesaSoftwareGL() {
     using GetString = const unsigned char* (*)(unsigned int);
@@ -134,89 +146,148 @@ void SDLRenderDevice::forgetTexture(const Texture2D* texture) {
             SDL_DestroyTexture(entry.second.texture);
             return true;
         });
-        auto it = device->_uploads.find(texture);
-        if (it == device->_uploads.end()) continue;
-        SDL_DestroyTexture(it->second.texture);
-        device->_uploads.erase(it);
+        auto it = device->_pictures.find(texture);
+        if (it == device->_pictures.end()) continue;
+        for (const Upload& upload : it->second.uploads)
+            SDL_DestroyTexture(upload.texture);
+        device->_pictures.erase(it);
     }
 }
 
 std::pair<int, int> SDLRenderDevice::uploadedSize(const Texture2D* texture) const {
-    auto it = _uploads.find(texture);
-    if (it == _uploads.end() || !it->second.texture) return {0, 0};
-    return {it->second.wide, it->second.high};
+    auto it = _pictures.find(texture);
+    if (it == _pictures.end() || it->second.uploads.empty()) return {0, 0};
+    int rows = 0;
+    for (const Upload& upload : it->second.uploads)
+        rows += upload.high;
+    return {it->second.wide, rows};
 }
 
-SDLRenderDevice::Upload* SDLRenderDevice::uploadFor(Texture2D* texture, bool whole) {
-    auto it = _uploads.find(texture);
-    if (it != _uploads.end() && whole && it->second.texture &&
-        (it->second.wide < texture->getPixelsWide() || it->second.high < texture->getPixelsHigh())) {
-        SDL_DestroyTexture(it->second.texture);
-        _uploads.erase(it);
-        it = _uploads.end();
+SDLRenderDevice::Picture* SDLRenderDevice::pictureFor(Texture2D* texture, bool whole) {
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    auto it = _pictures.find(texture);
+    if (it != _pictures.end() && whole && !it->second.failed &&
+        (it->second.wide < w || it->second.high < h)) {
+        for (const Upload& upload : it->second.uploads)
+            SDL_DestroyTexture(upload.texture);
+        _pictures.erase(it);
+        it = _pictures.end();
     }
-    if (it == _uploads.end()) {
-        const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-        const std::vector<uint32_t>& pixels = texture->getPixels();
-        const auto [wide, high] = whole ? std::pair(w, h) : keptExtent(pixels, w, h);
-        SDL_Texture* uploaded = pixels.empty() ? nullptr
-                                               : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                   SDL_TEXTUREACCESS_STATIC, wide, high);
-        if (uploaded && SDL_UpdateTexture(uploaded, nullptr, pixels.data(), w * 4) != 0) {
-            SDL_DestroyTexture(uploaded);
-            uploaded = nullptr;
-        }
-        if (uploaded) {
-            texture->pixelsUploaded();
-            _pixelsReleased = true;
-        } else {
-            CCLOGERROR("renderer: cannot upload a %dx%d texture (%s): %s", w, h, texture->getPath().c_str(),
-                       pixels.empty() ? "no pixels" : SDL_GetError());
-        }
-        // A failed upload is remembered as null, so it is reported once.
-        it = _uploads
-                 .emplace(texture,
-                          Upload{uploaded, texture->getParameterRevision() + 1, wide, high, _framesDrawn})
-                 .first;
+    if (it != _pictures.end()) return &it->second;
+    Picture picture;
+    picture.texture = texture;
+    const std::vector<uint32_t>& pixels = texture->getPixels();
+    std::tie(picture.wide, picture.high) = whole ? std::pair(w, h) : keptExtent(pixels, w, h);
+    picture.inRows = _software && !whole && size_t(picture.wide) * size_t(picture.high) * 4 >= kRowsFromBytes;
+    if (pixels.empty()) {
+        CCLOGERROR("renderer: cannot upload a %dx%d texture (%s): no pixels", w, h,
+                   texture->getPath().c_str());
+        picture.failed = true;
     }
-    Upload& upload = it->second;
-    if (upload.texture && upload.parameterRevision != texture->getParameterRevision()) {
-        SDL_SetTextureScaleMode(upload.texture,
-                                texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        upload.parameterRevision = texture->getParameterRevision();
+    return &_pictures.emplace(texture, std::move(picture)).first->second;
+}
+
+SDLRenderDevice::Upload* SDLRenderDevice::uploadFor(Texture2D* texture, Rows rows, bool whole) {
+    Picture* picture = pictureFor(texture, whole);
+    if (picture->failed) return nullptr;
+    // One row more on each side: a triangle's edge may sample just past its rows.
+    rows = picture->inRows && !whole
+               ? Rows{std::max(0, rows.top - 1), std::min(picture->high, rows.bottom + 1)}
+               : Rows{0, picture->high};
+    for (Upload& upload : picture->uploads) {
+        if (!upload.holds(rows)) continue;
+        followSampling(upload, texture);
+        return &upload;
     }
+    return uploadRows(*picture, rows);
+}
+
+SDLRenderDevice::Upload* SDLRenderDevice::uploadRows(Picture& picture, Rows rows) {
+    // Runs the new rows reach are joined to them.
+    std::erase_if(picture.uploads, [&rows](const Upload& upload) {
+        if (!upload.overlaps(rows)) return false;
+        rows = {std::min(rows.top, upload.top), std::max(rows.bottom, upload.top + upload.high)};
+        SDL_DestroyTexture(upload.texture);
+        return true;
+    });
+    Texture2D* texture = picture.texture;
+    const std::vector<uint32_t>& pixels = texture->getPixels();
+    const int w = texture->getPixelsWide(), high = rows.bottom - rows.top;
+    SDL_Texture* uploaded = pixels.empty() || high <= 0
+                                ? nullptr
+                                : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STATIC, picture.wide, high);
+    if (uploaded &&
+        SDL_UpdateTexture(uploaded, nullptr, pixels.data() + size_t(rows.top) * size_t(w), w * 4) != 0) {
+        SDL_DestroyTexture(uploaded);
+        uploaded = nullptr;
+    }
+    if (!uploaded) {
+        CCLOGERROR("renderer: cannot upload a %dx%d texture (%s): %s", w, texture->getPixelsHigh(),
+                   texture->getPath().c_str(), pixels.empty() ? "no pixels" : SDL_GetError());
+        picture.failed = true;
+        return nullptr;
+    }
+    picture.lastGrown = _loops;
+    if (!picture.inRows) {
+        texture->pixelsUploaded();
+        _pixelsReleased = true;
+    }
+    Upload& upload = picture.uploads.emplace_back(
+        Upload{uploaded, texture->getParameterRevision() + 1, rows.top, picture.wide, high, _framesDrawn});
+    followSampling(upload, texture);
     return &upload;
 }
 
-SDL_Texture* SDLRenderDevice::textureFor(const RenderCommand& command) {
-    const Upload* upload = uploadFor(command.texture);
-    if (!upload->texture) return nullptr;
-    const int w = command.texture->getPixelsWide(), h = command.texture->getPixelsHigh();
-    if (upload->wide == w && upload->high == h) return upload->texture;
-    bool inside = true;
-    if (command.kind == RenderCommand::Kind::COPY) {
-        const SDL_Rect source = pixelRect(command.source);
-        inside = source.x + source.w <= upload->wide && source.y + source.h <= upload->high;
+void SDLRenderDevice::followSampling(Upload& upload, const Texture2D* texture) {
+    if (upload.parameterRevision == texture->getParameterRevision()) return;
+    SDL_SetTextureScaleMode(upload.texture,
+                            texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    upload.parameterRevision = texture->getParameterRevision();
+}
+
+SDLRenderDevice::Source SDLRenderDevice::sourceFor(const RenderCommand& command) {
+    const PixelRect source = PixelRect::rounded(command.source);
+    const Rows rows{source.y0, source.y1};
+    const Upload* upload = uploadFor(command.texture, rows);
+    const bool inside = upload && source.x0 >= 0 && source.x1 <= upload->wide && upload->holds(rows);
+    if (!inside) upload = uploadFor(command.texture, rows, true);
+    if (!upload) return {};
+    return {upload->texture, {source.x0, source.y0 - upload->top, source.x1, source.y1 - upload->top}};
+}
+
+SDLRenderDevice::Rows SDLRenderDevice::rowsDrawn(const RenderCommand& command, const Renderer& renderer) {
+    if (command.kind != RenderCommand::Kind::TRIANGLES) {
+        const PixelRect source = PixelRect::rounded(command.source);
+        return {source.y0, source.y1};
     }
-    return inside ? upload->texture : uploadFor(command.texture, true)->texture;
+    const auto [top, bottom] =
+        rowsSampled(renderer.getVertices().data() + command.firstVertex,
+                    static_cast<int>(command.vertexCount), command.texture->getPixelsHigh());
+    return {top, bottom};
 }
 
 const WindowVertex* SDLRenderDevice::onUploadedTexels(const WindowVertex* vertices, int count,
-                                                      Texture2D* texture) {
-    const Upload* upload = uploadFor(texture);
+                                                      Texture2D* texture, SDL_Texture** uploaded) {
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    if (upload->wide == w && upload->high == h) return vertices;
+    const auto [top, bottom] = rowsSampled(vertices, count, h);
+    const Upload* upload = uploadFor(texture, {top, bottom});
+    *uploaded = upload ? upload->texture : nullptr;
+    if (!upload) return nullptr;
+    if (upload->top == 0 && upload->wide == w && upload->high == h) return vertices;
     _onUploaded.assign(vertices, vertices + count);
     for (WindowVertex& v : _onUploaded) {
-        if (!onUploadedAxis(&v.u, w, upload->wide) || !onUploadedAxis(&v.v, h, upload->high)) return nullptr;
+        if (!onUploadedAxis(&v.u, w, 0, upload->wide) || !onUploadedAxis(&v.v, h, upload->top, upload->high))
+            return nullptr;
     }
     return _onUploaded.data();
 }
 
-bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int uploaded) {
+bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int offset, int uploaded) {
     // SDL finds the texel as coordinate * texture size: a coordinate whose product with the smaller
-    // size is the very same float picks the very same texel, whichever way SDL rounds it.
-    const float texel = *coordinate * static_cast<float>(size);
+    // size is the very same float, less the rows above, picks the very same texel, whichever way
+    // SDL rounds it. (The texel less a whole offset is exact in a float.)
+    const float texel = *coordinate * static_cast<float>(size) - static_cast<float>(offset);
     float scaled = texel / static_cast<float>(uploaded);
     for (int step = 0; step < 4; ++step) {
         const float product = scaled * static_cast<float>(uploaded);
@@ -266,19 +337,19 @@ SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& comm
                           destination.width(), destination.height()};
     auto found = _prescaled.find(key);
     if (found != _prescaled.end() || !make) return found == _prescaled.end() ? nullptr : &found->second;
-    SDL_Texture* picture = textureFor(command);
+    const Source picture = sourceFor(command);
     SDL_Texture* scaled =
-        picture ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    destination.width(), destination.height())
-                : nullptr;
+        picture.texture ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            destination.width(), destination.height())
+                        : nullptr;
     if (!scaled) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, scaled);
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(picture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture, 255);
-    const SDL_Rect from = sdlRect(source);
-    SDL_RenderCopy(_renderer, picture, &from, nullptr);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    const SDL_Rect from = sdlRect(picture.rect);
+    SDL_RenderCopy(_renderer, picture.texture, &from, nullptr);
     SDL_SetRenderTarget(_renderer, target);
     return &_prescaled.emplace(key, Prescaled{scaled, _framesDrawn}).first->second;
 }
@@ -306,8 +377,14 @@ bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vect
 
 void SDLRenderDevice::noteShownTextures(const Renderer& renderer) {
     for (const FrameItem& item : renderer.getItems()) {
-        auto it = _uploads.find(renderer.getCommands()[item.command].texture);
-        if (it != _uploads.end()) it->second.lastShown = _framesDrawn;
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        auto it = _pictures.find(command.texture);
+        if (it == _pictures.end()) continue;
+        Picture& picture = it->second;
+        const Rows rows = picture.inRows ? rowsDrawn(command, renderer) : Rows{0, picture.high};
+        for (Upload& upload : picture.uploads) {
+            if (upload.overlaps(rows)) upload.lastShown = _framesDrawn;
+        }
     }
 }
 
@@ -315,17 +392,38 @@ void SDLRenderDevice::dropUploadsNotShown() {
     // A screen covered by another, or left, shows none of its pictures: theirs go, and are read
     // again should the screen show once more. Up to then the whole frame may need them at once.
     constexpr unsigned long kFramesKept = 60;
-    for (auto it = _uploads.begin(); it != _uploads.end();) {
-        const Texture2D* texture = it->first;
-        if (it->second.texture && it->second.lastShown + kFramesKept < _framesDrawn &&
-            texture->canGivePixelsAgain()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = _uploads.erase(it);
-            _pixelsReleased = true;
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        Picture& picture = it->second;
+        Texture2D* texture = picture.texture;
+        if (texture->canGivePixelsAgain()) {
+            std::erase_if(picture.uploads, [this](const Upload& upload) {
+                if (upload.lastShown + kFramesKept >= _framesDrawn) return false;
+                SDL_DestroyTexture(upload.texture);
+                _pixelsReleased = true;
+                return true;
+            });
+        }
+        if (picture.uploads.empty() && !picture.failed) {
+            if (picture.inRows) texture->pixelsUploaded();
+            it = _pictures.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void SDLRenderDevice::letGoOfSettledPixels() {
+    // About a second of frames: a screen's entrance wants its rows within it.
+    constexpr unsigned long kLoopsKept = 60;
+    ++_loops;
+    bool released = false;
+    for (auto& [texture, picture] : _pictures) {
+        if (!picture.inRows || picture.lastGrown + kLoopsKept >= _loops || !picture.texture->holdsPixels())
+            continue;
+        picture.texture->pixelsUploaded();
+        released = true;
+    }
+    if (released) malloc_trim(0);
 }
 
 void SDLRenderDevice::dropUnusedPrescaled() {
@@ -455,17 +553,12 @@ void SDLRenderDevice::drawCopy(const RenderCommand& command, const PixelRect& cl
 
 void SDLRenderDevice::draw(const RenderCommand& command, const Renderer& renderer, const int* indices,
                            int indexCount) {
-    SDL_Texture* texture = nullptr;
-    if (command.texture) {
-        texture = textureFor(command);
-        if (!texture) return;
-    }
     if (command.kind == RenderCommand::Kind::TRIANGLES) {
-        drawTriangles(texture, command, renderer, indices, indexCount);
-    } else if (texture) {
-        copy(texture, command);
-    } else {
+        drawTriangles(command, renderer, indices, indexCount);
+    } else if (!command.texture) {
         fill(command);
+    } else if (const Source source = sourceFor(command); source.texture) {
+        copy(source, command);
     }
 }
 
@@ -474,8 +567,9 @@ void SDLRenderDevice::setClip(const PixelRect& rect) {
     SDL_RenderSetClipRect(_renderer, &pixels);
 }
 
-void SDLRenderDevice::copy(SDL_Texture* texture, const RenderCommand& command) {
-    const SDL_Rect source = pixelRect(command.source);
+void SDLRenderDevice::copy(const Source& from, const RenderCommand& command) {
+    SDL_Texture* texture = from.texture;
+    const SDL_Rect source = sdlRect(from.rect);
     const SDL_Rect destination = pixelRect(command.destination);
     if (destination.w == 0 || destination.h == 0) return;
     SDL_SetTextureBlendMode(texture, sdlBlendMode(command.blend));
@@ -505,20 +599,23 @@ void SDLRenderDevice::fill(const RenderCommand& command) {
     SDL_RenderFillRect(_renderer, &destination);
 }
 
-void SDLRenderDevice::drawTriangles(SDL_Texture* texture, const RenderCommand& command,
-                                    const Renderer& renderer, const int* indices, int indexCount) {
+void SDLRenderDevice::drawTriangles(const RenderCommand& command, const Renderer& renderer,
+                                    const int* indices, int indexCount) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     // Indices of a command count from its first vertex.
     const WindowVertex* vertices = renderer.getVertices().data() + command.firstVertex;
     int vertexCount = static_cast<int>(command.vertexCount);
-    if (texture) {
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
         // Before clipping: a frame's corners lie on whole texels, which map exactly.
-        if (const WindowVertex* onUploaded = onUploadedTexels(vertices, vertexCount, command.texture)) {
+        if (const WindowVertex* onUploaded =
+                onUploadedTexels(vertices, vertexCount, command.texture, &texture)) {
             vertices = onUploaded;
         } else {
-            texture = uploadFor(command.texture, true)->texture;
-            if (!texture) return;
+            const Upload* whole = uploadFor(command.texture, {}, true);
+            if (!whole) return;
+            texture = whole->texture;
         }
     }
     const auto outside = [width, height](const WindowVertex& v) {

@@ -36,6 +36,12 @@ struct RenderCommand;
 // texel is kept, so sampling at the edge still reads nothing); triangles get their texture
 // coordinates on the smaller texture. Should a copy reach into the margin, the whole picture is
 // uploaded after all.
+//
+// On a software renderer a large sheet, which mostly holds pictures for other screens and other
+// languages, is uploaded as runs of the rows drawn (and one row more on each side); runs that come
+// to overlap are joined. Its pixels are kept while new rows are wanted (decoding a large sheet
+// again takes over a tenth of a second). SDL's software renderer reads a copy's texels inside its
+// source only, so a run draws what the whole sheet draws.
 class SDLRenderDevice {
 public:
     // Takes ownership of renderer.
@@ -58,7 +64,11 @@ public:
     // drawn whole.
     bool clipsExactly(const RenderCommand& command, const PixelRect& clip, const PixelRect& frame) const;
 
-    // Texels held for the texture (width, height); zero when it was not uploaded.
+    // Called once a loop, drawn or not: a sheet in rows lets go of its pixels once no new rows
+    // were wanted for about a second.
+    void letGoOfSettledPixels();
+
+    // Texels held for the texture (width, rows); zero when it was not uploaded.
     std::pair<int, int> uploadedSize(const Texture2D* texture) const;
 
     // Called as a texture dies: every live device lets go of its upload.
@@ -72,24 +82,63 @@ private:
         unsigned long lastUsed = 0;
     };
 
+    // Rows of a picture, top included, bottom not.
+    struct Rows {
+        int top = 0;
+        int bottom = 0;
+    };
+
     struct Upload {
         SDL_Texture* texture = nullptr;
         unsigned int parameterRevision = 0;
-        // Texels uploaded from the top-left corner; less than the picture when its margin was left out.
+        // The picture's rows top .. top + high and columns 0 .. wide.
+        int top = 0;
         int wide = 0;
         int high = 0;
-        // The last frame whose drawings hold the texture, drawn or left as it was.
+        // The last frame whose drawings hold these rows, drawn or left as they were.
         unsigned long lastShown = 0;
+
+        bool holds(Rows rows) const { return top <= rows.top && rows.bottom <= top + high; }
+        bool overlaps(Rows rows) const { return top < rows.bottom && rows.top < top + high; }
     };
 
-    Upload* uploadFor(Texture2D* texture, bool whole = false);
-    // The command's texture as uploaded, the whole picture when the command needs more than was
-    // uploaded; null when it cannot be had.
-    SDL_Texture* textureFor(const RenderCommand& command);
-    // The vertices with texture coordinates on the texture as uploaded; null when one cannot be
-    // given exactly.
-    const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture);
-    static bool onUploadedAxis(float* coordinate, int size, int uploaded);
+    // What the device holds of a texture: one upload, or runs of rows (disjoint).
+    struct Picture {
+        Texture2D* texture = nullptr;
+        // Texels worth uploading from the top-left corner; less than the picture when its margin
+        // is left out.
+        int wide = 0;
+        int high = 0;
+        bool inRows = false;
+        // Its pixels could not be had or uploaded: remembered, so it is reported once.
+        bool failed = false;
+        // The last loop that uploaded rows of it.
+        unsigned long lastGrown = 0;
+        std::vector<Upload> uploads;
+    };
+
+    // Where a copy's source lies as uploaded.
+    struct Source {
+        SDL_Texture* texture = nullptr;
+        PixelRect rect;
+    };
+
+    Picture* pictureFor(Texture2D* texture, bool whole);
+    // The upload holding the rows, made when missing; the whole picture when asked; null when it
+    // cannot be had.
+    Upload* uploadFor(Texture2D* texture, Rows rows, bool whole = false);
+    Upload* uploadRows(Picture& picture, Rows rows);
+    void followSampling(Upload& upload, const Texture2D* texture);
+    // The command's source as uploaded, on the whole picture when the command needs more than was
+    // uploaded; no texture when it cannot be had.
+    Source sourceFor(const RenderCommand& command);
+    // The rows of its texture a command draws from.
+    static Rows rowsDrawn(const RenderCommand& command, const Renderer& renderer);
+    // The vertices with texture coordinates on the upload holding their rows; null when they cannot
+    // be given exactly.
+    const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture,
+                                         SDL_Texture** uploaded);
+    static bool onUploadedAxis(float* coordinate, int size, int offset, int uploaded);
     // Draws into the kept picture from here on; false when none can be had.
     bool useKeptFrame(const Size& frame);
     static PixelRect framePixels(const Renderer& renderer);
@@ -113,10 +162,10 @@ private:
                   const Renderer& renderer);
     void draw(const RenderCommand& command, const Renderer& renderer, const int* indices, int indexCount);
     void setClip(const PixelRect& rect);
-    void copy(SDL_Texture* texture, const RenderCommand& command);
+    void copy(const Source& source, const RenderCommand& command);
     void fill(const RenderCommand& command);
-    void drawTriangles(SDL_Texture* texture, const RenderCommand& command, const Renderer& renderer,
-                       const int* indices, int indexCount);
+    void drawTriangles(const RenderCommand& command, const Renderer& renderer, const int* indices,
+                       int indexCount);
 
     static std::vector<SDLRenderDevice*>& liveDevices();
 
@@ -133,8 +182,9 @@ private:
     std::vector<int> _partIndices;
     std::map<PrescaleKey, Prescaled> _prescaled;
     unsigned long _framesDrawn = 0;
+    unsigned long _loops = 0;
     std::string _name;
-    std::unordered_map<const Texture2D*, Upload> _uploads;
+    std::unordered_map<const Texture2D*, Picture> _pictures;
     TriangleClipper _clipper;
     std::vector<WindowVertex> _onUploaded;
     // Pixels were given up during the frame being drawn.

@@ -295,6 +295,68 @@ TEST_F(DrawingLessTest, ASheetsEmptyMarginIsNotUploadedAndEveryDrawShowsTheSame)
     }
 }
 
+TEST_F(DrawingLessTest, ALargeSheetUploadsTheRowsDrawnAndDrawsAsTheWholeSheetDoes) {
+    // A 1024 x 1024 sheet full to its edges, read from a file, and the same pixels made in memory.
+    const std::filesystem::path folder = std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-rows-test";
+    std::filesystem::create_directories(folder);
+    Image* pixels =
+        picture(1024, 1024, Color3B(90, 200, 140), [](int x, int y) { return 40 + (x * 7 + y * 3) % 200; });
+    const std::string file = (folder / "sheet.png").string();
+    ASSERT_TRUE(pixels->saveToFile(file, false));
+    Texture2D* inRows = Director::getInstance()->getTextureCache()->addImage(file);
+    Texture2D* control = texture("rows-control", pixels);
+    ASSERT_NE(inRows, nullptr);
+
+    useView(Size(400, 400), Size(400, 400));
+    Scene* scene = runScene();
+    const Rect top(0, 100, 200, 60), middle(300, 500, 120, 80), bottom(10, 900, 300, 50);
+    auto add = [&](Texture2D* sheet, const Rect& frame, const Vec2& position, float scale) {
+        Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet, frame));
+        s->setPosition(position);
+        s->setScale(scale);
+        scene->addChild(s);
+        return s;
+    };
+    // Scaled, mirrored, turned (drawn as triangles), reaching past the frame, and tinted; in the
+    // control beside the whole sheet, right of x = 300, so it is uploaded whole.
+    auto draw = [&](Texture2D* sheet, bool withTinted, bool withWhole) {
+        scene->removeAllChildren();
+        add(sheet, top, Vec2(100, 80), 1.3f);
+        add(sheet, middle, Vec2(120, 200), 0.8f)->setFlippedX(true);
+        add(sheet, top, Vec2(150, 320), 1.0f)->setRotation(30);
+        add(sheet, middle, Vec2(10, 150), 1.5f);
+        if (withTinted) {
+            Sprite* tinted = add(sheet, bottom, Vec2(150, 250), 1.0f);
+            tinted->setColor(Color3B(200, 120, 255));
+            tinted->setOpacity(180);
+        }
+        if (withWhole) add(sheet, Rect(0, 0, 1024, 1024), Vec2(352, 352), 0.09f);
+        director->mainLoop();
+        std::vector<unsigned char> left;
+        const std::vector<unsigned char> frame = framePixels();
+        for (size_t row = 0; row < 400; ++row)
+            left.insert(left.end(), frame.begin() + row * 1600, frame.begin() + row * 1600 + 1200);
+        return left;
+    };
+    auto rowsHeld = [&] { return view->getDevice()->uploadedSize(inRows); };
+
+    const std::vector<unsigned char> first = draw(inRows, false, false);
+    EXPECT_EQ(rowsHeld().first, 1024);
+    EXPECT_LT(rowsHeld().second, 200) << "the two frames' rows and one more each side";
+    EXPECT_TRUE(inRows->holdsPixels()) << "kept while new rows may be wanted";
+    for (int i = 0; i < 61; ++i)
+        director->mainLoop();
+    EXPECT_FALSE(inRows->holdsPixels()) << "let go a second after the last new rows";
+    // New rows are read again from the file.
+    const std::vector<unsigned char> second = draw(inRows, true, false);
+    EXPECT_LT(rowsHeld().second, 260);
+
+    EXPECT_EQ(draw(control, false, true), first);
+    EXPECT_EQ(view->getDevice()->uploadedSize(control), std::make_pair(1024, 1024));
+    EXPECT_EQ(draw(control, true, true), second);
+    std::filesystem::remove_all(folder);
+}
+
 // Far larger than the design area, as the menu's turning light and drifting clouds are: the bars
 // stay black.
 TEST_F(DrawingLessTest, NothingIsDrawnInTheBarsAboveAndBelowTheDesignArea) {
