@@ -376,7 +376,12 @@ bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vect
 }
 
 void SDLRenderDevice::noteShownTextures(const Renderer& renderer) {
+    const FrameItem* previous = nullptr;
     for (const FrameItem& item : renderer.getItems()) {
+        // A command's primitives are items in a row: its rows are marked once.
+        const bool sameCommand = previous && previous->command == item.command;
+        previous = &item;
+        if (sameCommand) continue;
         const RenderCommand& command = renderer.getCommands()[item.command];
         auto it = _pictures.find(command.texture);
         if (it == _pictures.end()) continue;
