@@ -1,6 +1,8 @@
 #include "desktop/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -9,6 +11,11 @@
 namespace {
 
 constexpr int kMaxFrameSide = 16384;
+// Longer values are refused before anything reads them: no path may be longer, and no other value
+// needs as much.
+constexpr size_t kMaxValueLength = PATH_MAX;
+// Locale names are short; the bound also keeps the recursive regex match shallow.
+constexpr size_t kMaxLocaleLength = 64;
 
 template <typename Number> bool parseInteger(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -32,15 +39,25 @@ bool parseTimedPath(const std::string& text, ScreenshotRequest& request) {
     return true;
 }
 
+// http:// or https:// and at least one more byte, none of them a space or a control character.
 bool isWebAddress(const std::string& url) {
-    static const std::regex pattern(R"(https?://[^\s\x00-\x1f\x7f]+)");
-    return std::regex_match(url, pattern);
+    const size_t schemeLength = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
+    return schemeLength > 0 && url.size() > schemeLength &&
+           std::none_of(url.begin() + static_cast<std::ptrdiff_t>(schemeLength), url.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 bool isLocaleName(const std::string& locale) {
     static const std::regex pattern(
         R"([A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*(\.[A-Za-z0-9-]+)?(@[A-Za-z0-9]+)?)");
-    return std::regex_match(locale, pattern);
+    return locale.size() <= kMaxLocaleLength && std::regex_match(locale, pattern);
+}
+
+// What is wrong with a value's length, or "" when it is within the bound.
+std::string tooLong(const std::string& name, const std::string& value) {
+    if (value.size() <= kMaxValueLength) return "";
+    return "the value of " + name + " is too long: " + std::to_string(value.size()) + " bytes, at most " +
+           std::to_string(kMaxValueLength);
 }
 
 // Checks one option's value into the options; returns an error text or "".
@@ -122,7 +139,9 @@ const std::map<std::string, ValueOption>& valueOptions() {
          }},
         {"--language",
          [](const std::string& v, LaunchOptions& o) -> std::string {
-             if (!isLocaleName(v)) return "a language or locale such as en, th or zh_TW";
+             if (!isLocaleName(v))
+                 return "a language or locale such as en, th or zh_TW, at most " +
+                        std::to_string(kMaxLocaleLength) + " bytes";
              o.language = v;
              return "";
          }},
@@ -185,6 +204,8 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
             result.error = name + " needs a value";
             return result;
         }
+        result.error = tooLong(name, value);
+        if (!result.ok()) return result;
         if (std::string expected = option->second(value, options); !expected.empty()) {
             result.error = "bad value '" + value + "' for " + name + ": expected " + expected;
             return result;
@@ -192,12 +213,14 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
         configUrlGiven = configUrlGiven || name == "--config-url";
     }
     if (!configUrlGiven && configUrlFromEnvironment && *configUrlFromEnvironment) {
-        if (!isWebAddress(configUrlFromEnvironment)) {
-            result.error = "bad KELVOR_CONFIG_URL '" + std::string(configUrlFromEnvironment) +
-                           "': expected an http:// or https:// address";
+        const std::string url = configUrlFromEnvironment;
+        result.error = tooLong("KELVOR_CONFIG_URL", url);
+        if (!result.ok()) return result;
+        if (!isWebAddress(url)) {
+            result.error = "bad KELVOR_CONFIG_URL '" + url + "': expected an http:// or https:// address";
             return result;
         }
-        options.configUrl = configUrlFromEnvironment;
+        options.configUrl = url;
     }
     return result;
 }

@@ -1,10 +1,14 @@
 #include "desktop/ScriptPlayer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -19,6 +23,8 @@ using WindowEvent = Application::WindowEvent;
 
 // The one finger of a script.
 constexpr intptr_t kTouchId = 0;
+// Hours of input; a device or a file that never ends is refused rather than read until memory runs out.
+constexpr size_t kMaxScriptBytes = 4 << 20;
 
 const std::map<std::string, Kind> kTouchWords = {
     {"down", Kind::TOUCH_DOWN}, {"move", Kind::TOUCH_MOVE}, {"up", Kind::TOUCH_UP}, {"tap", Kind::TAP}};
@@ -78,6 +84,41 @@ std::string parseLine(const std::string& line, ScriptEvent* event) {
     return "unknown action '" + action + "'";
 }
 
+// Reads the rest of the file into text, stopping one byte past the bound; returns an error or "".
+std::string readAtMost(int fd, size_t bound, std::string* text) {
+    char buffer[1 << 16];
+    while (text->size() <= bound) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return "";
+        if (got < 0 && errno != EINTR) return std::strerror(errno);
+        if (got > 0) text->append(buffer, static_cast<size_t>(got));
+    }
+    return "";
+}
+
+// The whole text of a regular file of at most kMaxScriptBytes, or what is wrong with it.
+std::string readScriptText(const std::string& path, std::string* text) {
+    // Non-blocking, so that a pipe given as the script cannot stop the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    const std::string tooLarge = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    std::string problem;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+    } else if (static_cast<uintmax_t>(info.st_size) > kMaxScriptBytes) {
+        problem = tooLarge;
+    } else {
+        problem = readAtMost(fd, kMaxScriptBytes, text);
+        // It may have grown since fstat.
+        if (problem.empty() && text->size() > kMaxScriptBytes) problem = tooLarge;
+    }
+    ::close(fd);
+    return problem;
+}
+
 } // namespace
 
 ScriptParseResult parseScript(const std::string& text) {
@@ -102,15 +143,13 @@ ScriptParseResult parseScript(const std::string& text) {
 }
 
 ScriptParseResult loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ScriptParseResult result;
-        result.error = "cannot read the script " + path;
+    ScriptParseResult result;
+    std::string text;
+    if (std::string problem = readScriptText(path, &text); !problem.empty()) {
+        result.error = "cannot read the script " + path + ": " + problem;
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParseResult result = parseScript(text.str());
+    result = parseScript(text);
     if (!result.ok()) result.error = path + ": " + result.error;
     return result;
 }

@@ -28,6 +28,8 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseScript(const std::string& text);
+// The script must be a regular file of at most 4 MiB; anything else is an error, found without
+// waiting on a pipe.
 ScriptParseResult loadScript(const std::string& path);
 
 class ScriptPlayer {

@@ -42,8 +42,17 @@ public:
 
     void atFrame(double gameSeconds) {
         while (!_pending.empty() && _pending.front().seconds <= gameSeconds + 1e-6) {
-            const std::string path = std::filesystem::absolute(_pending.front().path).string();
-            utils::captureScreen([this](bool saved, const std::string&) { _failed |= !saved; }, path);
+            const std::string& given = _pending.front().path;
+            // A relative path needs the working folder, which may have been removed since the start.
+            std::error_code error;
+            const std::string path = std::filesystem::absolute(given, error).string();
+            if (error) {
+                std::fprintf(stderr, "kelvor: cannot save the screen to %s: %s\n", given.c_str(),
+                             error.message().c_str());
+                _failed = true;
+            } else {
+                utils::captureScreen([this](bool saved, const std::string&) { _failed |= !saved; }, path);
+            }
             _pending.erase(_pending.begin());
         }
     }

@@ -39,8 +39,11 @@ bool SavedDataFile::prepareFolder(std::string* reason) const {
     const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        *reason = "cannot be created: " + (error ? error.message() : systemError(ENOTDIR));
+    // A folder that cannot even be looked at (a name too long, no permission) cannot be made either.
+    std::error_code lookError;
+    if (!std::filesystem::is_directory(folder, lookError)) {
+        const std::error_code cause = error ? error : lookError;
+        *reason = "cannot be created: " + (cause ? cause.message() : systemError(ENOTDIR));
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "desktop/FrameStats.h"
@@ -104,6 +105,48 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_FALSE(result.ok()) << arguments[0];
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// Values far longer than any that works are refused with a short message naming the option, never
+// matched (a long address or language overflowed the stack in a recursive match).
+TEST(LaunchOptions, OverLongValuesAreRefusedByName) {
+    const std::string tooLongForAPath(4097, 'a');
+    const std::string longEnvironmentUrl = "https://" + std::string(40000, 'a');
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* environmentUrl;
+        const char* named;
+    } cases[] = {
+        {{"--config-url", "http://" + std::string(40000, 'a')}, nullptr, "--config-url"},
+        {{}, longEnvironmentUrl.c_str(), "KELVOR_CONFIG_URL"},
+        {{"--language=en" + std::string(60000, 'a')}, nullptr, "--language"},
+        {{"--language", "en_" + std::string(20000, 'x') + ".UTF-8"}, nullptr, "--language"},
+        {{"--language", "en_" + std::string(8, 'x') + "." + std::string(53, 'u')}, nullptr, "--language"},
+        {{"--data-dir", "/tmp/" + tooLongForAPath}, nullptr, "--data-dir"},
+        {{"--script", tooLongForAPath}, nullptr, "--script"},
+        {{"--screenshot", "1:" + tooLongForAPath}, nullptr, "--screenshot"},
+        {{"--record-frame", "1:" + tooLongForAPath}, nullptr, "--record-frame"},
+        {{"--frame-size", std::string(40000, '1') + "x1"}, nullptr, "--frame-size"},
+        {{"--seed", std::string(40000, '0') + "1"}, nullptr, "--seed"},
+        {{"--seconds", "1." + std::string(40000, '0')}, nullptr, "--seconds"},
+    };
+    for (const Case& c : cases) {
+        LaunchOptionsResult result = parse(c.arguments, c.environmentUrl);
+        EXPECT_FALSE(result.ok()) << c.named;
+        EXPECT_THAT(result.error, ::testing::HasSubstr(c.named));
+        EXPECT_LT(result.error.size(), 200u) << c.named;
+    }
+}
+
+TEST(LaunchOptions, ValuesUpToTheirBoundsAreTaken) {
+    const std::string longestPath = "/" + std::string(4095, 'a');
+    const std::string longestLocale = "en_" + std::string(8, 'x') + "." + std::string(52, 'u');
+    LaunchOptionsResult result = parse({"--data-dir", longestPath, "--language", longestLocale},
+                                       ("http://" + std::string(4089, 'a')).c_str());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.dataDir, longestPath);
+    EXPECT_EQ(result.options.language, longestLocale);
+    EXPECT_EQ(result.options.configUrl.size(), 4096u);
 }
 
 TEST(LaunchOptions, TheConfigUrlMayComeFromTheEnvironment) {

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "desktop/ScriptPlayer.h"
 #include "engine/engine_fixture.h"
+#include "engine/temp_dir.h"
 
 USING_NS_CC;
 using ::testing::ElementsAre;
@@ -60,9 +62,37 @@ TEST(ScriptParsing, NamesTheFirstBadLine) {
     }
 }
 
-TEST(ScriptParsing, AMissingFileIsAnError) {
-    ScriptParseResult script = loadScript("/nonexistent/kelvor-script.txt");
-    EXPECT_THAT(script.error, HasSubstr("cannot read the script /nonexistent/kelvor-script.txt"));
+class ScriptFiles : public TempDirTest {};
+
+// Only a regular file of at most 4 MiB is read; anything else is refused at once, without reading a
+// device that never ends or waiting for a writer on a pipe.
+TEST_F(ScriptFiles, OnlyARegularFileOfBoundedSizeIsRead) {
+    constexpr size_t kBound = 4u << 20;
+    std::filesystem::create_directory(path("folder"));
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    writeFile("large.txt", "");
+    std::filesystem::resize_file(path("large.txt"), kBound + 1);
+    struct Case {
+        std::string path;
+        const char* problem;
+    } cases[] = {
+        {path("folder"), "a folder, not a file"},
+        {"/dev/zero", "not a regular file"},
+        {path("pipe"), "not a regular file"},
+        {path("large.txt"), "larger than 4 MiB"},
+        {"/nonexistent/kelvor-script.txt", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        ScriptParseResult script = loadScript(c.path);
+        EXPECT_EQ(script.error, "cannot read the script " + c.path + ": " + c.problem);
+        EXPECT_TRUE(script.events.empty());
+    }
+
+    const std::string event = "1 tap 1 2\n";
+    writeFile("largest.txt", event + std::string(kBound - event.size(), '#'));
+    ScriptParseResult script = loadScript(path("largest.txt"));
+    EXPECT_TRUE(script.ok()) << script.error;
+    EXPECT_EQ(script.events.size(), 1u);
 }
 
 class ScriptDelivery : public EngineTest {};

@@ -411,6 +411,9 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
                       FileUtils::getInstance()->setWritablePath(path("blocker/data"));
                   },
                   "cannot be created"},
+             Case{"a data folder whose name is too long",
+                  [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'n'))); },
+                  "cannot be created: File name too long"},
          }) {
         SCOPED_TRACE(c.name);
         // Permissions do not stop the superuser.
