@@ -246,6 +246,7 @@ TEST_F(DataSourceTest, ADamagedSaveIsKeptAsideBeforeTheFirstSave) {
                   "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key>"
                   "<string>bm90IGNpcGhlcmVk</string></dict></plist>",
                   "", false},
+             Case{"garbage after a NUL", "", whole + std::string("\0garbage", 8), false},
              Case{"a record missing", "", replaced(gameUser + ",", ""), true},
              Case{"a key changed by a flipped bit", "", replaced(R"("gameUser")", R"("gameUsfr")"), true},
              Case{"a record of the wrong type", "", replaced(gameUser, R"("gameUser":5)"), true},

@@ -185,6 +185,8 @@ TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
         {server->url("/ok"), "Parser string to Dictionary failed!", usualReadTimeout},
         {server->replyUrl("[1,2]"), "Parser string to Dictionary failed!", usualReadTimeout},
         {server->replyUrl(""), "Parser string to Dictionary failed!", usualReadTimeout},
+        {server->replyUrl(kGoodAnswer + std::string("\0garbage", 8)), "Parser string to Dictionary failed!",
+         usualReadTimeout},
         {server->url("/status/500"), "Request Failed", usualReadTimeout},
         {server->url("/stall/300"), "Request Failed", 1},
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Request Failed", usualReadTimeout},
@@ -200,14 +202,19 @@ TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
 }
 
 // A hostile or broken server's answer is cut off as it arrives: it neither fills the memory nor
-// reaches the parser. The real answer is a few hundred bytes.
+// reaches the parser. The real answer is a few hundred bytes; a body of 64 KiB is still taken.
 TEST_F(OnlineConfigRequest, AnOversizedOrEndlessAnswerIsCutAndFails) {
-    for (const char* path : {"/large/70000", "/large/100000000", "/endless/100000000"}) {
+    for (const std::string& url : {server->paddedUrl(kGoodAnswer, 65537), server->url("/large/100000000"),
+                                   server->url("/endless/100000000")}) {
         RecordingDelegate delegate;
-        send(server->url(path), delegate);
-        EXPECT_EQ(delegate.outcome.response, nullptr) << path;
-        EXPECT_EQ(delegate.outcome.failure, "Request Failed") << path;
+        send(url, delegate);
+        EXPECT_EQ(delegate.outcome.response, nullptr) << url;
+        EXPECT_EQ(delegate.outcome.failure, "Request Failed") << url;
     }
+    RecordingDelegate delegate;
+    send(server->paddedUrl(kGoodAnswer, 65536), delegate);
+    ASSERT_NE(configOf(delegate), nullptr);
+    EXPECT_EQ(configOf(delegate)->getShopVideoAdCoolTime(), 4);
 }
 
 // Each value is sent for every key of its kind by the real server; what is refused keeps the value
