@@ -40,18 +40,26 @@ size_t digitsEnd(std::string_view text, size_t from) {
     return from;
 }
 
-// Whether JSON number text ([-]digits[.digits][(e|E)[+|-]digits]) stands for a whole number,
-// judged on its digits alone: 15e-1 is none, 1.50e1 and 0e-400 are.
-bool isWholeNumberText(std::string_view text) {
+// What JSON number text ([-]digits[.digits][(e|E)[+|-]digits]) says of itself, judged on its
+// digits alone: whether it is such text at all, whether it stands for a whole number (15e-1 is
+// none, 1.50e1 and 0e-400 are) and whether it is written as an integer, digits alone.
+struct TextJudgement {
+    bool isNumber = false;
+    bool whole = false;
+    bool integer = false;
+};
+
+TextJudgement judge(std::string_view text) {
     size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
     const size_t integerEnd = digitsEnd(text, at);
-    if (integerEnd == at) return false;
+    if (integerEnd == at) return {};
     std::string significand(text.substr(at, integerEnd - at));
     at = integerEnd;
+    if (at == text.size()) return {true, true, true};
     long long fractionDigits = 0;
-    if (at < text.size() && text[at] == '.') {
+    if (text[at] == '.') {
         const size_t fractionEnd = digitsEnd(text, at + 1);
-        if (fractionEnd == at + 1) return false;
+        if (fractionEnd == at + 1) return {};
         significand += text.substr(at + 1, fractionEnd - at - 1);
         fractionDigits = static_cast<long long>(fractionEnd - at - 1);
         at = fractionEnd;
@@ -62,18 +70,18 @@ bool isWholeNumberText(std::string_view text) {
         bool negative = false;
         if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
         const size_t exponentEnd = digitsEnd(text, at);
-        if (exponentEnd == at) return false;
+        if (exponentEnd == at) return {};
         // Beyond any number of digits a text can hold, the exponent decides alone.
         constexpr long long kDecisive = 1LL << 40;
         for (; at < exponentEnd; ++at)
             exponent = std::min(exponent * 10 + (text[at] - '0'), kDecisive);
         if (negative) exponent = -exponent;
     }
-    if (at != text.size()) return false;
+    if (at != text.size()) return {};
     const size_t lastNonZero = significand.find_last_not_of('0');
-    if (lastNonZero == std::string::npos) return true; // zero
+    if (lastNonZero == std::string::npos) return {true, true, false}; // zero
     const auto trailingZeros = static_cast<long long>(significand.size() - 1 - lastNonZero);
-    return exponent - fractionDigits + trailingZeros >= 0;
+    return {true, exponent - fractionDigits + trailingZeros >= 0, false};
 }
 
 } // namespace
@@ -132,15 +140,21 @@ void QVNumber::setFromText(const cocos2d::__String& text) {
     if (written == "true" || written == "false") {
         _type = kTypeBool;
         _wholeNumber = false;
-    } else {
-        _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
-        _wholeNumber = isWholeNumberText(written);
+        _integerAsWritten = false;
+        return;
     }
+    _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
+    const TextJudgement judged = judge(written);
+    _wholeNumber = judged.whole;
+    _integerAsWritten = judged.integer;
+    if (judged.isNumber) _text = written;
 }
 
 void QVNumber::setBoolView(bool b) {
+    _text.clear();
     _type = kTypeBool;
     _wholeNumber = false;
+    _integerAsWritten = false;
     _boolValue = b;
     _intValue = b ? 1 : 0;
     _longLongValue = _intValue;
@@ -149,8 +163,10 @@ void QVNumber::setBoolView(bool b) {
 }
 
 void QVNumber::setIntValue(int i) {
+    _text.clear();
     _type = kTypeInt;
     _wholeNumber = true;
+    _integerAsWritten = true;
     _boolValue = i != 0;
     _intValue = i;
     _longLongValue = i;
@@ -159,8 +175,10 @@ void QVNumber::setIntValue(int i) {
 }
 
 void QVNumber::setFloatValue(float f) {
+    _text.clear();
     _type = kTypeFloat;
     _wholeNumber = isWhole(f);
+    _integerAsWritten = _wholeNumber;
     _boolValue = f != 0.0f;
     _intValue = truncated<int>(f);
     _longLongValue = truncated<long long>(f);
@@ -169,8 +187,10 @@ void QVNumber::setFloatValue(float f) {
 }
 
 void QVNumber::setDoubleValue(double d) {
+    _text.clear();
     _type = kTypeDouble;
     _wholeNumber = isWhole(d);
+    _integerAsWritten = _wholeNumber;
     _boolValue = d != 0.0;
     _intValue = truncated<int>(d);
     _longLongValue = truncated<long long>(d);

@@ -36,6 +36,13 @@ public:
     // Whether the number proper is a whole number (a boolean is none). A parsed number is judged on
     // its text, which the double view may have rounded: 1e-400 reads 0.0 but is no whole number.
     bool isWholeNumber() const { return _wholeNumber; }
+    // Whether a parsed number is written as an integer, digits with an optional minus and nothing
+    // else, as every int is written (1e2 and 100.0 are whole but not written so). A number made in
+    // memory is one when it is whole.
+    bool isIntegerAsWritten() const { return _integerAsWritten; }
+    // The JSON number text the number was read from, so that it is written back as it was read;
+    // empty for a number made in memory, a boolean, or text that is no JSON number.
+    const std::string& getText() const { return _text; }
 
     void setIntValue(int i);
     void setFloatValue(float f);
@@ -49,11 +56,13 @@ private:
 
     bool _boolValue = false;
     bool _wholeNumber = true;
+    bool _integerAsWritten = true;
     int _intValue = 0;
     float _floatValue = 0.0f;
     double _doubleValue = 0.0;
     long long _longLongValue = 0;
     int _type = kTypeInt;
+    std::string _text;
 };
 
 } // namespace quoveras

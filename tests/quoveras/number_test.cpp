@@ -94,38 +94,49 @@ TEST(QVNumber, FromTextTypesByWhatTheIntegerNeeds) {
 }
 
 // A limit must be a whole number: judged on the text, 1e-400 is none although its double view is 0,
-// and 1.50e1 is one although it has a point.
+// and 1.50e1 is one although it has a point. A saved integer must also be written as the game
+// writes one, digits alone.
 TEST(QVNumber, WholenessIsJudgedOnTheNumberAsWritten) {
     const struct {
         const char* text;
         bool whole;
+        bool integer;
     } texts[] = {
-        {"0", true},
-        {"-0", true},
-        {"12", true},
-        {"1.50e1", true},
-        {"100e-2", true},
-        {"0e-400", true},
-        {"0.000e-99999999999999999999", true},
-        {"1e10", true},
-        {"1e999", true},
-        {"123456789012345678901234567890", true},
-        {"1e-400", false},
-        {"-1e-400", false},
-        {"15e-1", false},
-        {"1.5", false},
-        {"1440.0000000000000000001", false},
-        {"1e-99999999999999999999", false},
-        {"true", false},
-        {"false", false},
+        {"0", true, true},
+        {"-0", true, true},
+        {"12", true, true},
+        {"123456789012345678901234567890", true, true},
+        {"1E00", true, false},
+        {"1.50e1", true, false},
+        {"100e-2", true, false},
+        {"0e-400", true, false},
+        {"0.000e-99999999999999999999", true, false},
+        {"1e10", true, false},
+        {"1e999", true, false},
+        {"100.0", true, false},
+        {"1e-400", false, false},
+        {"-1e-400", false, false},
+        {"15e-1", false, false},
+        {"1.5", false, false},
+        {"1440.0000000000000000001", false, false},
+        {"1e-99999999999999999999", false, false},
+        {"true", false, false},
+        {"false", false, false},
+        {"12abc", false, false},
     };
-    for (const auto& c : texts)
-        EXPECT_EQ(QVNumber::create(cocos2d::__String::create(c.text))->isWholeNumber(), c.whole) << c.text;
+    for (const auto& c : texts) {
+        QVNumber* number = QVNumber::create(cocos2d::__String::create(c.text));
+        EXPECT_EQ(number->isWholeNumber(), c.whole) << c.text;
+        EXPECT_EQ(number->isIntegerAsWritten(), c.integer) << c.text;
+    }
 
-    EXPECT_TRUE(QVNumber::create(3)->isWholeNumber());
-    EXPECT_TRUE(QVNumber::create(-2.0)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(2.5f)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(std::nan(""))->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(HUGE_VAL)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(true)->isWholeNumber());
+    for (QVNumber* whole : {QVNumber::create(3), QVNumber::create(-2.0), QVNumber::create(4.0f)}) {
+        EXPECT_TRUE(whole->isWholeNumber());
+        EXPECT_TRUE(whole->isIntegerAsWritten());
+    }
+    for (QVNumber* other : {QVNumber::create(2.5f), QVNumber::create(std::nan("")),
+                            QVNumber::create(HUGE_VAL), QVNumber::create(true)}) {
+        EXPECT_FALSE(other->isWholeNumber());
+        EXPECT_FALSE(other->isIntegerAsWritten());
+    }
 }
