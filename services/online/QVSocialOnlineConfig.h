@@ -6,6 +6,10 @@
 // rewarded videos of the store and the lucky spin, and three text parameters. Saved with the records.
 class QVSocialOnlineConfig : public quoveras::QVCoding {
 public:
+    // The largest values the game takes: a cool-down of a day, a hundred videos a day.
+    static constexpr int kMaxCoolTimeMinutes = 24 * 60;
+    static constexpr int kMaxDailyPlays = 100;
+
     QVSocialOnlineConfig();
     ~QVSocialOnlineConfig() override;
 
