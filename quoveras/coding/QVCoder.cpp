@@ -159,14 +159,13 @@ int QVCoder::decodeIntForKey(const std::string& key, int defaultValue) const {
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const {
     const QVNumber* number = numberForKey(key);
     if (!number) return defaultValue;
-    if (!number->isIntegerAsWritten()) {
+    const std::optional<double> integer = number->getIntegerAsWritten();
+    if (!integer) {
         noteDamage(key, "is not written as an integer");
         return defaultValue;
     }
-    // The double view holds every int exactly, and anything larger closely enough to be held.
     const QVRange<double> wide{static_cast<double>(range.lowest), static_cast<double>(range.highest)};
-    const double held = heldToRange(key, number->getDoubleValue(), wide);
-    return static_cast<int>(held);
+    return static_cast<int>(heldToRange(key, *integer, wide));
 }
 
 double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const {

@@ -53,7 +53,7 @@ public:
     float decodeFloatForKey(const std::string& key, float defaultValue) const;
     double decodeDoubleForKey(const std::string& key, double defaultValue) const;
     bool decodeBoolForKey(const std::string& key, bool defaultValue) const;
-    // An integer must be written as one (QVNumber::isIntegerAsWritten: 1E00, 2e9 and 100.5 are
+    // An integer must be written as one (QVNumber::getIntegerAsWritten: 1E00, 2e9 and 100.5 are
     // damage and give the default); it is then held to the range, a number outside it being damage.
     // Without a range, the int's own.
     int decodeIntForKey(const std::string& key, int defaultValue = 0) const;

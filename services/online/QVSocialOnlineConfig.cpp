@@ -2,7 +2,6 @@
 
 #include <utf8.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -38,22 +37,15 @@ constexpr quoveras::QVRange<int> kDailyPlays{0, QVSocialOnlineConfig::kMaxDailyP
 // The real parameters are a few characters long; every save carries them.
 constexpr size_t kMaxTextBytes = 256;
 
-// A whole number within the range, given as a JSON number or as decimal text; anything else (a
-// boolean, a fraction, other text, a number out of range) is no value.
+// An integer within the range, as written in a JSON number or in a text (the one test of every
+// integer read from outside, QVNumber::getIntegerAsWritten); anything else (a boolean, a fraction,
+// an exponent, other text, a number out of range) is no value.
 std::optional<int> wholeNumberWithin(Ref* value, quoveras::QVRange<int> range) {
-    std::optional<double> number;
-    if (auto* json = dynamic_cast<quoveras::QVNumber*>(value)) {
-        // Wholeness is judged on the number as written; once it is whole, the double view holds
-        // it closely enough to be placed in the range, where the int view would wrap.
-        if (json->isWholeNumber()) number = json->getDoubleValue();
-    } else if (auto* text = dynamic_cast<__String*>(value)) {
-        const std::string& digits = text->_string;
-        int parsed = 0;
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-        if (error == std::errc() && end == digits.data() + digits.size()) number = parsed;
-    }
-    if (!number || *number < range.lowest || *number > range.highest) return std::nullopt;
-    return static_cast<int>(*number);
+    const quoveras::QVNumber* number = dynamic_cast<quoveras::QVNumber*>(value);
+    if (auto* text = dynamic_cast<__String*>(value)) number = quoveras::QVNumber::create(text);
+    const std::optional<double> integer = number ? number->getIntegerAsWritten() : std::nullopt;
+    if (!integer || *integer < range.lowest || *integer > range.highest) return std::nullopt;
+    return static_cast<int>(*integer);
 }
 
 // A text given as a JSON string, or null when the answer gives none (a number is no text), or

@@ -218,7 +218,7 @@ TEST_F(OnlineConfigRequest, AnOversizedOrEndlessAnswerIsCutAndFails) {
 }
 
 // Each value is sent for every key of its kind by the real server; what is refused keeps the value
-// held before, as a missing key does.
+// held before, as a missing key does. A limit is an integer in digits, as a number or a text.
 TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
     constexpr int kKept = -1;
     const struct Case {
@@ -229,7 +229,7 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
         {"0", 0, 0},
         {"100", 100, 100},
         {R"("7")", 7, 7},
-        {"1e2", 100, 100},
+        {"1e2", kKept, kKept},
         {"1440", 1440, kKept},
         {"101", 101, kKept},
         {"1441", kKept, kKept},
@@ -240,10 +240,10 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
         {"1e10", kKept, kKept},
         {"123456789012345678901234567890", kKept, kKept},
         {"1e999", kKept, kKept},
-        {"1.50e1", 15, 15},
-        {"100e-2", 1, 1},
-        {"0e-400", 0, 0},
-        {"1440.000", 1440, kKept},
+        {"1.50e1", kKept, kKept},
+        {"100e-2", kKept, kKept},
+        {"0e-400", kKept, kKept},
+        {"1440.000", kKept, kKept},
         {"2.5", kKept, kKept},
         {"1e-400", kKept, kKept},
         {"-1e-400", kKept, kKept},
