@@ -57,8 +57,8 @@ void BM_TakeOverAnswer(benchmark::State& state) {
     auto* held = new QVSocialOnlineConfig();
     for (auto _ : state) {
         QVSocialError* error = nullptr;
-        auto* response = dynamic_cast<QVSocialResOnlineConfig*>(
-            QVSocialResponse::parseResponse(answer.c_str(), param, &error));
+        auto* response =
+            dynamic_cast<QVSocialResOnlineConfig*>(QVSocialResponse::parseResponse(answer, param, &error));
         if (!response || !response->getOnlineConfig()) state.SkipWithError("the answer did not parse");
         held->updateFrom(response ? response->getOnlineConfig() : nullptr);
         PoolManager::getInstance()->getCurrentPool()->clear();

@@ -46,8 +46,9 @@ public:
     // Each header a full line, "Name: value".
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     std::vector<std::string> getHeaders() const { return _headers; }
-    // Local addition: the most bytes of answer (header lines and body together) taken in. A longer
-    // answer is aborted as it arrives and fails. 0, the default, takes any size, as the engine does.
+    // Local addition: the most bytes of body taken in; the header lines are held to as many on their
+    // own. A longer answer is aborted as it arrives and fails. 0, the default, takes any size, as the
+    // engine does.
     void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
     size_t getMaxResponseSize() const { return _maxResponseSize; }
 

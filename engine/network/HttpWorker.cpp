@@ -20,7 +20,6 @@ struct HttpWorker::Transfer {
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    size_t received = 0;
     bool tooLarge = false;
 
     Transfer(HttpJob&& from, bool isQueued) : job(std::move(from)), queued(isQueued) { result.id = job.id; }
@@ -34,7 +33,8 @@ struct HttpWorker::Transfer {
     // libcurl's writers of the body and the header lines; a short count aborts the transfer.
     static size_t appendBody(char* data, size_t size, size_t count, void* transfer);
     static size_t appendHeader(char* data, size_t size, size_t count, void* transfer);
-    // False, keeping nothing, once the answer has grown past its limit.
+    // False, keeping nothing, once the body, or the header lines on their own, have grown past the
+    // answer's limit.
     bool take(std::vector<char>& into, const char* data, size_t size);
     void configure();
     void setMethod();
@@ -52,8 +52,8 @@ size_t HttpWorker::Transfer::appendHeader(char* data, size_t size, size_t count,
 }
 
 bool HttpWorker::Transfer::take(std::vector<char>& into, const char* data, size_t size) {
-    received += size;
-    if (job.maxResponseBytes != 0 && received > job.maxResponseBytes) {
+    // What was taken never passes the limit, so the subtraction cannot wrap.
+    if (job.maxResponseBytes != 0 && size > job.maxResponseBytes - into.size()) {
         tooLarge = true;
         return false;
     }

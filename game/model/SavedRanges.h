@@ -15,8 +15,6 @@ inline constexpr int kMaxScore = 1000000000;
 inline constexpr int kMaxGold = 1000000000;
 // Counters that grow by one an event: play-ons, videos, gift boxes, streaks, props, games.
 inline constexpr int kMaxCount = 1000000;
-// Seconds since 1970: beyond any cool-down the online configuration can ask for.
-inline constexpr double kLatestTime = 1e12;
 
 inline constexpr QVRange<int> kStage{1, kMaxStage};
 // Stage 0 where none has been reached yet.
@@ -24,6 +22,5 @@ inline constexpr QVRange<int> kReachedStage{0, kMaxStage};
 inline constexpr QVRange<int> kScore{0, kMaxScore};
 inline constexpr QVRange<int> kGold{0, kMaxGold};
 inline constexpr QVRange<int> kCount{0, kMaxCount};
-inline constexpr QVRange<double> kTime{0.0, kLatestTime};
 
 } // namespace savedRanges

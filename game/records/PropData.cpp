@@ -53,7 +53,7 @@ void PropData::decode(quoveras::QVCoder* coder) {
     _propID = coder->decodeIntForKey(kPropIDKey, 0);
     if (!isPropId(_propID)) coder->noteDamage(kPropIDKey, "is not a prop");
     _propCount.setValue(coder->decodeIntForKey(kPropCountKey, kNewPropCount, savedRanges::kCount));
-    _propState = coder->decodeIntForKey(kPropStateKey, kLocked);
+    _propState = coder->decodeIntForKey(kPropStateKey, kLocked, {kLocked, kUnlocked});
     _didShowUnlock = coder->decodeBoolForKey(kDidShowUnlockKey, false);
     _propDidGuide = coder->decodeBoolForKey(kPropDidGuideKey, false);
 }

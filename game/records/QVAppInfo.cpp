@@ -65,7 +65,7 @@ void QVAppInfo::decode(QVCoder* coder) {
     _playGameTimes = coder->decodeIntForKey(kPlayGameTimesKey, 0, savedRanges::kCount);
     _didRemoveAd = coder->decodeBoolForKey(kDidRemoveAdKey, false);
     _nextRateUsNum = coder->decodeIntForKey(kNextRateUsNumKey, kDefaultNextRateUsNum, savedRanges::kCount);
-    _didRateUsDisplayNum = coder->decodeIntForKey(kDidRateUsDisplayNumKey, 0);
+    _didRateUsDisplayNum = coder->decodeIntForKey(kDidRateUsDisplayNumKey, 0, savedRanges::kCount);
 }
 
 __String* QVAppInfo::getAppVersion() {

@@ -12,6 +12,7 @@
 #include "game/records/GuideData.h"
 #include "game/records/PropData.h"
 #include "quoveras/coding/QVCoder.h"
+#include "quoveras/date/QVDate.h"
 
 USING_NS_CC;
 
@@ -52,6 +53,8 @@ const char* const kConsecutiveWinCountKey = "ConsecutiveWinCount";
 const char* const kStuckStageKey = "StuckStage";
 const char* const kStuckStageFailCountKey = "StuckStageFailCount";
 const char* const kLegacyGuideDataKey = "GuideData";
+// The game's own flag, asked of each saved game of the history before it is decoded.
+const char* const kIsGameOverKey = "IsGameOver";
 
 constexpr int kNewPlayerMagicStars = 3;
 constexpr int kNewPlayerAssistLevel = 35;
@@ -197,16 +200,17 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     _magicStarNumber.setValue(
         coder->decodeIntForKey(kMagicStarNumberKey, kNewPlayerMagicStars, savedRanges::kCount));
     _highLevel.setValue(coder->decodeIntForKey(kHighLevelKey, 0, savedRanges::kReachedStage));
-    _leaderboardHighScore = coder->decodeIntForKey(kLeaderboardHighScoreKey, 0);
+    _leaderboardHighScore = coder->decodeIntForKey(kLeaderboardHighScoreKey, 0, savedRanges::kScore);
     _reloadDataForiPhone = coder->decodeBoolForKey(kReloadDataForiPhoneKey, true);
     _curLevel = coder->decodeIntForKey(kCurLevelKey, 1, savedRanges::kStage);
-    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0, savedRanges::kTime);
+    const double now = quoveras::QVDate::now();
+    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0, nextResetRange(now));
     _rouletteVideoAdsPlayCount =
         coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0, savedRanges::kCount);
     _rouletteVideoAdsCoolTimes =
-        coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, savedRanges::kTime);
+        coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, coolDownRange(now));
     _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0, savedRanges::kCount);
-    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0, savedRanges::kTime);
+    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0, coolDownRange(now));
     _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
     _didPlayOnGame = coder->decodeBoolForKey(kDidPlayOnGameKey, false);
     _didRewardsGoldOfNewUser = coder->decodeBoolForKey(kDidRewardsGoldOfNewUserKey, false);
@@ -244,6 +248,22 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     decodeProps(coder);
     saveLostGameToHistory();
     fixHighLevelFromHistory();
+    settleDamagedFlags(coder);
+}
+
+// A flag that cannot be read stands as the rest of the record says, never so that it pays again:
+// a player who has played has had the welcome gift, and one with a history the free challenge.
+void QVGameUser::settleDamagedFlags(quoveras::QVCoder* coder) {
+    if (coder->isDamaged(kDidRewardsGoldOfNewUserKey)) _didRewardsGoldOfNewUser = hasPlayed();
+    if (coder->isDamaged(kDidGuideHistoryRecordKey)) _didGuideHistoryRecord = hasHistory();
+}
+
+bool QVGameUser::hasHistory() const {
+    return _historyRecordArray && _historyRecordArray->count() > 0;
+}
+
+bool QVGameUser::hasPlayed() const {
+    return hasHistory() || getHighScore() > 0 || getHighLevel() > 0 || getGold() > 0;
 }
 
 void QVGameUser::decodeCurrentGame(quoveras::QVCoder* coder) {
@@ -263,10 +283,18 @@ void QVGameUser::migrateLegacyGuide(quoveras::QVCoder* guideCoder) {
     _didPlayOnGame = guide->getDidPlayOnGame();
 }
 
-// A game of the history that is not over is the one in progress.
+// A game of the history that is not over is the one in progress (the last, when several are). An
+// entry of the history is a finished game unless it says plainly that it is not: one whose flag
+// cannot be read never takes the place of the game in progress. The game in progress is looked
+// for among every saved game, before those the history cannot hold are left out.
 void QVGameUser::decodeHistory(quoveras::QVCoder* coder) {
     auto saved = coder->decodeCoderArrayForKey(kHistoryRecordArrayKey);
     if (!saved) return;
+    auto saysNotOver = [](quoveras::QVCoder* game) { return !game->decodeBoolForKey(kIsGameOverKey, true); };
+    quoveras::QVCoder* inProgress = nullptr;
+    for (quoveras::QVCoder* recordCoder : *saved) {
+        if (saysNotOver(recordCoder)) inProgress = recordCoder;
+    }
     if (saved->size() > static_cast<size_t>(kHistoryCapacity)) {
         coder->noteDamage(kHistoryRecordArrayKey, "holds " + std::to_string(saved->size()) +
                                                       " games, more than " +
@@ -277,8 +305,14 @@ void QVGameUser::decodeHistory(quoveras::QVCoder* coder) {
     for (quoveras::QVCoder* recordCoder : *saved) {
         auto* record = QVGameData::create();
         record->decode(recordCoder);
+        if (!saysNotOver(recordCoder)) record->setGameOver(true);
+        if (recordCoder == inProgress) setCurrentGame(record);
         history->addObject(record);
-        if (!record->isGameOver()) setCurrentGame(record);
+    }
+    if (inProgress && std::find(saved->begin(), saved->end(), inProgress) == saved->end()) {
+        auto* game = QVGameData::create();
+        game->decode(inProgress);
+        setCurrentGame(game);
     }
     setHistoryRecordArray(history);
     adoptEqualHistoryRecord();

@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 #include "game/model/EncryptValue.h"
+#include "quoveras/coding/QVCoder.h"
 #include "quoveras/coding/QVCoding.h"
 
 class PropData;
@@ -144,6 +145,10 @@ public:
     void fixHighLevelFromHistory();
 
 private:
+    // What a saved time may be, seen from now: a video's cool-down no further ahead than the
+    // longest an answer can set, the next daily reset no further than a day.
+    static quoveras::QVRange<double> coolDownRange(double now);
+    static quoveras::QVRange<double> nextResetRange(double now);
     void decodeCurrentGame(quoveras::QVCoder* coder);
     void migrateLegacyGuide(quoveras::QVCoder* guideCoder);
     void decodeHistory(quoveras::QVCoder* coder);
@@ -151,6 +156,10 @@ private:
     static void keepBestGames(std::vector<quoveras::QVCoder*>& saved);
     void decodeProps(quoveras::QVCoder* coder);
     void adoptEqualHistoryRecord();
+    void settleDamagedFlags(quoveras::QVCoder* coder);
+    bool hasHistory() const;
+    // Anything in the record that a new player lacks: a history, a score, a stage, gold.
+    bool hasPlayed() const;
 
     EncryptValue<int> _gold{0};
     EncryptValue<int> _highScore{0};

@@ -3,9 +3,22 @@
 #include "game/records/QVGameUser.h"
 #include "quoveras/date/QVDate.h"
 #include "services/bridge/NativeBridge.h"
+#include "services/online/QVSocialOnlineConfig.h"
 
 namespace {
 constexpr double kSecondsPerMinute = 60.0;
+// A day, and the hour a change of the clocks can add to one.
+constexpr double kLongestDaySeconds = 25 * 60 * 60;
+} // namespace
+
+// A saved time further ahead than the rules can set, seen from now, came from a clock that was
+// wrong then; taken as it stands it would block the videos for as long.
+quoveras::QVRange<double> QVGameUser::coolDownRange(double now) {
+    return {0, now + kSecondsPerMinute * QVSocialOnlineConfig::kMaxCoolTimeMinutes};
+}
+
+quoveras::QVRange<double> QVGameUser::nextResetRange(double now) {
+    return {0, now + kLongestDaySeconds};
 }
 
 bool QVGameUser::checkDailyReset() {

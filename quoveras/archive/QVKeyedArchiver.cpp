@@ -46,9 +46,8 @@ std::string decipheredText(const __String* value, const __String* key) {
     size_t plainLength = 0;
     QVKeyedArchiver::rc4(cipher.get(), length, bytesOf(key->_string), key->_string.size(), plain.data(),
                          &plainLength);
-    // The text ends at its first NUL, if any.
-    std::string text(reinterpret_cast<const char*>(plain.data()), plainLength);
-    return text.substr(0, std::strlen(text.c_str()));
+    // All of it: the save is judged whole, a NUL and what follows it included.
+    return std::string(reinterpret_cast<const char*>(plain.data()), plainLength);
 }
 
 } // namespace
@@ -102,7 +101,7 @@ __Dictionary* QVKeyedArchiver::unarchive(__String* key, __String* path, bool* ok
     }
 
     std::string text = decipheredText(value, key);
-    auto* root = dynamic_cast<__Dictionary*>(QVJSON::create()->parse(text.c_str()));
+    auto* root = dynamic_cast<__Dictionary*>(QVJSON::create()->parse(text.data(), text.size()));
     if (!root) {
         reportFailure("DecodeJsonError");
         return finish(false, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "quoveras/coding/QVCoding.h"
@@ -129,35 +130,57 @@ Number QVCoder::heldToRange(const std::string& key, Number value, QVRange<Number
     return std::clamp(value, range.lowest, range.highest);
 }
 
-float QVCoder::decodeFloatForKey(const std::string& key, float defaultValue) const {
+const QVNumber* QVCoder::numberForKey(const std::string& key) const {
     auto* number = valueOfKind<QVNumber>(key, "a number");
+    if (number && number->getType() == QVNumber::kTypeBool) {
+        noteDamage(key, "is not a number");
+        return nullptr;
+    }
+    return number;
+}
+
+float QVCoder::decodeFloatForKey(const std::string& key, float defaultValue) const {
+    const QVNumber* number = numberForKey(key);
     return number ? number->getFloatValue() : defaultValue;
 }
 
 double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue) const {
-    auto* number = valueOfKind<QVNumber>(key, "a number");
+    const QVNumber* number = numberForKey(key);
     return number ? number->getDoubleValue() : defaultValue;
 }
 
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue) const {
-    auto* number = valueOfKind<QVNumber>(key, "a number");
-    return number ? number->getIntValue() : defaultValue;
+    return decodeIntForKey(key, defaultValue,
+                           {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
 }
 
+// The number as written, never its leading digits: the int view of 1E00 or 4294967396 is a quite
+// different number from the one the text holds.
 int QVCoder::decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const {
-    auto* number = valueOfKind<QVNumber>(key, "a number");
-    return number ? heldToRange(key, number->getIntValue(), range) : defaultValue;
+    const QVNumber* number = numberForKey(key);
+    if (!number) return defaultValue;
+    const std::optional<double> integer = number->getIntegerAsWritten();
+    if (!integer) {
+        noteDamage(key, "is not written as an integer");
+        return defaultValue;
+    }
+    const QVRange<double> wide{static_cast<double>(range.lowest), static_cast<double>(range.highest)};
+    return static_cast<int>(heldToRange(key, *integer, wide));
 }
 
 double QVCoder::decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const {
-    auto* number = valueOfKind<QVNumber>(key, "a number");
+    const QVNumber* number = numberForKey(key);
     if (!number || std::isnan(number->getDoubleValue())) return defaultValue;
     return heldToRange(key, number->getDoubleValue(), range);
 }
 
 bool QVCoder::decodeBoolForKey(const std::string& key, bool defaultValue) const {
-    auto* number = valueOfKind<QVNumber>(key, "a boolean");
-    return number ? number->getBoolValue() : defaultValue;
+    auto* flag = valueOfKind<QVNumber>(key, "a boolean");
+    if (flag && flag->getType() != QVNumber::kTypeBool) {
+        noteDamage(key, "is not a boolean");
+        return defaultValue;
+    }
+    return flag ? flag->getBoolValue() : defaultValue;
 }
 
 __String* QVCoder::decodeStringForKey(const std::string& key, __String* defaultValue) const {
@@ -237,6 +260,11 @@ void QVCoder::noteDamage(const std::string& key, const std::string& why) const {
     // A value read twice is told once.
     const std::pair<std::string, std::string> damage(key, why);
     if (std::find(_damage.begin(), _damage.end(), damage) == _damage.end()) _damage.push_back(damage);
+}
+
+bool QVCoder::isDamaged(const std::string& key) const {
+    return std::any_of(_damage.begin(), _damage.end(),
+                       [&key](const auto& damage) { return damage.first == key; });
 }
 
 std::vector<std::string> QVCoder::findDamage(const std::string& name) const {

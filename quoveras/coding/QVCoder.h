@@ -11,6 +11,7 @@
 namespace quoveras {
 
 class QVCoding;
+class QVNumber;
 
 // The values a number read back may take. A damaged or edited file can hold any number, and
 // arithmetic on one far out of its range overflows.
@@ -47,14 +48,18 @@ public:
     void encodeArrayForKey(cocos2d::__Array* value, const std::string& key);
     void encodeObjectForKey(QVCoding* value, const std::string& key);
 
-    // Numbers read through whichever view is asked for; anything but a number gives the default.
+    // A missing key gives the default, and so does a value of the wrong kind, which is damage: a
+    // flag where a number belongs, a number where a flag belongs, anything else for either.
     float decodeFloatForKey(const std::string& key, float defaultValue) const;
     double decodeDoubleForKey(const std::string& key, double defaultValue) const;
-    int decodeIntForKey(const std::string& key, int defaultValue = 0) const;
     bool decodeBoolForKey(const std::string& key, bool defaultValue) const;
-    // The number held to the range, a number outside it being damage; a double that is not a
-    // number gives the default, and so does a missing key (the default lies in the range).
+    // An integer must be written as one (QVNumber::getIntegerAsWritten: 1E00, 2e9 and 100.5 are
+    // damage and give the default); it is then held to the range, a number outside it being damage.
+    // Without a range, the int's own.
+    int decodeIntForKey(const std::string& key, int defaultValue = 0) const;
     int decodeIntForKey(const std::string& key, int defaultValue, QVRange<int> range) const;
+    // The number held to the range, a number outside it being damage; a double that is not a
+    // number gives the default (the default lies in the range).
     double decodeDoubleForKey(const std::string& key, double defaultValue, QVRange<double> range) const;
     cocos2d::__String* decodeStringForKey(const std::string& key,
                                           cocos2d::__String* defaultValue = nullptr) const;
@@ -76,6 +81,9 @@ public:
     // Notes what a record's own rules refuse in what it read (an id out of range, a repeated
     // one); key "" is the record as a whole.
     void noteDamage(const std::string& key, const std::string& why) const;
+    // Whether the value under the key was there but could not be read, so that its record can
+    // choose what stands in for it from what it did read.
+    bool isDamaged(const std::string& key) const;
     // Every piece of damage of this record, named `name`, and of the records read from it: one
     // ""path" why" each, in the order found.
     std::vector<std::string> findDamage(const std::string& name) const;
@@ -96,6 +104,8 @@ private:
     cocos2d::Ref* valueForKey(const std::string& key) const;
     // The value when it is of the kind, else null; a value of another kind is damage.
     template <typename Kind> Kind* valueOfKind(const std::string& key, const char* kindName) const;
+    // The number under the key, or null; a flag there is damage.
+    const QVNumber* numberForKey(const std::string& key) const;
     template <typename Number>
     Number heldToRange(const std::string& key, Number value, QVRange<Number> range) const;
     // A record found at the path below this one, followed for its damage; anything else is damage.

@@ -1,5 +1,7 @@
 #include "quoveras/json/QVJSON.h"
 
+#include <cstring>
+
 #include "quoveras/json/QVError.h"
 
 USING_NS_CC;
@@ -20,7 +22,11 @@ QVJSON::~QVJSON() {
 }
 
 Ref* QVJSON::parse(const char* text) {
-    Ref* result = _parser->parse(text);
+    return parse(text, text ? std::strlen(text) : 0);
+}
+
+Ref* QVJSON::parse(const char* text, size_t length) {
+    Ref* result = _parser->parse(text, length);
     if (!result) adoptErrorTrace(_parser->getErrorTrace());
     return result;
 }

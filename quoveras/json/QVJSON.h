@@ -17,6 +17,8 @@ public:
     ~QVJSON() override;
 
     cocos2d::Ref* parse(const char* text) override;
+    // The whole buffer, NUL bytes included: text after a NUL is judged as any other.
+    cocos2d::Ref* parse(const char* text, size_t length);
     cocos2d::__String* write(cocos2d::Ref* object) override;
     // As write; on failure also hands back the outermost error (null without a trace). On success
     // the pointer is left as it was.

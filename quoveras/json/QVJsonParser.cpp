@@ -17,11 +17,11 @@ bool isWhiteSpace(unsigned char c) {
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-bool isDigit(unsigned char c) {
+bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// The string scanner stops at a quote, a backslash, a control byte or the terminating NUL.
+// The string scanner stops at a quote, a backslash or a control byte (NUL included).
 bool isStopByte(unsigned char c) {
     return c == '"' || c == '\\' || c < 0x20;
 }
@@ -70,6 +70,10 @@ void QVJsonParser::addFormattedError(int code, const char* format, unsigned valu
 }
 
 Ref* QVJsonParser::parse(const char* text) {
+    return parse(text, text ? std::strlen(text) : 0);
+}
+
+Ref* QVJsonParser::parse(const char* text, size_t length) {
     clearErrorTrace();
     if (!text) {
         addError(kQVJsonErrorNoInput, "Json string is NULL");
@@ -77,10 +81,11 @@ Ref* QVJsonParser::parse(const char* text) {
     }
     startRun();
     _cursor = reinterpret_cast<const unsigned char*>(text);
+    _end = _cursor + length;
     Ref* value = parseValue();
     if (!value) return nullptr;
     skipWhiteSpace();
-    if (*_cursor != 0) {
+    if (!atEnd()) {
         addError(kQVJsonErrorGarbage, "Garbage after JSON");
         return nullptr;
     }
@@ -93,12 +98,11 @@ Ref* QVJsonParser::parse(const char* text) {
 
 Ref* QVJsonParser::parseValue() {
     skipWhiteSpace();
-    unsigned char c = *_cursor;
-    if (c == 0) {
+    if (atEnd()) {
         addError(kQVJsonErrorEndOfInput, "Unexpected end of string");
         return nullptr;
     }
-    ++_cursor;
+    unsigned char c = *_cursor++;
     switch (c) {
     case '"':
         return parseString();
@@ -127,8 +131,7 @@ Ref* QVJsonParser::parseValue() {
 
 Ref* QVJsonParser::parseLiteral(const char* rest, const char* error, Ref* (*make)()) {
     size_t length = std::strlen(rest);
-    // strncmp stops at the text's NUL, so a short text is never read past its end.
-    if (std::strncmp(reinterpret_cast<const char*>(_cursor), rest, length) != 0) {
+    if (static_cast<size_t>(_end - _cursor) < length || std::memcmp(_cursor, rest, length) != 0) {
         addError(kQVJsonErrorParse, error);
         return nullptr;
     }
@@ -140,18 +143,18 @@ __Dictionary* QVJsonParser::parseDictionary() {
     if (!enterContainer()) return nullptr;
     auto* dictionary = __Dictionary::create();
     for (;;) {
-        if (*_cursor == 0) {
+        if (atEnd()) {
             addError(kQVJsonErrorEndOfInput, "End of input while parsing object");
             return nullptr;
         }
         skipWhiteSpace();
-        if (*_cursor == '}') {
+        if (current() == '}') {
             ++_cursor;
             leaveContainer();
             return dictionary;
         }
         __String* key = nullptr;
-        if (*_cursor == '"') {
+        if (current() == '"') {
             ++_cursor;
             key = parseString();
         }
@@ -160,7 +163,7 @@ __Dictionary* QVJsonParser::parseDictionary() {
             return nullptr;
         }
         skipWhiteSpace();
-        if (*_cursor != ':') {
+        if (current() != ':') {
             addError(kQVJsonErrorParse, "Expected ':' separating key and value");
             return nullptr;
         }
@@ -172,10 +175,10 @@ __Dictionary* QVJsonParser::parseDictionary() {
         }
         dictionary->setObject(value, key->_string);
         skipWhiteSpace();
-        if (*_cursor == ',') {
+        if (current() == ',') {
             ++_cursor;
             skipWhiteSpace();
-            if (*_cursor == '}') {
+            if (current() == '}') {
                 addError(kQVJsonErrorTrailingComma, "Trailing comma disallowed in object");
                 return nullptr;
             }
@@ -186,9 +189,9 @@ __Dictionary* QVJsonParser::parseDictionary() {
 __Array* QVJsonParser::parseArray() {
     if (!enterContainer()) return nullptr;
     auto* array = __Array::createWithCapacity(8);
-    while (*_cursor != 0) {
+    while (!atEnd()) {
         skipWhiteSpace();
-        if (*_cursor == ']') {
+        if (current() == ']') {
             ++_cursor;
             leaveContainer();
             return array;
@@ -200,10 +203,10 @@ __Array* QVJsonParser::parseArray() {
         }
         array->addObject(value);
         skipWhiteSpace();
-        if (*_cursor == ',') {
+        if (current() == ',') {
             ++_cursor;
             skipWhiteSpace();
-            if (*_cursor == ']') {
+            if (current() == ']') {
                 addError(kQVJsonErrorTrailingComma, "Trailing comma disallowed in array");
                 return nullptr;
             }
@@ -217,11 +220,12 @@ __String* QVJsonParser::parseString() {
     std::string bytes;
     for (;;) {
         const unsigned char* run = _cursor;
-        while (!isStopByte(*_cursor))
+        while (!atEnd() && !isStopByte(*_cursor))
             ++_cursor;
         bytes.append(run, _cursor);
 
-        unsigned char c = *_cursor;
+        // The end of the text is told as 0, as a NUL would be.
+        const unsigned char c = atEnd() ? 0 : *_cursor;
         if (c == '"') {
             ++_cursor;
             return __String::create(bytes);
@@ -231,8 +235,9 @@ __String* QVJsonParser::parseString() {
             return nullptr;
         }
 
-        unsigned char escape = *++_cursor;
-        if (escape != 0) ++_cursor;
+        ++_cursor;
+        const int escape = current();
+        if (escape != kEnd) ++_cursor;
         switch (escape) {
         case '"':
         case '/':
@@ -261,13 +266,14 @@ __String* QVJsonParser::parseString() {
             }
             break;
         default: {
-            // Printed as the 16-bit character the byte widens to, sign included.
-            auto widened = static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(escape)));
+            // Printed as the 16-bit character the byte widens to, sign included; the end as 0.
+            const auto byte = static_cast<signed char>(escape == kEnd ? 0 : escape);
+            auto widened = static_cast<uint16_t>(static_cast<int16_t>(byte));
             addFormattedError(kQVJsonErrorIllegalEscape, "Illegal escape sequence '0x%x'", widened);
             return nullptr;
         }
         }
-        if (*_cursor == 0) {
+        if (atEnd()) {
             addError(kQVJsonErrorEndOfInput, "Unexpected EOF while parsing string");
             return nullptr;
         }
@@ -287,7 +293,7 @@ bool QVJsonParser::parseUnicodeEscape(std::string& out) {
     }
     if (high >= 0xD800 && high <= 0xDBFF) {
         unsigned low = 0;
-        bool hasLow = _cursor[0] == '\\' && _cursor[1] == 'u';
+        bool hasLow = current() == '\\' && current(1) == 'u';
         if (hasLow) _cursor += 2;
         if (!hasLow || !parseHexQuad(low)) {
             addError(kQVJsonErrorUnicode, "Missing low character in surrogate pair");
@@ -306,7 +312,7 @@ bool QVJsonParser::parseUnicodeEscape(std::string& out) {
 bool QVJsonParser::parseHexQuad(unsigned& value) {
     value = 0;
     for (int i = 0; i < 4; ++i) {
-        int digit = hexValue(*_cursor);
+        int digit = atEnd() ? -1 : hexValue(*_cursor);
         if (digit < 0) {
             addError(kQVJsonErrorUnicode, "Missing hex digit in quad");
             return false;
@@ -319,31 +325,31 @@ bool QVJsonParser::parseHexQuad(unsigned& value) {
 
 Ref* QVJsonParser::parseNumber() {
     const unsigned char* start = _cursor;
-    if (*_cursor == '-') ++_cursor;
-    if (*_cursor == '0') {
+    if (current() == '-') ++_cursor;
+    if (current() == '0') {
         ++_cursor;
-        if (isDigit(*_cursor)) {
+        if (isDigit(current())) {
             addError(kQVJsonErrorBadNumber, "Leading 0 disallowed in number");
             return nullptr;
         }
-    } else if (!isDigit(*_cursor)) {
+    } else if (!isDigit(current())) {
         addError(kQVJsonErrorBadNumber, "No digits after initial minus");
         return nullptr;
     } else {
         skipDigits();
     }
-    if (*_cursor == '.') {
+    if (current() == '.') {
         ++_cursor;
-        if (!isDigit(*_cursor)) {
+        if (!isDigit(current())) {
             addError(kQVJsonErrorBadNumber, "No digits after decimal point");
             return nullptr;
         }
         skipDigits();
     }
-    if (*_cursor == 'e' || *_cursor == 'E') {
+    if (current() == 'e' || current() == 'E') {
         ++_cursor;
-        if (*_cursor == '+' || *_cursor == '-') ++_cursor;
-        if (!isDigit(*_cursor)) {
+        if (current() == '+' || current() == '-') ++_cursor;
+        if (!isDigit(current())) {
             addError(kQVJsonErrorBadNumber, "No digits after exponent");
             return nullptr;
         }
@@ -358,13 +364,17 @@ Ref* QVJsonParser::parseNumber() {
 }
 
 void QVJsonParser::skipDigits() {
-    while (isDigit(*_cursor))
+    while (isDigit(current()))
         ++_cursor;
 }
 
 void QVJsonParser::skipWhiteSpace() {
-    while (isWhiteSpace(*_cursor))
+    while (!atEnd() && isWhiteSpace(*_cursor))
         ++_cursor;
+}
+
+int QVJsonParser::current(size_t ahead) const {
+    return static_cast<size_t>(_end - _cursor) > ahead ? _cursor[ahead] : kEnd;
 }
 
 } // namespace quoveras

@@ -10,7 +10,8 @@ namespace quoveras {
 class QVJsonParserInterface {
 public:
     virtual ~QVJsonParserInterface() = default;
-    // The top-level dictionary or array, or null with the reasons in the error trace.
+    // The top-level dictionary or array of a NUL-terminated text, or null with the reasons in the
+    // error trace.
     virtual cocos2d::Ref* parse(const char* text) = 0;
 };
 
@@ -21,8 +22,14 @@ public:
     QVJsonParser() = default;
 
     cocos2d::Ref* parse(const char* text) override;
+    // The text is all `length` bytes: a NUL inside it is a byte like any other, so nothing after
+    // one goes unseen.
+    cocos2d::Ref* parse(const char* text, size_t length);
 
 private:
+    // What current() answers past the end of the text.
+    static constexpr int kEnd = -1;
+
     cocos2d::Ref* parseValue();
     cocos2d::Ref* parseLiteral(const char* rest, const char* error, cocos2d::Ref* (*make)());
     cocos2d::__Dictionary* parseDictionary();
@@ -34,9 +41,13 @@ private:
     cocos2d::Ref* parseNumber();
     void skipDigits();
     void skipWhiteSpace();
+    bool atEnd() const { return _cursor == _end; }
+    // The byte `ahead` places past the cursor, or kEnd beyond the text.
+    int current(size_t ahead = 0) const;
     void addFormattedError(int code, const char* format, unsigned value);
 
     const unsigned char* _cursor = nullptr;
+    const unsigned char* _end = nullptr;
 };
 
 } // namespace quoveras

@@ -113,7 +113,13 @@ bool QVJsonWriter::writeArray(__Array* array, std::string& out) {
     return true;
 }
 
+// A number read from text goes back as it was read: its views may have lost a fraction or an
+// exponent (1E22 views as the int 1).
 void QVJsonWriter::writeNumber(const QVNumber* number, std::string& out) {
+    if (!number->getText().empty()) {
+        out += number->getText();
+        return;
+    }
     switch (number->getType()) {
     case QVNumber::kTypeBool:
         out += number->getBoolValue() ? "true" : "false";

@@ -1,6 +1,5 @@
 #include "quoveras/json/QVNumber.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -34,46 +33,31 @@ template <typename Float> bool isWhole(Float value) {
     return std::isfinite(value) && value == std::trunc(value);
 }
 
-size_t digitsEnd(std::string_view text, size_t from) {
-    while (from < text.size() && text[from] >= '0' && text[from] <= '9')
-        ++from;
-    return from;
+// The end of the run of digits that starts at `from`, or npos when none does.
+size_t afterDigits(std::string_view text, size_t from) {
+    size_t end = from;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    return end == from ? std::string_view::npos : end;
 }
 
-// Whether JSON number text ([-]digits[.digits][(e|E)[+|-]digits]) stands for a whole number,
-// judged on its digits alone: 15e-1 is none, 1.50e1 and 0e-400 are.
-bool isWholeNumberText(std::string_view text) {
-    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-    const size_t integerEnd = digitsEnd(text, at);
-    if (integerEnd == at) return false;
-    std::string significand(text.substr(at, integerEnd - at));
-    at = integerEnd;
-    long long fractionDigits = 0;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fractionEnd = digitsEnd(text, at + 1);
-        if (fractionEnd == at + 1) return false;
-        significand += text.substr(at + 1, fractionEnd - at - 1);
-        fractionDigits = static_cast<long long>(fractionEnd - at - 1);
-        at = fractionEnd;
-    }
-    long long exponent = 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+// What a text is: JSON number text ([-]digits[.digits][(e|E)[+|-]digits]) at all, and written as
+// an integer, digits alone.
+struct TextJudgement {
+    bool isNumber = false;
+    bool integer = false;
+};
+
+TextJudgement judge(std::string_view text) {
+    size_t at = afterDigits(text, !text.empty() && text[0] == '-' ? 1 : 0);
+    if (at == text.size()) return {true, true};
+    if (at != std::string_view::npos && text[at] == '.') at = afterDigits(text, at + 1);
+    if (at != std::string_view::npos && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         ++at;
-        bool negative = false;
-        if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-        const size_t exponentEnd = digitsEnd(text, at);
-        if (exponentEnd == at) return false;
-        // Beyond any number of digits a text can hold, the exponent decides alone.
-        constexpr long long kDecisive = 1LL << 40;
-        for (; at < exponentEnd; ++at)
-            exponent = std::min(exponent * 10 + (text[at] - '0'), kDecisive);
-        if (negative) exponent = -exponent;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        at = afterDigits(text, at);
     }
-    if (at != text.size()) return false;
-    const size_t lastNonZero = significand.find_last_not_of('0');
-    if (lastNonZero == std::string::npos) return true; // zero
-    const auto trailingZeros = static_cast<long long>(significand.size() - 1 - lastNonZero);
-    return exponent - fractionDigits + trailingZeros >= 0;
+    return {at == text.size(), false};
 }
 
 } // namespace
@@ -111,6 +95,11 @@ QVNumber* QVNumber::create(double d) {
     return autoreleased(number);
 }
 
+std::optional<double> QVNumber::getIntegerAsWritten() const {
+    if (!_integerAsWritten) return std::nullopt;
+    return _doubleValue;
+}
+
 QVNumber* QVNumber::create(cocos2d::__String* text) {
     auto* number = new QVNumber();
     if (text) number->setFromText(*text);
@@ -131,16 +120,19 @@ void QVNumber::setFromText(const cocos2d::__String& text) {
     _floatValue = static_cast<float>(_doubleValue);
     if (written == "true" || written == "false") {
         _type = kTypeBool;
-        _wholeNumber = false;
-    } else {
-        _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
-        _wholeNumber = isWholeNumberText(written);
+        _integerAsWritten = false;
+        return;
     }
+    _type = magnitude(_longLongValue) > magnitude(_intValue) ? kTypeLongLong : kTypeInt;
+    const TextJudgement judged = judge(written);
+    _integerAsWritten = judged.integer;
+    if (judged.isNumber) _text = written;
 }
 
 void QVNumber::setBoolView(bool b) {
+    _text.clear();
     _type = kTypeBool;
-    _wholeNumber = false;
+    _integerAsWritten = false;
     _boolValue = b;
     _intValue = b ? 1 : 0;
     _longLongValue = _intValue;
@@ -149,8 +141,9 @@ void QVNumber::setBoolView(bool b) {
 }
 
 void QVNumber::setIntValue(int i) {
+    _text.clear();
     _type = kTypeInt;
-    _wholeNumber = true;
+    _integerAsWritten = true;
     _boolValue = i != 0;
     _intValue = i;
     _longLongValue = i;
@@ -159,8 +152,9 @@ void QVNumber::setIntValue(int i) {
 }
 
 void QVNumber::setFloatValue(float f) {
+    _text.clear();
     _type = kTypeFloat;
-    _wholeNumber = isWhole(f);
+    _integerAsWritten = isWhole(f);
     _boolValue = f != 0.0f;
     _intValue = truncated<int>(f);
     _longLongValue = truncated<long long>(f);
@@ -169,8 +163,9 @@ void QVNumber::setFloatValue(float f) {
 }
 
 void QVNumber::setDoubleValue(double d) {
+    _text.clear();
     _type = kTypeDouble;
-    _wholeNumber = isWhole(d);
+    _integerAsWritten = isWhole(d);
     _boolValue = d != 0.0;
     _intValue = truncated<int>(d);
     _longLongValue = truncated<long long>(d);

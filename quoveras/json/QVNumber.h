@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cocos2d.h"
@@ -33,9 +34,16 @@ public:
     float getFloatValue() const { return _floatValue; }
     double getDoubleValue() const { return _doubleValue; }
     long long getLongLongValue() const { return _longLongValue; }
-    // Whether the number proper is a whole number (a boolean is none). A parsed number is judged on
-    // its text, which the double view may have rounded: 1e-400 reads 0.0 but is no whole number.
-    bool isWholeNumber() const { return _wholeNumber; }
+    // The integer the number is written as, or none: the one test of every integer read from
+    // outside. A parsed number must be written in digits with an optional minus and nothing else,
+    // as every int is written: 1E00, 1e2, 100.0 and 1e-400 are none, whatever their views say (the
+    // int view of 1E00 is 1, the double view of 1e-400 is 0). A number made in memory must be
+    // whole, and a boolean is none. Given in the double view, which holds every int exactly and a
+    // larger integer closely enough to be placed against a range, where the int view wraps.
+    std::optional<double> getIntegerAsWritten() const;
+    // The JSON number text the number was read from, so that it is written back as it was read;
+    // empty for a number made in memory, a boolean, or text that is no JSON number.
+    const std::string& getText() const { return _text; }
 
     void setIntValue(int i);
     void setFloatValue(float f);
@@ -48,12 +56,13 @@ private:
     void setFromText(const cocos2d::__String& text);
 
     bool _boolValue = false;
-    bool _wholeNumber = true;
+    bool _integerAsWritten = true;
     int _intValue = 0;
     float _floatValue = 0.0f;
     double _doubleValue = 0.0;
     long long _longLongValue = 0;
     int _type = kTypeInt;
+    std::string _text;
 };
 
 } // namespace quoveras

@@ -2,7 +2,6 @@
 
 #include <utf8.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -33,27 +32,20 @@ void replaceString(__String*& field, __String* value) {
     field = value;
 }
 
-constexpr int kMaxCoolTimeMinutes = 24 * 60;
-constexpr int kMaxDailyPlays = 100;
+constexpr quoveras::QVRange<int> kCoolTimes{0, QVSocialOnlineConfig::kMaxCoolTimeMinutes};
+constexpr quoveras::QVRange<int> kDailyPlays{0, QVSocialOnlineConfig::kMaxDailyPlays};
 // The real parameters are a few characters long; every save carries them.
 constexpr size_t kMaxTextBytes = 256;
 
-// A whole number from lowest to highest, given as a JSON number or as decimal text; anything else
-// (a boolean, a fraction, other text, a number out of range) is no value.
-std::optional<int> wholeNumberWithin(Ref* value, int lowest, int highest) {
-    std::optional<double> number;
-    if (auto* json = dynamic_cast<quoveras::QVNumber*>(value)) {
-        // Wholeness is judged on the number as written; once it is whole, the double view holds
-        // it closely enough to be placed in the range, where the int view would wrap.
-        if (json->isWholeNumber()) number = json->getDoubleValue();
-    } else if (auto* text = dynamic_cast<__String*>(value)) {
-        const std::string& digits = text->_string;
-        int parsed = 0;
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-        if (error == std::errc() && end == digits.data() + digits.size()) number = parsed;
-    }
-    if (!number || *number < lowest || *number > highest) return std::nullopt;
-    return static_cast<int>(*number);
+// An integer within the range, as written in a JSON number or in a text (the one test of every
+// integer read from outside, QVNumber::getIntegerAsWritten); anything else (a boolean, a fraction,
+// an exponent, other text, a number out of range) is no value.
+std::optional<int> wholeNumberWithin(Ref* value, quoveras::QVRange<int> range) {
+    const quoveras::QVNumber* number = dynamic_cast<quoveras::QVNumber*>(value);
+    if (auto* text = dynamic_cast<__String*>(value)) number = quoveras::QVNumber::create(text);
+    const std::optional<double> integer = number ? number->getIntegerAsWritten() : std::nullopt;
+    if (!integer || *integer < range.lowest || *integer > range.highest) return std::nullopt;
+    return static_cast<int>(*integer);
 }
 
 // A text given as a JSON string, or null when the answer gives none (a number is no text), or
@@ -93,8 +85,8 @@ QVSocialOnlineConfig* QVSocialOnlineConfig::createFromJson(__Dictionary* data) {
 
 void QVSocialOnlineConfig::readConfigs(__Dictionary* configs) {
     _givenFields = 0;
-    auto readInt = [&](const char* key, Field field, int highest, int& into) {
-        std::optional<int> value = wholeNumberWithin(configs->objectForKey(key), 0, highest);
+    auto readInt = [&](const char* key, Field field, quoveras::QVRange<int> range, int& into) {
+        std::optional<int> value = wholeNumberWithin(configs->objectForKey(key), range);
         if (!value) return;
         into = *value;
         _givenFields |= field;
@@ -105,13 +97,11 @@ void QVSocialOnlineConfig::readConfigs(__Dictionary* configs) {
         replaceString(into, value);
         _givenFields |= field;
     };
-    readInt(kRouletteVideoAdCoolTimeKey, kRouletteVideoAdCoolTime, kMaxCoolTimeMinutes,
-            _rouletteVideoAdCoolTime);
-    readInt(kRouletteVideoAdPlayMaxNumberKey, kRouletteVideoAdPlayMaxNumber, kMaxDailyPlays,
+    readInt(kRouletteVideoAdCoolTimeKey, kRouletteVideoAdCoolTime, kCoolTimes, _rouletteVideoAdCoolTime);
+    readInt(kRouletteVideoAdPlayMaxNumberKey, kRouletteVideoAdPlayMaxNumber, kDailyPlays,
             _rouletteVideoAdPlayMaxNumber);
-    readInt(kShopVideoAdCoolTimeKey, kShopVideoAdCoolTime, kMaxCoolTimeMinutes, _shopVideoAdCoolTime);
-    readInt(kShopVideoAdPlayMaxNumberKey, kShopVideoAdPlayMaxNumber, kMaxDailyPlays,
-            _shopVideoAdPlayMaxNumber);
+    readInt(kShopVideoAdCoolTimeKey, kShopVideoAdCoolTime, kCoolTimes, _shopVideoAdCoolTime);
+    readInt(kShopVideoAdPlayMaxNumberKey, kShopVideoAdPlayMaxNumber, kDailyPlays, _shopVideoAdPlayMaxNumber);
     readString(kMysteryBoxParamKey, kMysteryBoxParam, _mysteryBoxParam);
     readString(kLanguageEnableParamKey, kLanguageEnableParam, _languageEnableParam);
     readString(kLanguageEnableVersionKey, kLanguageEnableVersion, _languageEnableVersion);
@@ -143,12 +133,15 @@ void QVSocialOnlineConfig::encode(QVCoder* coder) {
     coder->encodeStringForKey(_languageEnableVersion, kLanguageEnableVersionKey);
 }
 
+// The saved values are held to the ranges an answer may give.
 void QVSocialOnlineConfig::decode(QVCoder* coder) {
-    _rouletteVideoAdCoolTime = coder->decodeIntForKey(kRouletteVideoAdCoolTimeKey, kDefaultCoolTime);
+    _rouletteVideoAdCoolTime =
+        coder->decodeIntForKey(kRouletteVideoAdCoolTimeKey, kDefaultCoolTime, kCoolTimes);
     _rouletteVideoAdPlayMaxNumber =
-        coder->decodeIntForKey(kRouletteVideoAdPlayMaxNumberKey, kDefaultPlayMaxNumber);
-    _shopVideoAdCoolTime = coder->decodeIntForKey(kShopVideoAdCoolTimeKey, kDefaultCoolTime);
-    _shopVideoAdPlayMaxNumber = coder->decodeIntForKey(kShopVideoAdPlayMaxNumberKey, kDefaultPlayMaxNumber);
+        coder->decodeIntForKey(kRouletteVideoAdPlayMaxNumberKey, kDefaultPlayMaxNumber, kDailyPlays);
+    _shopVideoAdCoolTime = coder->decodeIntForKey(kShopVideoAdCoolTimeKey, kDefaultCoolTime, kCoolTimes);
+    _shopVideoAdPlayMaxNumber =
+        coder->decodeIntForKey(kShopVideoAdPlayMaxNumberKey, kDefaultPlayMaxNumber, kDailyPlays);
     replaceString(_mysteryBoxParam,
                   coder->decodeStringForKey(kMysteryBoxParamKey, __String::create(kDefaultMysteryBoxParam)));
     replaceString(_languageEnableParam, coder->decodeStringForKey(kLanguageEnableParamKey,

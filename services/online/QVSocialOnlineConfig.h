@@ -6,13 +6,17 @@
 // rewarded videos of the store and the lucky spin, and three text parameters. Saved with the records.
 class QVSocialOnlineConfig : public quoveras::QVCoding {
 public:
+    // The largest values the game takes: a cool-down of a day, a hundred videos a day.
+    static constexpr int kMaxCoolTimeMinutes = 24 * 60;
+    static constexpr int kMaxDailyPlays = 100;
+
     QVSocialOnlineConfig();
     ~QVSocialOnlineConfig() override;
 
     // A configuration from the answer's "data", or null when it holds no "configs" dictionary. A key
     // the answer lacks, or gives a value that is unusable, keeps its construction value here and is
     // not taken over by updateFrom: cool-downs count as given only from 0 to 1440 minutes and daily
-    // limits from 0 to 100, whole numbers as written; texts only as JSON strings of UTF-8, at most
+    // limits from 0 to 100, integers written in digits; texts only as JSON strings of UTF-8, at most
     // 256 bytes.
     static QVSocialOnlineConfig* createFromJson(cocos2d::__Dictionary* data);
     // Takes over the other's values (the strings shared), except those it was not given.

@@ -61,10 +61,12 @@ void QVSocialRequest::send() {
 void QVSocialRequest::onHttpResponse(HttpClient* client, HttpResponse* response) {
     if (!response) return fail("Response NULL");
     if (!response->isSucceed()) return fail("Request Failed");
+    // The answer is judged whole: a NUL byte inside it hides nothing.
     const std::vector<char>* data = response->getResponseData();
-    std::string body(data->begin(), data->end());
+    const std::string_view body =
+        data->empty() ? std::string_view("") : std::string_view(data->data(), data->size());
     QVSocialError* error = nullptr;
-    QVSocialResponse* parsed = QVSocialResponse::parseResponse(body.c_str(), _param, &error);
+    QVSocialResponse* parsed = QVSocialResponse::parseResponse(body, _param, &error);
     if (!_delegate) return;
     if (error)
         _delegate->onRequestFailed(this, error);

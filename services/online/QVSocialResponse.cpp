@@ -22,14 +22,15 @@ QVSocialError::~QVSocialError() {
     CC_SAFE_RELEASE(_message);
 }
 
-QVSocialResponse* QVSocialResponse::parseResponse(const char* body, QVSocialParamBase* param,
+QVSocialResponse* QVSocialResponse::parseResponse(std::string_view body, QVSocialParamBase* param,
                                                   QVSocialError** error) {
     auto fail = [error](const char* message) -> QVSocialResponse* {
         if (error) *error = QVSocialError::create(QVSocialError::kClientErrorCode, message);
         return nullptr;
     };
-    if (!body || !param) return fail("Parser null param");
-    auto* dictionary = dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(body));
+    if (!body.data() || !param) return fail("Parser null param");
+    auto* dictionary =
+        dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(body.data(), body.size()));
     if (!dictionary) return fail("Parser string to Dictionary failed!");
     if (param->getMsgId() == QVSocialParamOnlineConfig::kMsgId)
         return QVSocialResOnlineConfig::create(dictionary);

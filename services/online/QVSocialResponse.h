@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "cocos2d.h"
 
 class QVSocialOnlineConfig;
@@ -27,9 +29,10 @@ private:
 // success is not fixed, so every answer that parses counts as a success.
 class QVSocialResponse : public cocos2d::Ref {
 public:
-    // The response to the request's parameters, or null with *error set when the body is not a JSON
-    // object (or a pointer is null).
-    static QVSocialResponse* parseResponse(const char* body, QVSocialParamBase* param, QVSocialError** error);
+    // The response to the request's parameters, or null with *error set when the body, all of it,
+    // is not a JSON object (or there is no body or no parameters).
+    static QVSocialResponse* parseResponse(std::string_view body, QVSocialParamBase* param,
+                                           QVSocialError** error);
     static QVSocialResponse* create(cocos2d::__Dictionary* dictionary);
     ~QVSocialResponse() override;
 

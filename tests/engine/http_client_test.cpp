@@ -193,8 +193,8 @@ TEST_F(Http, LargeBodyArrivesWhole) {
     EXPECT_TRUE(outcome.succeed);
 }
 
-// The limit counts the header lines and the body together; an answer is cut as soon as it passes
-// the limit, whether its length was announced or it never ends.
+// The limit counts the body, and holds the header lines to as many bytes on their own; an answer
+// is cut as soon as it passes it, whether its length was announced or it never ends.
 TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
     HttpClient::getInstance()->setTimeoutForRead(30);
     constexpr size_t kLimit = 64 * 1024;
@@ -203,10 +203,9 @@ TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
         size_t limit;
         bool succeed;
     } cases[] = {
-        {"/large/60000", kLimit, true},
-        {"/large/70000", kLimit, false},
-        {"/endless/100000000", kLimit, false},
-        {"/large/70000", 0, true},
+        {"/large/65536", kLimit, true},        {"/large/65537", kLimit, false},
+        {"/endless/100000000", kLimit, false}, {"/headers/60000", kLimit, true},
+        {"/headers/70000", kLimit, false},     {"/large/70000", 0, true},
     };
     for (const Case& c : cases) {
         std::optional<Outcome> outcome;
@@ -219,7 +218,8 @@ TEST_F(Http, AnAnswerPastItsSizeLimitIsCutAndFails) {
         EXPECT_EQ(outcome->succeed, c.succeed) << c.path;
         EXPECT_EQ(outcome->error, c.succeed ? "" : "answer larger than 65536 bytes") << c.path;
         if (c.limit != 0) {
-            EXPECT_LE(outcome->body.size() + outcome->header.size(), c.limit) << c.path;
+            EXPECT_LE(outcome->body.size(), c.limit) << c.path;
+            EXPECT_LE(outcome->header.size(), c.limit) << c.path;
         }
     }
 }

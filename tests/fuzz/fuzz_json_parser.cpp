@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     auto* json = quoveras::QVJSON::create();
-    if (cocos2d::Ref* tree = json->parse(text.c_str())) {
+    if (cocos2d::Ref* tree = json->parse(text.data(), text.size())) {
         cocos2d::__String* written = json->write(tree);
         if (!written) __builtin_trap();
         cocos2d::Ref* again = json->parse(written->getCString());

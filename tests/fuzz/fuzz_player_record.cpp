@@ -30,7 +30,8 @@ void checkBoard(QVGameData* game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    auto* fields = dynamic_cast<cocos2d::__Dictionary*>(quoveras::QVJSON::create()->parse(text.c_str()));
+    auto* fields =
+        dynamic_cast<cocos2d::__Dictionary*>(quoveras::QVJSON::create()->parse(text.data(), text.size()));
     if (fields) {
         auto* user = QVGameUser::create();
         auto* coder = quoveras::QVCoder::create(quoveras::QVCoder::decodeDictionary(fields));
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         coder->findDamage("gameUser");
         if (user->getAssistLevel() < 0 || user->getAssistLevel() > 100) __builtin_trap();
         for (int propId = kFirstPropId; propId <= kLastPropId; ++propId) {
-            if (!user->getPropData(propId) || user->getPropData(propId)->getPropID() != propId)
+            PropData* prop = user->getPropData(propId);
+            if (!prop || prop->getPropID() != propId || prop->getPropState() < PropData::kLocked ||
+                prop->getPropState() > PropData::kUnlocked)
                 __builtin_trap();
         }
         if (user->getHistoryRecordArray()->count() > QVGameUser::kHistoryCapacity) __builtin_trap();

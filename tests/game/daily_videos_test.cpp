@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RecordsSupport.h"
 #include "game/records/QVGameUser.h"
@@ -182,4 +183,57 @@ TEST_F(DailyVideosTest, GiftBoxCountersNeverGoBelowZero) {
     EXPECT_EQ(user->getVideoCountOfGiftBox(), 2);
     user->addVideoCountOfGiftBox(-5);
     EXPECT_EQ(user->getVideoCountOfGiftBox(), 0);
+}
+
+// A clock that was wrong when a video was watched, then set right, leaves times years ahead. They
+// are held to what the rules can set, a cool-down of a day and the next reset a day (and the hour a
+// change of clocks adds) ahead, so the videos and the day's gift boxes come back within a day.
+TEST_F(DailyVideosTest, SavedTimesFurtherAheadThanTheRulesAllowAreHeldToTheirRange) {
+    constexpr double kDay = 24 * 60 * 60;
+    constexpr double kYears = 3 * 365 * kDay;
+    constexpr double kNow = kJune15At2030Utc;
+    const struct Case {
+        const char* key;
+        double saved;
+        double loaded;
+    } cases[] = {
+        {"ShopVideoAdsCoolTimes", kNow + kYears, kNow + kDay},
+        {"ShopVideoAdsCoolTimes", kNow + kDay, kNow + kDay},
+        {"ShopVideoAdsCoolTimes", kNow - kYears, kNow - kYears},
+        {"ShopVideoAdsCoolTimes", -5, 0},
+        {"RouletteVideoAdsCoolTimes", kNow + kYears, kNow + kDay},
+        {"RouletteVideoAdsCoolTimes", kNow + 600, kNow + 600},
+        {"VideoAdCoolTimeOfDay", kNow + kYears, kNow + kDay + 3600},
+        {"VideoAdCoolTimeOfDay", kJune16MidnightCest, kJune16MidnightCest},
+    };
+    auto timeOf = [](QVGameUser* loaded, const std::string& key) {
+        if (key == "ShopVideoAdsCoolTimes") return loaded->getShopVideoAdsCoolTimes();
+        if (key == "RouletteVideoAdsCoolTimes") return loaded->getRouletteVideoAdsCoolTimes();
+        return loaded->getVideoAdCoolTimeOfDay();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved - kNow));
+        quoveras::QVCoder* coder =
+            coderFromJson("{\"" + std::string(c.key) + "\": " + std::to_string(c.saved) + "}");
+        QVGameUser* loaded = QVGameUser::create();
+        loaded->decode(coder);
+        EXPECT_DOUBLE_EQ(timeOf(loaded, c.key), c.loaded);
+        const bool held = c.loaded != c.saved;
+        EXPECT_EQ(coder->findDamage("user"),
+                  held ? std::vector<std::string>{"\"user/" + std::string(c.key) + "\" is out of range"}
+                       : std::vector<std::string>{});
+    }
+
+    const std::string yearsAhead = std::to_string(kNow + kYears);
+    user->decode(
+        coderFromJson(R"({"ShopVideoAdsCount": 8, "RouletteVideoAdsPlayCount": 8, "OpenGiftBoxCount": 3,)"
+                      R"("ShopVideoAdsCoolTimes": )" +
+                      yearsAhead + R"(, "RouletteVideoAdsCoolTimes": )" + yearsAhead +
+                      R"(, "VideoAdCoolTimeOfDay": )" + yearsAhead + "}"));
+    EXPECT_FALSE(user->checkDailyReset());
+    clock.set(kNow + kDay + 3600);
+    EXPECT_TRUE(user->checkDailyReset());
+    EXPECT_TRUE(user->canPlayShopVideo());
+    EXPECT_TRUE(user->canPlayRouletteVideo());
+    EXPECT_EQ(user->getOpenGiftBoxCount(), 0);
 }

@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
 #include "game/model/QVGameData.h"
+#include "game/model/StarData.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
 #include "game/records/QVAppInfo.h"
@@ -246,6 +247,7 @@ TEST_F(DataSourceTest, ADamagedSaveIsKeptAsideBeforeTheFirstSave) {
                   "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key>"
                   "<string>bm90IGNpcGhlcmVk</string></dict></plist>",
                   "", false},
+             Case{"garbage after a NUL", "", whole + std::string("\0garbage", 8), false},
              Case{"a record missing", "", replaced(gameUser + ",", ""), true},
              Case{"a key changed by a flipped bit", "", replaced(R"("gameUser")", R"("gameUsfr")"), true},
              Case{"a record of the wrong type", "", replaced(gameUser, R"("gameUser":5)"), true},
@@ -318,7 +320,7 @@ TEST_F(DataSourceTest, DamageInsideARecordIsKeptAsideWithWhatCouldBeRead) {
         {"a flag as a text",
          replaced(R"("DidRewardsGoldOfNewUser":true)", R"("DidRewardsGoldOfNewUser":"true")"),
          R"("gameUser/DidRewardsGoldOfNewUser" is not a boolean)",
-         "gold 777, high score 15340, gift taken 0, props 3 3 7 3, cats 100, games 1"},
+         "gold 777, high score 15340, gift taken 1, props 3 3 7 3, cats 100, games 1"},
         {"a cell's class changed",
          replaced(R"("CodingClass":"QVCoder","CodingValue":{"starValue")",
                   R"("CodingClass":"QVCodfr","CodingValue":{"starValue")"),
@@ -347,6 +349,90 @@ TEST_F(DataSourceTest, DamageInsideARecordIsKeptAsideWithWhatCouldBeRead) {
         startAfresh();
         writeSave(c.rootJson);
         EXPECT_EQ(playerOf(loadDamagedSave(c.told)), c.player);
+    }
+}
+
+// A number is read as it is written, never by its leading digits, then held to its range; a flag
+// where a number belongs and a number where a flag belongs are of the wrong kind. Each is damage:
+// told once, the file kept aside before the first save.
+TEST_F(DataSourceTest, NumbersAreReadAsWrittenAndWhatFailsIsDamage) {
+    const std::string own = ownSave();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = own;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    // The first cat of the game in progress that is not of colour 1, the colour a cat defaults to.
+    std::smatch cell;
+    ASSERT_TRUE(std::regex_search(
+        own, cell,
+        std::regex(R"re("(\d_\d)":\{"CodingClass":"QVCoder","CodingValue":\{("starValue":[2-5]))re")));
+    const std::string cellKey = cell[1].str();
+    const std::string cellColour = cell[2].str();
+
+    auto user = [](DataSource* d) { return d->getGameUser(); };
+    auto gold = [&](DataSource* d) { return double(user(d)->getGold()); };
+    auto highScore = [&](DataSource* d) { return double(user(d)->getHighScore()); };
+    struct Case {
+        const char* name;
+        std::string rootJson;
+        std::string told;
+        std::function<double(DataSource*)> read;
+        double value;
+    };
+    const Case cases[] = {
+        {"beyond 32 bits", replaced(R"("GoldNumber":777)", R"("GoldNumber":4294967396)"),
+         R"("gameUser/GoldNumber" is out of range)", gold, 1e9},
+        {"below 32 bits", replaced(R"("GoldNumber":777)", R"("GoldNumber":-4294967196)"),
+         R"("gameUser/GoldNumber" is out of range)", gold, 0},
+        {"an exponent", replaced(R"("GoldNumber":777)", R"("GoldNumber":2e9)"),
+         R"("gameUser/GoldNumber" is not written as an integer)", gold, 0},
+        {"a digit flipped into an exponent", replaced(R"("HighScore":15340)", R"("HighScore":1E00)"),
+         R"("gameUser/HighScore" is not written as an integer)", highScore, 0},
+        {"a small exponent", replaced(R"("HighScore":15340)", R"("HighScore":1e3)"),
+         R"("gameUser/HighScore" is not written as an integer)", highScore, 0},
+        {"a fraction", replaced(R"("HighScore":15340)", R"("HighScore":100.5)"),
+         R"("gameUser/HighScore" is not written as an integer)", highScore, 0},
+        {"a cell's colour",
+         replaced(cell[0].str(),
+                  cell[0].str().substr(0, cell[0].length() - cellColour.size()) + R"("starValue":1e+308)"),
+         "\"gameUser/currentGame/Stars/" + cellKey + "/starValue\" is not written as an integer",
+         [&](DataSource* d) {
+             return double(
+                 static_cast<StarData*>(user(d)->getCurrentGame()->getStars()->objectForKey(cellKey))
+                     ->getStarValue());
+         },
+         1},
+        {"a stage", replaced(R"("stage":1,)", R"("stage":1e5,)"),
+         R"("gameUser/currentGame/stage" is not written as an integer)",
+         [&](DataSource* d) { return double(user(d)->getCurrentGame()->getStage()); }, 1},
+        {"a prop count", replaced(R"("PropCount":7)", R"("PropCount":4294967301)"),
+         R"("gameUser/PropDic/Prop3/PropCount" is out of range)",
+         [&](DataSource* d) { return double(user(d)->getPropCount(kPropRocket)); }, 1e6},
+        {"a prop state", replaced(R"("PropState":1)", R"("PropState":5)"),
+         R"("gameUser/PropDic/Prop1/PropState" is out of range)",
+         [&](DataSource* d) { return double(user(d)->getPropData(kPropMagicFish)->getPropState()); },
+         PropData::kUnlocked},
+        {"a flag for a number", replaced(R"("GoldNumber":777)", R"("GoldNumber":true)"),
+         R"("gameUser/GoldNumber" is not a number)", gold, 0},
+        {"a number for the welcome gift's flag",
+         replaced(R"("DidRewardsGoldOfNewUser":true)", R"("DidRewardsGoldOfNewUser":1)"),
+         R"("gameUser/DidRewardsGoldOfNewUser" is not a boolean)",
+         [&](DataSource* d) { return double(user(d)->getDidRewardsGoldOfNewUser()); }, 1},
+        {"a number for the free challenge's flag",
+         replaced(R"("DidGuideHistoryRecord":false)", R"("DidGuideHistoryRecord":2)"),
+         R"("gameUser/DidGuideHistoryRecord" is not a boolean)",
+         [&](DataSource* d) { return double(user(d)->getDidGuideHistoryRecord()); }, 1},
+        {"the daily store-video maximum wrapped",
+         replaced(R"("ShopVideoAdPlayMaxNumber":8)", R"("ShopVideoAdPlayMaxNumber":4294967296)"),
+         R"("onlineConfig/ShopVideoAdPlayMaxNumber" is out of range)",
+         [&](DataSource* d) { return double(user(d)->canPlayShopVideo()); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.rootJson, own);
+        startAfresh();
+        writeSave(c.rootJson);
+        EXPECT_EQ(c.read(loadDamagedSave(c.told)), c.value);
     }
 }
 
@@ -473,6 +559,8 @@ TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
         double lowest;
         double highest;
     };
+    constexpr double kNow = 1781555400;
+    FixedClock clock(kNow);
     auto game = [](DataSource* d) { return d->getGameUser()->getCurrentGame(); };
     const Field fields[] = {
         {"gold", [](DataSource* d) { return d->getGameUser()->getGold(); }, 0, 1e9},
@@ -484,8 +572,9 @@ TEST_F(DataSourceTest, LoadedNumbersAreHeldToTheRangesOfTheirRules) {
         {"skill", [](DataSource* d) { return d->getGameUser()->getAssistLevel(); }, 0, 100},
         {"store videos", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCount(); }, 0, 1e6},
         {"store cool-down", [](DataSource* d) { return d->getGameUser()->getShopVideoAdsCoolTimes(); }, 0,
-         1e12},
-        {"daily reset", [](DataSource* d) { return d->getGameUser()->getVideoAdCoolTimeOfDay(); }, 0, 1e12},
+         kNow + 24 * 60 * 60},
+        {"daily reset", [](DataSource* d) { return d->getGameUser()->getVideoAdCoolTimeOfDay(); }, 0,
+         kNow + 25 * 60 * 60},
         {"shuffles", [](DataSource* d) { return d->getGameUser()->getPropCount(2); }, 0, 1e6},
         {"score", [&](DataSource* d) { return game(d)->getScore(); }, 0, 1e9},
         {"stage-begin score", [&](DataSource* d) { return game(d)->getStageBeginScore(); }, 0, 1e9},

@@ -352,10 +352,11 @@ TEST_F(PlayerRecordTest, TheFourPropsAreThereAfterEveryLoad) {
 }
 
 TEST_F(PlayerRecordTest, HistoryGameNotOverIsTheGameInProgress) {
-    const std::string json =
-        R"({"HighLevel": 0, "currentGame": )" + wrapped(R"({"score": 10, "stage": 2})") +
-        R"(, "HistoryRecordArray": [)" + wrapped(R"({"score": 900, "stage": 6, "IsGameOver": true})") + ", " +
-        wrapped(R"({"score": 700, "stage": 9})") + ", 42, " + wrapped(R"({"score": 500, "stage": 4})") + "]}";
+    const std::string json = R"({"HighLevel": 0, "currentGame": )" + wrapped(R"({"score": 10, "stage": 2})") +
+                             R"(, "HistoryRecordArray": [)" +
+                             wrapped(R"({"score": 900, "stage": 6, "IsGameOver": true})") + ", " +
+                             wrapped(R"({"score": 700, "stage": 9, "IsGameOver": false})") + ", 42, " +
+                             wrapped(R"({"score": 500, "stage": 4, "IsGameOver": false})") + "]}";
     QVGameUser* loaded = loadedUser(coderFromJson(json));
     ASSERT_EQ(loaded->getHistoryRecordArray()->count(), 3);
     // Of several games not over the last one wins.
@@ -372,15 +373,48 @@ TEST_F(PlayerRecordTest, HistoryGameNotOverIsTheGameInProgress) {
     EXPECT_EQ(onlyCurrent->getCurrentGame()->getStage(), 2);
 }
 
+// An entry of the history is a finished game: only one that says plainly that it is not over takes
+// the place of the game in progress; one whose flag cannot be read is over.
+TEST_F(PlayerRecordTest, AHistoryGameIsInProgressOnlyWhenItSaysSo) {
+    const struct Case {
+        const char* flag; // the history game's fields besides score and stage
+        int currentStage;
+        std::vector<std::string> damage;
+    } cases[] = {
+        {R"("IsGameOver": false)", 9, {}},
+        {R"("IsGameOver": true)", 2, {}},
+        {R"("Stars": {})", 2, {}},
+        {R"("IsGameOver": "no")", 2, {R"("user/HistoryRecordArray/0/IsGameOver" is not a boolean)"}},
+        {R"("IsGameOver": 0)", 2, {R"("user/HistoryRecordArray/0/IsGameOver" is not a boolean)"}},
+        {R"("IsGameOvfr": false)",
+         2,
+         {R"("user/HistoryRecordArray/0/IsGameOvfr" is unknown where a known key is missing)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        quoveras::QVCoder* coder = coderFromJson(
+            R"({"currentGame": )" + wrapped(R"({"score": 10, "stage": 2})") + R"(, "HistoryRecordArray": [)" +
+            wrapped(R"({"score": 700, "stage": 9, )" + std::string(c.flag) + "}") + "]}");
+        QVGameUser* loaded = loadedUser(coder);
+        ASSERT_NE(loaded->getCurrentGame(), nullptr);
+        EXPECT_EQ(loaded->getCurrentGame()->getStage(), c.currentStage);
+        auto* recorded = static_cast<QVGameData*>(loaded->getHistoryRecordArray()->getObjectAtIndex(0));
+        EXPECT_EQ(recorded->isGameOver(), c.currentStage != 9)
+            << "a game of the history not in progress is over";
+        EXPECT_EQ(coder->findDamage("user"), c.damage);
+    }
+}
+
 // Of more saved games than the history holds, it keeps the ones its own order keeps: the best
-// scores, and of equal scores the earlier game. The rest is damage, and never made into games.
+// scores, and of equal scores the earlier game. The rest is damage, and never made into games; but
+// the game in progress is looked for among them all, so a low score does not lose it.
 TEST_F(PlayerRecordTest, AHistoryOfTooManyGamesKeepsItsBestFive) {
     std::string games;
     const int scores[] = {5, 9, 9, 1, 7, 3, 9};
     for (size_t i = 0; i < std::size(scores); ++i) {
         games += i ? ", " : "";
-        games += wrapped(R"({"IsGameOver": true, "score": )" + std::to_string(scores[i]) + R"(, "stage": )" +
-                         std::to_string(i + 1) + "}");
+        games += wrapped(R"({"IsGameOver": )" + std::string(i == 3 ? "false" : "true") + R"(, "score": )" +
+                         std::to_string(scores[i]) + R"(, "stage": )" + std::to_string(i + 1) + "}");
     }
     quoveras::QVCoder* coder = coderFromJson(R"({"HistoryRecordArray": [)" + games + "]}");
     QVGameUser* loaded = loadedUser(coder);
@@ -388,9 +422,39 @@ TEST_F(PlayerRecordTest, AHistoryOfTooManyGamesKeepsItsBestFive) {
     for (Ref* element : *loaded->getHistoryRecordArray())
         stages.push_back(static_cast<QVGameData*>(element)->getStage());
     EXPECT_EQ(stages, (std::vector<int>{2, 3, 7, 5, 1}));
+    ASSERT_NE(loaded->getCurrentGame(), nullptr);
+    EXPECT_EQ(loaded->getCurrentGame()->getStage(), 4);
+    EXPECT_FALSE(loaded->getCurrentGame()->isGameOver());
     EXPECT_EQ(coder->findDamage("user"),
               std::vector<std::string>{R"("user/HistoryRecordArray" holds 7 games, more than 5)"});
     EXPECT_EQ(savedAndLoaded(loaded)->decodeArrayForKey("HistoryRecordArray")->count(), 5);
+}
+
+// A flag that cannot be read stands as the rest of the record says, never so that it pays again:
+// the welcome gift is not given again to a player who has played, the first challenge is not free
+// again for a player with a history. A flag only missing keeps its default.
+TEST_F(PlayerRecordTest, ADamagedFlagDoesNotPayAgain) {
+    const std::string history =
+        R"("HistoryRecordArray": [)" + wrapped(R"({"score": 700, "IsGameOver": true})") + "]";
+    const struct Case {
+        std::string fields;
+        bool giftTaken;
+        bool challengeGuided;
+    } cases[] = {
+        {R"("DidRewardsGoldOfNewUser": "x", )" + history, true, false},
+        {R"("DidRewardsGoldOfNewUser": 1, "GoldNumber": 50)", true, false},
+        {R"("DidRewardsGoldOfNewUser": 1, "HighScore": 50)", true, false},
+        {R"("DidRewardsGoldOfNewUser": 1)", false, false},
+        {R"("DidGuideHistoryRecord": 2, )" + history, false, true},
+        {R"("DidGuideHistoryRecord": 2, "GoldNumber": 50)", false, false},
+        {history, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        QVGameUser* loaded = loadedUser(coderFromJson("{" + c.fields + "}"));
+        EXPECT_EQ(loaded->getDidRewardsGoldOfNewUser(), c.giftTaken);
+        EXPECT_EQ(loaded->getDidGuideHistoryRecord(), c.challengeGuided);
+    }
 }
 
 TEST_F(PlayerRecordTest, FinishedGameReloadedIsNotStoredTwice) {

@@ -174,9 +174,10 @@ TEST(QVCoder, MissingOrWrongKindGivesTheDefault) {
     EXPECT_EQ(coder->decodeIntForKey("missing"), 0);
     EXPECT_EQ(coder->decodeIntForKey("s", 9), 9);
     EXPECT_EQ(coder->decodeIntForKey("null", 9), 9);
-    EXPECT_EQ(coder->decodeIntForKey("f", 9), 2);
-    EXPECT_EQ(coder->decodeIntForKey("b", 9), 1);
-    EXPECT_DOUBLE_EQ(coder->decodeDoubleForKey("b", 9.0), 1.0);
+    EXPECT_EQ(coder->decodeIntForKey("f", 9), 9) << "a fraction is no integer";
+    EXPECT_EQ(coder->decodeIntForKey("b", 9), 9) << "a flag is no number";
+    EXPECT_DOUBLE_EQ(coder->decodeDoubleForKey("b", 9.0), 9.0);
+    EXPECT_FLOAT_EQ(coder->decodeFloatForKey("f", 9.0f), 2.75f);
     EXPECT_EQ(coder->decodeStringForKey("f"), nullptr);
     EXPECT_EQ(coder->decodeDictionaryForKey("s"), nullptr);
     EXPECT_EQ(coder->decodeArrayForKey("s"), nullptr);
@@ -207,6 +208,14 @@ TEST(QVCoder, WhatARecordCannotReadIsDamage) {
         {with(R"("colour":4)", R"("colour":"4")"), {R"("cat/colour" is not a number)"}},
         {with(R"("colour":4)", R"("colour":null)"), {R"("cat/colour" is not a number)"}},
         {with(R"("asleep":false)", R"("asleep":"no")"), {R"("cat/asleep" is not a boolean)"}},
+        // Numbers are read as written, never by their leading digits, and flags and numbers are
+        // different kinds.
+        {with(R"("colour":4)", R"("colour":1E00)"), {R"("cat/colour" is not written as an integer)"}},
+        {with(R"("colour":4)", R"("colour":4.5)"), {R"("cat/colour" is not written as an integer)"}},
+        {with(R"("colour":4)", R"("colour":4294967300)"), {R"("cat/colour" is out of range)"}},
+        {with(R"("colour":4)", R"("colour":true)"), {R"("cat/colour" is not a number)"}},
+        {with(R"("bornAt":1.5)", R"("bornAt":false)"), {R"("cat/bornAt" is not a number)"}},
+        {with(R"("asleep":false)", R"("asleep":0)"), {R"("cat/asleep" is not a boolean)"}},
         {with(R"("name":"Tom")", R"("name":5)"), {R"("cat/name" is not a text)"}},
         {with(R"("CodingClass":"QVCoder","CodingValue":{}})", R"("CodingClass":"Dog","CodingValue":{}})"),
          {R"("cat/friend" is not a record)"}},

@@ -61,6 +61,11 @@ std::vector<ParseCase> parseCases() {
         {"{}x", "", {{10, "Garbage after JSON"}}},
         {"truex", "", {{10, "Garbage after JSON"}}},
         {"{} {}", "", {{10, "Garbage after JSON"}}},
+        // A NUL is a byte of the text like any other, never its end.
+        {std::string("{}\0", 3), "", {{10, "Garbage after JSON"}}},
+        {std::string("{\"a\":1}\0{\"a\":2}", 15), "", {{10, "Garbage after JSON"}}},
+        {std::string("[\"a\0b\"]", 7), "", {{5, "Unescaped control character '0x0'"}, {3, kValueInArray}}},
+        {std::string("[1,\0]", 5), "", {{3, "Unrecognised leading character"}, {3, kValueInArray}}},
         {"@", "", {{3, "Unrecognised leading character"}}},
         // Objects.
         {"{", "", {{11, "End of input while parsing object"}}},
@@ -137,7 +142,8 @@ TEST(QVJsonParser, TextToTreeOrExactErrorTrace) {
     auto* parser = new QVJsonParser();
     for (const ParseCase& c : parseCases()) {
         SCOPED_TRACE(c.text ? c.text->substr(0, 60) : "<null>");
-        cocos2d::Ref* result = parser->parse(c.text ? c.text->c_str() : nullptr);
+        cocos2d::Ref* result =
+            c.text ? parser->parse(c.text->data(), c.text->size()) : parser->parse(nullptr);
         if (c.tree.empty()) {
             EXPECT_EQ(result, nullptr);
         } else {
@@ -145,6 +151,13 @@ TEST(QVJsonParser, TextToTreeOrExactErrorTrace) {
         }
         EXPECT_EQ(jsontest::traceOf(parser->getErrorTrace()), c.errors);
     }
+    parser->release();
+}
+
+// The form without a length reads a NUL-terminated text, so its NUL is the end.
+TEST(QVJsonParser, ATextWithoutALengthEndsAtItsNul) {
+    auto* parser = new QVJsonParser();
+    EXPECT_EQ(dump(parser->parse("{}\0garbage")), "{}");
     parser->release();
 }
 

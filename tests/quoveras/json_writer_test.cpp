@@ -75,10 +75,19 @@ std::vector<WriteCase> writeCases() {
          [] {
              return array({QVNumber::create(true), QVNumber::create(false), QVNumber::create(-7),
                            QVNumber::create(str("3000000000")), QVNumber::create(0.5), QVNumber::create(0.1f),
-                           QVNumber::create(1.6), QVNumber::create(1e10), QVNumber::create(-2.5e-7),
-                           QVNumber::create(str("1.5"))});
+                           QVNumber::create(1.6), QVNumber::create(1e10), QVNumber::create(-2.5e-7)});
          },
-         "[true,false,-7,3000000000,0.500000,0.100000,1.600000,10000000000.000000,-0.000000,1]",
+         "[true,false,-7,3000000000,0.500000,0.100000,1.600000,10000000000.000000,-0.000000]",
+         {}},
+        {"numbers from text as they were read",
+         [] {
+             auto* numbers = __Array::create();
+             for (const char* text :
+                  {"1.5", "123.456789", "1E22", "-0", "1e-400", "3000000000", "true", "0x10"})
+                 numbers->addObject(QVNumber::create(str(text)));
+             return numbers;
+         },
+         "[1.5,123.456789,1E22,-0,1e-400,3000000000,true,0]",
          {}},
         {"non-finite numbers stay readable",
          [=] {
@@ -161,16 +170,16 @@ TEST(QVJsonWriter, HumanReadableIndentsTwoSpacesPerLevel) {
     writer->release();
 }
 
-TEST(QVJSON, ParsesWhatItWrote) {
-    const char* text = "{\"s\":\"a\\\"\\\\\\n\xc3\xa9\",\"n\":[true,-3,3000000000,-0,null],\"o\":{\"k\":{}}}";
+// Numbers too go back as they were read, fraction and exponent included.
+TEST(QVJSON, WritesBackWhatItParsed) {
+    const char* text = "{\"s\":\"a\\\"\\\\\\n\xc3\xa9\",\"n\":[true,-3,3000000000,-0,123.456789,1E22,null],"
+                       "\"o\":{\"k\":{}}}";
     auto* json = quoveras::QVJSON::create();
     Ref* tree = json->parse(text);
     ASSERT_NE(tree, nullptr);
-    ASSERT_NE(json->write(tree), nullptr);
-    // A parsed number with a fraction has type 1 and would come back without it; records read the
-    // double view, so they keep it.
-    EXPECT_EQ(json->write(tree)->_string,
-              "{\"s\":\"a\\\"\\\\\\n\xc3\xa9\",\"n\":[true,-3,3000000000,0,null],\"o\":{\"k\":{}}}");
+    __String* written = json->write(tree);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->_string, text);
 }
 
 TEST(QVJSON, KeepsTheTraceOfTheLastFailedCall) {

@@ -242,6 +242,13 @@ TEST_F(KeyedArchiverTest, UnreadableFilesGiveNoRecordsAndSayWhy) {
     writePlist("other.bin", {{"somethingElse", "AuM="}});
     writePlist("badbase64.bin", {{"kQVKeyedArchiverKey", "A==="}});
     writePlist("array.bin", {{"kQVKeyedArchiverKey", "IsM="}}); // "[]" under the same key
+    const std::string nulThenGarbage("{}\0garbage", 10);
+    std::vector<unsigned char> cipher(nulThenGarbage.size());
+    size_t length = 0;
+    QVKeyedArchiver::rc4(reinterpret_cast<const unsigned char*>(nulThenGarbage.data()), nulThenGarbage.size(),
+                         reinterpret_cast<const unsigned char*>(key()->getCString()), key()->length(),
+                         cipher.data(), &length);
+    writePlist("nul.bin", {{"kQVKeyedArchiverKey", QVKeyedArchiver::base64Encode(cipher.data(), length)}});
     {
         std::ofstream junk(path("junk.bin")->getCString());
         junk << "not a property list";
@@ -257,6 +264,7 @@ TEST_F(KeyedArchiverTest, UnreadableFilesGiveNoRecordsAndSayWhy) {
         {"other.bin", nullptr, "QVKeyedArchiverException:ReadFromDictionaryError"},
         {"badbase64.bin", nullptr, "QVKeyedArchiverException:DecodeJsonError"},
         {"array.bin", nullptr, "QVKeyedArchiverException:DecodeJsonError"},
+        {"nul.bin", nullptr, "QVKeyedArchiverException:DecodeJsonError"},
         {"junk.bin", nullptr, nullptr},
     };
     for (const Unreadable& c : cases) {

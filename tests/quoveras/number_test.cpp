@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "quoveras/json/QVNull.h"
 #include "quoveras/json/QVNumber.h"
@@ -93,39 +94,42 @@ TEST(QVNumber, FromTextTypesByWhatTheIntegerNeeds) {
     expectViews(QVNumber::create(static_cast<cocos2d::__String*>(nullptr)), {1, false, 0, 0.0f, 0.0, 0});
 }
 
-// A limit must be a whole number: judged on the text, 1e-400 is none although its double view is 0,
-// and 1.50e1 is one although it has a point.
-TEST(QVNumber, WholenessIsJudgedOnTheNumberAsWritten) {
+// An integer read from outside (a save, a server's answer) must be written as one, in digits: its
+// views may say otherwise (the int view of 1E00 is 1, the double view of 1e-400 is 0).
+TEST(QVNumber, AnIntegerIsJudgedOnTheNumberAsWritten) {
+    const std::optional<double> none;
     const struct {
         const char* text;
-        bool whole;
+        std::optional<double> integer;
     } texts[] = {
-        {"0", true},
-        {"-0", true},
-        {"12", true},
-        {"1.50e1", true},
-        {"100e-2", true},
-        {"0e-400", true},
-        {"0.000e-99999999999999999999", true},
-        {"1e10", true},
-        {"1e999", true},
-        {"123456789012345678901234567890", true},
-        {"1e-400", false},
-        {"-1e-400", false},
-        {"15e-1", false},
-        {"1.5", false},
-        {"1440.0000000000000000001", false},
-        {"1e-99999999999999999999", false},
-        {"true", false},
-        {"false", false},
+        {"0", 0},
+        {"-0", 0},
+        {"12", 12},
+        {"-4294967196", -4294967196.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"1E00", none},
+        {"2e9", none},
+        {"1.50e1", none},
+        {"100.0", none},
+        {"100.5", none},
+        {"1e999", none},
+        {"1e-400", none},
+        {"-1e-400", none},
+        {"true", none},
+        {"false", none},
+        {"12abc", none},
+        {" 7", none},
+        {"", none},
+        {"-", none},
     };
     for (const auto& c : texts)
-        EXPECT_EQ(QVNumber::create(cocos2d::__String::create(c.text))->isWholeNumber(), c.whole) << c.text;
+        EXPECT_EQ(QVNumber::create(cocos2d::__String::create(c.text))->getIntegerAsWritten(), c.integer)
+            << c.text;
 
-    EXPECT_TRUE(QVNumber::create(3)->isWholeNumber());
-    EXPECT_TRUE(QVNumber::create(-2.0)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(2.5f)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(std::nan(""))->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(HUGE_VAL)->isWholeNumber());
-    EXPECT_FALSE(QVNumber::create(true)->isWholeNumber());
+    EXPECT_EQ(QVNumber::create(3)->getIntegerAsWritten(), 3);
+    EXPECT_EQ(QVNumber::create(-2.0)->getIntegerAsWritten(), -2);
+    EXPECT_EQ(QVNumber::create(4.0f)->getIntegerAsWritten(), 4);
+    for (QVNumber* other : {QVNumber::create(2.5f), QVNumber::create(std::nan("")),
+                            QVNumber::create(HUGE_VAL), QVNumber::create(true)})
+        EXPECT_EQ(other->getIntegerAsWritten(), none);
 }

@@ -25,7 +25,9 @@ TEST(OnlineConfigParam, RendersTheRequestJsonCompactWithStringValues) {
 
 TEST(OnlineConfigResponse, ParsingChecksItsInputsAndPicksTheResponseByMessageId) {
     QVSocialError* error = nullptr;
-    EXPECT_EQ(QVSocialResponse::parseResponse(nullptr, QVSocialParamOnlineConfig::create(), &error), nullptr);
+    EXPECT_EQ(
+        QVSocialResponse::parseResponse(std::string_view(), QVSocialParamOnlineConfig::create(), &error),
+        nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(error->getMessage()->getCString(), "Parser null param");
     error = nullptr;

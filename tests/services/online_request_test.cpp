@@ -185,6 +185,8 @@ TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
         {server->url("/ok"), "Parser string to Dictionary failed!", usualReadTimeout},
         {server->replyUrl("[1,2]"), "Parser string to Dictionary failed!", usualReadTimeout},
         {server->replyUrl(""), "Parser string to Dictionary failed!", usualReadTimeout},
+        {server->replyUrl(kGoodAnswer + std::string("\0garbage", 8)), "Parser string to Dictionary failed!",
+         usualReadTimeout},
         {server->url("/status/500"), "Request Failed", usualReadTimeout},
         {server->url("/stall/300"), "Request Failed", 1},
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Request Failed", usualReadTimeout},
@@ -200,18 +202,23 @@ TEST_F(OnlineConfigRequest, EveryFailureReachesTheDelegateWithItsMessage) {
 }
 
 // A hostile or broken server's answer is cut off as it arrives: it neither fills the memory nor
-// reaches the parser. The real answer is a few hundred bytes.
+// reaches the parser. The real answer is a few hundred bytes; a body of 64 KiB is still taken.
 TEST_F(OnlineConfigRequest, AnOversizedOrEndlessAnswerIsCutAndFails) {
-    for (const char* path : {"/large/70000", "/large/100000000", "/endless/100000000"}) {
+    for (const std::string& url : {server->paddedUrl(kGoodAnswer, 65537), server->url("/large/100000000"),
+                                   server->url("/endless/100000000")}) {
         RecordingDelegate delegate;
-        send(server->url(path), delegate);
-        EXPECT_EQ(delegate.outcome.response, nullptr) << path;
-        EXPECT_EQ(delegate.outcome.failure, "Request Failed") << path;
+        send(url, delegate);
+        EXPECT_EQ(delegate.outcome.response, nullptr) << url;
+        EXPECT_EQ(delegate.outcome.failure, "Request Failed") << url;
     }
+    RecordingDelegate delegate;
+    send(server->paddedUrl(kGoodAnswer, 65536), delegate);
+    ASSERT_NE(configOf(delegate), nullptr);
+    EXPECT_EQ(configOf(delegate)->getShopVideoAdCoolTime(), 4);
 }
 
 // Each value is sent for every key of its kind by the real server; what is refused keeps the value
-// held before, as a missing key does.
+// held before, as a missing key does. A limit is an integer in digits, as a number or a text.
 TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
     constexpr int kKept = -1;
     const struct Case {
@@ -222,7 +229,7 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
         {"0", 0, 0},
         {"100", 100, 100},
         {R"("7")", 7, 7},
-        {"1e2", 100, 100},
+        {"1e2", kKept, kKept},
         {"1440", 1440, kKept},
         {"101", 101, kKept},
         {"1441", kKept, kKept},
@@ -233,10 +240,10 @@ TEST_F(OnlineConfigRequest, AnUnusableValueKeepsTheCurrentOne) {
         {"1e10", kKept, kKept},
         {"123456789012345678901234567890", kKept, kKept},
         {"1e999", kKept, kKept},
-        {"1.50e1", 15, 15},
-        {"100e-2", 1, 1},
-        {"0e-400", 0, 0},
-        {"1440.000", 1440, kKept},
+        {"1.50e1", kKept, kKept},
+        {"100e-2", kKept, kKept},
+        {"0e-400", kKept, kKept},
+        {"1440.000", kKept, kKept},
         {"2.5", kKept, kKept},
         {"1e-400", kKept, kKept},
         {"-1e-400", kKept, kKept},

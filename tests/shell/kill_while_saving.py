@@ -55,7 +55,7 @@ def starting_save():
     user = {"GoldNumber": 0, "DidRewardsGoldOfNewUser": True, "OldUser": False, "DidGuideRoulette": True,
             "DidGideGiftBox": True, "DidGuideHistoryRecord": True, "DidGuideMysteryBox": True,
             "DidPrivacyPolicyAccept": True, "ReloadDataForiPhone": False}
-    config = {"ShopVideoAdCoolTime": 0, "ShopVideoAdPlayMaxNumber": 1000000}
+    config = {"ShopVideoAdCoolTime": 0, "ShopVideoAdPlayMaxNumber": 100}
     return {"appInfo": wrapped({"isFirstLaunch": False, "localAppVersion": "1.0.0"}),
             "appSetting": wrapped({"CurrentLanguageType": 1}), "gameUser": wrapped(user),
             "onlineConfig": wrapped(config), "GameAdsHelper": wrapped({})}

@@ -56,6 +56,10 @@ public:
 
     // An address whose answer is the given body (200).
     std::string replyUrl(const std::string& body) const { return url("/reply/" + base64Url(body)); }
+    // An address whose answer is the given body filled up with spaces to `size` bytes (200).
+    std::string paddedUrl(const std::string& body, size_t size) const {
+        return url("/padded/" + std::to_string(size) + "/" + base64Url(body));
+    }
 
     // Waits until the server has been asked for the path (its query included), however long a busy
     // machine takes; false if it never was. Asks over a plain socket, so it neither uses nor disturbs

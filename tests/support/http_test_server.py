@@ -9,6 +9,8 @@ Prints "PORT <n>" once it listens, then serves until it is terminated or its sta
   /large/<bytes>      200 with that many bytes of the pattern 0123456789
   /endless/<bytes/s>  200 with a body of that pattern that never ends, sent at about that rate
   /reply/<base64url>  200 with the decoded bytes (unpadded URL-safe Base64, may be empty)
+  /padded/<bytes>/<base64url>  as /reply, the body filled up with spaces to that many bytes
+  /headers/<bytes>    200 "hello" after header lines of about that many bytes in all
   /last               200 with "<method> <body>" of the last request to any other path
   /arrived/<base64url> 200 "arrived" once a request for that path (query included) has come in, at
                       once or whenever it comes; 504 if none came within ten minutes
@@ -24,6 +26,10 @@ import time
 # A whole number of patterns, so that a body sent in such blocks continues the pattern throughout.
 BLOCK = b"0123456789" * 6554
 ARRIVAL_WAIT_SECONDS = 600
+
+
+def decoded(encoded):
+    return base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4))
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -47,6 +53,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         try:
             self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def answer_with_headers(self, size):
+        self.send_response(200)
+        line = 0
+        while size > 0:
+            self.send_header("X-Filler-%d" % line, "x" * 1000)
+            size -= 1000
+            line += 1
+        self.send_header("Content-Length", "5")
+        self.end_headers()
+        try:
+            self.wfile.write(b"hello")
         except (BrokenPipeError, ConnectionResetError):
             pass
 
@@ -87,7 +107,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     arrival = threading.Condition()
 
     def wait_for_arrival(self, encoded):
-        path = base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4)).decode()
+        path = decoded(encoded).decode()
         with Handler.arrival:
             came = Handler.arrival.wait_for(lambda: path in Handler.arrived, ARRIVAL_WAIT_SECONDS)
         self.answer(200 if came else 504, b"arrived" if came else b"nothing came")
@@ -121,8 +141,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts[0] == "endless":
             self.stream_endlessly(int(parts[1]))
         elif parts[0] == "reply":
-            encoded = parts[1] if len(parts) > 1 else ""
-            self.answer(200, base64.urlsafe_b64decode(encoded + "=" * (-len(encoded) % 4)))
+            self.answer(200, decoded(parts[1] if len(parts) > 1 else ""))
+        elif parts[0] == "padded":
+            body = decoded(parts[2] if len(parts) > 2 else "")
+            self.answer(200, body.ljust(int(parts[1]), b" "))
+        elif parts[0] == "headers":
+            self.answer_with_headers(int(parts[1]))
         else:
             self.answer(404, b"unknown")
 
