@@ -42,13 +42,18 @@ ART = 1.6  # art pixels per design unit
 
 
 def design_height(w, h):
-    """The design height the game lays out in for a frame (portrait; a landscape frame is letterboxed)."""
-    if w > h:
-        return 800.0
+    """The design height the game lays out in for a frame. The game is portrait: it reads a landscape
+    frame upright, and shows that design in it with bars at the sides."""
+    w, h = min(w, h), max(w, h)
     ratio = w / h
     if abs(ratio - 0.6) <= abs(ratio - 0.5):
         return min(max(DESIGN_W * h / w, 800.0), 873.0)
     return min(max(DESIGN_W * h / w, 874.0), 1040.0)
+
+
+def banner_pixels(window_w):
+    """The test banner's height: the simulated ad's adaptive size for the window's width."""
+    return min(max(round(window_w * 50 / 320), 50), 90)
 
 
 class Frame:
@@ -60,14 +65,17 @@ class Frame:
         self.scale = min(self.w / DESIGN_W, self.h / self.H)
         self.ox = (self.w - DESIGN_W * self.scale) / 2
         self.oy = (self.h - self.H * self.scale) / 2
+        self.banner = banner_pixels(self.w) / self.scale
 
     def pixel(self, where):
-        """where: ("b", x, y) from the bottom-left, ("t", x, d) d below the top, ("c", dx, dy) from the centre."""
-        kind, x, y = where
+        """where: ("b", x, y) from the bottom-left, ("t", x, d) d below the top, ("c", dx, dy) from the
+        centre; a fourth value is the share of the banner's height by which the place moves down."""
+        kind, x, y, *banner_share = where
         if kind == "t":
             y = self.H - y
         elif kind == "c":
             x, y = DESIGN_W / 2 + x, self.H / 2 + y
+        y -= sum(banner_share) * self.banner
         return round(self.ox + x * self.scale), round(self.h - self.oy - y * self.scale)
 
 
@@ -81,9 +89,9 @@ def cell(column, row):
 
 
 # Places on the screens, in design units of device class 7.
-MENU_NEW_GAME = ("t", 240, art(615))
-MENU_CONTINUE = ("t", 240, art(769))
-MENU_RECORDS = ("t", 240, art(928))
+MENU_NEW_GAME = ("t", 240, art(615), 0.5)
+MENU_CONTINUE = ("t", 240, art(769), 0.5)
+MENU_RECORDS = ("t", 240, art(928), 0.5)
 MENU_SETTINGS = ("b", art(77), art(62))
 MENU_STORE = ("b", art(211), art(64))
 MENU_SPIN = ("b", art(350), art(64))
@@ -91,7 +99,7 @@ MENU_MYSTERY = ("b", DESIGN_W - art(159), art(62))
 SETTINGS_LANGUAGE = ("b", 375 / 2 - art(23) / 2 - 2, art(425))
 MYSTERY_OPEN = ("t", 240, art(790) + art(850) / 2 - art(850) + art(777))
 HISTORY_CHALLENGE_ROW0 = ("c", 375 / 2 - art(131), art(846) / 2 - art(233) - art(4))
-GUIDE_GIFT_BOX = ("t", 49, 218)  # under the test banner at the top
+GUIDE_GIFT_BOX = ("t", art(68), art(218), 1.0)  # in the top bar, under the banner
 PICKED_GIFT_BOX = ("c", 0, 62)
 PLAY_PAUSE = ("b", art(64), art(57))
 PLAY_PROP = {1: ("b", DESIGN_W - art(465), art(57)), 2: ("b", DESIGN_W - art(333), art(57))}

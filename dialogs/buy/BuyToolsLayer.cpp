@@ -163,6 +163,10 @@ void BuyToolsLayer::refreshGold(Ref*) {
                            GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
+void BuyToolsLayer::goldChanged() {
+    refreshGold();
+}
+
 void BuyToolsLayer::bannerMoved() {
     if (!_goldButton) return;
     _goldButton->runAction(

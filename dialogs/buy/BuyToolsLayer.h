@@ -50,6 +50,8 @@ public:
 
     // Moves the gold button clear of a banner that came or went.
     void bannerMoved() override;
+    // Shows the gold held now, also when it changed under the dialog (a video in the store above it).
+    void goldChanged() override;
     BackKeyAnswer answerBackKey() override;
     // The rows' action: buys the offer of the sender's row, or asks for gold.
     void buyAction(cocos2d::Ref* sender);

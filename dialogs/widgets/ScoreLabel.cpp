@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -67,6 +68,11 @@ void ScoreLabel::update(float dt) {
         _shown = std::max(_shown - step, _target);
     }
     showNumber();
+}
+
+void ScoreLabel::setString(const char* text) {
+    QVLabelSpriteFrame::setString(text);
+    if (_onShown && text) _onShown(std::atoi(text));
 }
 
 void ScoreLabel::showNumber() {

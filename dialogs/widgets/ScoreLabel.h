@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 // A digit label that does not jump to a new value but counts towards it frame by frame, covering a
@@ -14,6 +17,10 @@ public:
     virtual void setSnapToTarget(bool snap) { _snapToTarget = snap; }
 
     void update(float dt) override;
+    using QVLabelSpriteFrame::setString;
+    void setString(const char* text) override;
+    // Told each number the label comes to show, by its own count or by an action that sets its text.
+    void setOnShown(std::function<void(int)> onShown) { _onShown = std::move(onShown); }
 
     // Without animation the label shows the value at once.
     void setValue(int value, bool animated);
@@ -35,4 +42,5 @@ private:
     bool _counting = false;
     float _countSpeed = 1.2f;
     bool _snapToTarget = false;
+    std::function<void(int)> _onShown;
 };

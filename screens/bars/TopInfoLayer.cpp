@@ -88,7 +88,8 @@ void TopInfoLayer::buildHighScoreRow() {
     row->setPosition(Vec2(2, getContentSize().height - highScoreRowY()));
     addChild(row, 0);
     Sprite* caption = addRowCaption(row, "GameText/HighScore.png", 4, 0);
-    _highScoreLabel = addRowNumber(row, caption, DataSource::getInstance()->getGameUser()->getHighScore(), 2);
+    _bestShown = _bestToReach = DataSource::getInstance()->getGameUser()->getHighScore();
+    _highScoreLabel = addRowNumber(row, caption, _bestShown, 2);
     if (_highScoreLabel) _highScoreLabel->setColor(Color3B(255, 0, 0));
 }
 
@@ -114,6 +115,10 @@ void TopInfoLayer::buildScore() {
     addChild(plate, 0);
     _scoreLabel = ScoreLabel::create(_game->getScore(), "ScoreNumber/", kScoreTexture);
     if (!_scoreLabel) return;
+    _scoreLabel->setOnShown([this](int score) {
+        _scoreShown = score;
+        showBestUpTo(score);
+    });
     _scoreLabel->setValue(_game->getScore(), false);
     _scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     _scoreLabel->setPosition(Vec2(plate->getContentSize().width / 2, plate->getContentSize().height / 2));
@@ -178,8 +183,17 @@ void TopInfoLayer::stopScoreCounting() {
     if (_scoreLabel) _scoreLabel->stopCounting();
 }
 
+// A best the game's score set is reached as the score counts up to it, never ahead of it.
 void TopInfoLayer::refreshHighScore() {
-    setNumber(_highScoreLabel, DataSource::getInstance()->getGameUser()->getHighScore());
+    _bestToReach = DataSource::getInstance()->getGameUser()->getHighScore();
+    showBestUpTo(_scoreShown);
+}
+
+void TopInfoLayer::showBestUpTo(int score) {
+    const int best = std::max(_bestShown, std::min(_bestToReach, score));
+    if (best == _bestShown) return;
+    _bestShown = best;
+    setNumber(_highScoreLabel, best);
 }
 
 void TopInfoLayer::refreshStage() {

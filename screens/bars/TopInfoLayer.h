@@ -14,7 +14,7 @@ class TopInfoLayerDelegate;
 // player's gold with a button to the store, and at times the gift-box and mystery-box offers. It
 // also draws the texts of the play: the points of a selected group, the stage-clear badge, and the
 // remaining-cat and play-on bonuses counted onto the score. It shows what the play screen asks;
-// nothing refreshes by itself.
+// nothing refreshes by itself but a new best, which rises with the score as it counts.
 class TopInfoLayer : public cocos2d::Layer {
 public:
     static constexpr int kGiftBoxHideTag = 401;
@@ -98,6 +98,7 @@ private:
     MenuItemNormalSprite* makeOfferButton(cocos2d::Sprite* image, cocos2d::SEL_MenuHandler selector,
                                           int zOrder);
     void countScoreAfterBonus(float seconds);
+    void showBestUpTo(int score);
 
     cocos2d::RefPtr<QVGameData> _game;
     cocos2d::Menu* _menu = nullptr;
@@ -108,6 +109,10 @@ private:
     cocos2d::Sprite* _highScoreRow = nullptr;
     cocos2d::Sprite* _stageRow = nullptr;
     quoveras::QVLabelSpriteFrame* _highScoreLabel = nullptr;
+    // The best shown, and the player's best it may rise to as the score counts past it.
+    int _bestShown = 0;
+    int _bestToReach = 0;
+    int _scoreShown = 0;
     quoveras::QVLabelSpriteFrame* _stageLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _targetLabel = nullptr;
     quoveras::QVLabelSpriteFrame* _goldLabel = nullptr;

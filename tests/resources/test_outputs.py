@@ -58,6 +58,22 @@ LOOPED_MOVEMENTS = {"Waiting", "PropSelected", "RotateStar"}
 PLAY_TEXT_KEYS = ["CatPoints1", "CatPoints2", "CatPoints3", "BonusScore1", "BonusScore2", "RemainCats1",
                   "RemainCats2", "RemainCats3", "StageStart1", "StageStart2", "TargetScore1", "TargetScore2"]
 
+# Texts that stand side by side on like buttons (or take turns in one place), by frame name without
+# its language: each set is one size group. The other texts are measured alone.
+SIDE_BY_SIDE = {
+    "settings": ["SettingLayer/oneClick", "SettingLayer/doubleClick", "SettingLayer/language",
+                 "SettingLayer/support", "SettingLayer/rateUs"],
+    "main menu": ["MainMenu/NewGame", "MainMenu/Continue", "MainMenu/ContinueDisable", "MainMenu/myRecord",
+                  "MainMenu/myRecord_gray"],
+    "yes or no": ["QVAlertLayer/yes", "QVAlertLayer/no"],
+    "spin bar": ["LuckySpinLayer/freeSpin", "LuckySpinLayer/upperLimit", "LuckySpinLayer/nextFree"],
+    "stage clear": ["GameSuccessLayer/next", "GameSuccessLayer/target"],
+    "play on": ["AlertLayer/continue", "AlertLayer/goldContinue"],
+}
+ALONE = ["StoreText/freeCoin", "StoreText/watch", "AlertLayer/videoFree", "VideoGiftLayer/watchVideo"]
+# Words too long for their button get shorter words, never letters below this share of the English size.
+SMALLEST_SHARE = 0.75
+
 
 def load_plist(rel):
     with open(out(rel), "rb") as f:
@@ -177,6 +193,52 @@ class TextFitTest(unittest.TestCase):
         long, short, alone = (ink_box(pictures[f["name"]]) for f in frames)
         self.assertAlmostEqual(long[3] - long[1], short[3] - short[1], delta=1)  # a pixel of rounding
         self.assertGreater(alone[3] - alone[1], 1.5 * (short[3] - short[1]))
+
+    def test_texts_side_by_side_are_one_size_group(self):
+        _, groups = letter_sizes()
+        for key in SIDE_BY_SIDE:
+            with self.subTest(key):
+                self.assertEqual(len(groups[key]), 1, groups[key])
+                self.assertIsNotNone(next(iter(groups[key])))
+
+    def test_no_language_draws_its_words_far_smaller_than_english(self):
+        sizes, _ = letter_sizes()
+        for (key, locale), size in sorted(sizes.items()):
+            with self.subTest(key, locale=locale):
+                self.assertGreaterEqual(size, SMALLEST_SHARE * sizes[(key, "en")])
+
+
+def base_name(frame_name):
+    """A frame's name without its language and extension: the same text in every language."""
+    stem = frame_name[:-len(".png")]
+    for suffix in text.PICTURE_SUFFIXES:
+        if stem.endswith("_" + suffix):
+            return stem[:-len(suffix) - 1]
+    return stem
+
+
+def letter_sizes():
+    """(set or lone text, locale) -> the letter size its pictures are drawn at, and set -> its groups."""
+    m = common.manifest()
+    builders.init_worker(os.path.join(common.SOURCE, "resources", "recipes"), m.image_faces())
+    set_of = {name: key for key, names in SIDE_BY_SIDE.items() for name in names}
+    set_of.update({name: name for name in ALONE})
+    sizes, groups = {}, {}
+    for task in m.tasks():
+        if task.kind != "sheet":
+            continue
+        caps = builders.group_letter_sizes(task.entry["frames"])
+        for f in task.entry["frames"]:
+            key = set_of.get(base_name(f["name"]))
+            if not key:
+                continue
+            args = {k: v for k, v in f["args"].items() if k != "size_group"}
+            size = recipes.get(f["recipe"]).letter_size(*f["size"], **args)
+            size = min(size, caps.get(builders._group_key(f), size))
+            at = (key, args["locale"])
+            sizes[at] = min(sizes.get(at, size), size)
+            groups.setdefault(key, set()).add(f["args"].get("size_group"))
+    return sizes, groups
 
 
 def ink_box(img):

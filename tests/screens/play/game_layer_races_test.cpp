@@ -2,24 +2,30 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolCellNode.h"
+#include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/GiftBoxSprite.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/model/StarData.h"
+#include "game/records/PropData.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "screens/bars/BottomLayer.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/play/play_fixture.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/bridge_fakes.h"
 
 USING_NS_CC;
+using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
@@ -234,5 +240,106 @@ TEST_F(PlayRacesTest, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestar
         DataSource::saveShared();
     }
 }
+
+// Gold changed under a dialog that shows it, by a video in a store opened over the dialog or by a
+// purchase in it: the dialog shows the gold the player holds, as do the top bar and the saved file.
+class DialogGoldTest;
+struct GoldUnderADialog {
+    const char* name;
+    int goldBefore;
+    int goldAfter;
+    // Opens the dialog and changes the gold, all by taps; the dialog's gold label.
+    QVLabelSpriteFrame* (DialogGoldTest::*play)();
+};
+void PrintTo(const GoldUnderADialog& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DialogGoldTest : public PlayRacesTest, public testing::WithParamInterface<GoldUnderADialog> {
+protected:
+    // The buy dialog of the magic fish, opened by a tap on the fish when none is left.
+    BuyToolsLayer* openBuyDialog() {
+        PropData* fish = player()->getPropData(kPropMagicFish);
+        fish->setPropState(PropData::kUnlocked);
+        fish->setPropCount(0);
+        open(kOneBigGroup);
+        untilReady();
+        tap(layer->getBottomLayer()->getPropButton(kPropMagicFish));
+        auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(GameLayer::kTagBuyTools));
+        runFor(0.5); // it drops in from the top
+        return buy;
+    }
+    static BuyToolCellNode* offerOfOne(BuyToolsLayer* buy) {
+        return static_cast<BuyToolCellNode*>(buy->getCells()->getObjectAtIndex(0));
+    }
+
+    // Plays a video to its end in the store over the dialog, then closes the store.
+    bool watchAStoreVideo() {
+        StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+        if (!store) return false;
+        runFor(0.6);
+        tap(store->getVideoButton());
+        watchToTheEnd();
+        runFor(2.0);
+        EXPECT_EQ(store->getGoldLabel()->getString(), std::to_string(player()->getGold()));
+        pressBack();
+        runFor(0.6);
+        return StoreAlertLayer::findOn(layer) == nullptr;
+    }
+
+public:
+    QVLabelSpriteFrame* buyDialogThenStoreByItsGoldButton() {
+        BuyToolsLayer* buy = openBuyDialog();
+        if (!buy) return nullptr;
+        tap(buy->getGoldButton());
+        return watchAStoreVideo() ? buy->getGoldLabel() : nullptr;
+    }
+    QVLabelSpriteFrame* buyDialogThenStoreByAnOfferTooDear() {
+        BuyToolsLayer* buy = openBuyDialog();
+        if (!buy) return nullptr;
+        tap(offerOfOne(buy)->getButton());
+        return watchAStoreVideo() ? buy->getGoldLabel() : nullptr;
+    }
+    QVLabelSpriteFrame* buyDialogThenAPurchase() {
+        BuyToolsLayer* buy = openBuyDialog();
+        if (!buy) return nullptr;
+        tap(offerOfOne(buy)->getButton());
+        EXPECT_TRUE(buy->isDismissing()) << "the dialog leaves after the purchase";
+        return buy->getGoldLabel();
+    }
+    QVLabelSpriteFrame* gameOverThenStoreByAPlayOnTooDear() {
+        player()->setDidPlayOnGame(true);
+        AlertLayer* dialog = loseTheStage();
+        if (!dialog) return nullptr;
+        runFor(0.5);
+        tap(dialog->getPlayOnButton());
+        return watchAStoreVideo() ? dialog->getGoldLabel() : nullptr;
+    }
+};
+
+TEST_P(DialogGoldTest, TheDialogShowsTheGoldThePlayerHolds) {
+    const GoldUnderADialog& c = GetParam();
+    player()->addGold(c.goldBefore - player()->getGold());
+    QVLabelSpriteFrame* shown = (this->*c.play)();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(player()->getGold(), c.goldAfter);
+    EXPECT_EQ(shown->getString(), std::to_string(c.goldAfter));
+    EXPECT_EQ(goldShownOn(layer->getTopInfoLayer()), c.goldAfter);
+    DataSource::saveShared();
+    DataSource::destroyInstance();
+    EXPECT_EQ(player()->getGold(), c.goldAfter) << "the saved file";
+}
+
+// The offer of one magic fish costs 20, a play-on after the first 20, a store video pays 3.
+INSTANTIATE_TEST_SUITE_P(
+    GoldUnderDialogs, DialogGoldTest,
+    testing::Values(GoldUnderADialog{"BuyPropsStoreFromItsGoldButton", 10, 13,
+                                     &DialogGoldTest::buyDialogThenStoreByItsGoldButton},
+                    GoldUnderADialog{"BuyPropsStoreFromAnOfferTooDear", 10, 13,
+                                     &DialogGoldTest::buyDialogThenStoreByAnOfferTooDear},
+                    GoldUnderADialog{"BuyPropsPurchase", 50, 30, &DialogGoldTest::buyDialogThenAPurchase},
+                    GoldUnderADialog{"GameOverStoreFromAPlayOnTooDear", 10, 13,
+                                     &DialogGoldTest::gameOverThenStoreByAPlayOnTooDear}),
+    [](const testing::TestParamInfo<GoldUnderADialog>& info) { return std::string(info.param.name); });
 
 } // namespace

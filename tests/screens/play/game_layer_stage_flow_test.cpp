@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "dialogs/widgets/ScoreLabel.h"
 #include "game/records/PlayOn.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
+#include "screens/bars/TopInfoLayer.h"
 #include "screens/play/play_fixture.h"
 
 USING_NS_CC;
@@ -56,6 +59,28 @@ TEST_F(PlayTest, TheStageEndDecidesByTheTargetWithTheBonusCounted) {
         }
         EXPECT_EQ(player()->getHighScore(), game->getScore());
     }
+}
+
+// The last pair popped leaves no cat: 20 points and the full bonus of 2000 beat the best of 1500.
+TEST_F(PlayTest, TheBestRisesWithTheScoreCountingPastItNeverAhead) {
+    player()->setHighScore(1500);
+    game->setScore(500);
+    open({"11"});
+    untilReady();
+    tapCell(0, 0);
+    tapCell(0, 0);
+    const TopInfoLayer* bar = layer->getTopInfoLayer();
+    auto shown = [](const quoveras::QVLabelSpriteFrame* label) { return std::stoi(label->getString()); };
+    int ahead = 0;
+    for (int i = 0; i < 15 * 60 && shown(bar->getScoreLabel()) < 2520; ++i) {
+        step();
+        ahead += shown(bar->getHighScoreLabel()) != std::max(1500, shown(bar->getScoreLabel())) ? 1 : 0;
+    }
+    EXPECT_EQ(ahead, 0) << "frames whose best was not the old best or the score counted past it";
+    EXPECT_EQ(game->getScore(), 2520);
+    EXPECT_EQ(player()->getHighScore(), 2520);
+    EXPECT_EQ(shown(bar->getScoreLabel()), 2520);
+    EXPECT_EQ(shown(bar->getHighScoreLabel()), 2520);
 }
 
 TEST_F(PlayTest, EveryFifthStageCleardOpensANewMysteryBox) {
