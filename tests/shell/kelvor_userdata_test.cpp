@@ -203,16 +203,17 @@ TEST_F(KelvorProgram, ASaveInARelativePlaceIsReadBack) {
     }
 }
 
-// Closing the window, SIGTERM (a desktop logout) and SIGINT (Ctrl+C) end the run as the phone's
-// background does: the game saves, then exits normally.
+// Closing the window, SIGTERM (a desktop logout), SIGINT (Ctrl+C) and SIGHUP (the terminal it was
+// started from closed) end the run as the phone's background does: the game saves, then exits
+// normally.
 TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
     struct Case {
         const char* name;
         int signal;
         const char* scriptEnd;
     };
-    for (const Case& c :
-         {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""}, Case{"SIGINT", SIGINT, ""}}) {
+    for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
+                          Case{"SIGINT", SIGINT, ""}, Case{"SIGHUP", SIGHUP, ""}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path("data"));
         const std::string file = path("data/userdata.bin");
