@@ -1,6 +1,7 @@
 #include "game/records/DataSource.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ QVAppSetting* appSetting() {
 
 void DataSource::saveShared() {
     if (instance) instance->save();
+}
+
+void DataSource::requestSave() {
+    if (!instance) return;
+    instance->_saveRequested = true;
+    if (!instance->_queuedSave.expired()) return;
+    auto ticket = std::make_shared<bool>();
+    instance->_queuedSave = ticket;
+    // The platform's scheduler runs after the game's in every frame, also while the game stands
+    // still under a video or in the background.
+    Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread([ticket]() mutable {
+        ticket.reset();
+        if (instance && instance->_saveRequested) instance->save();
+    });
 }
 
 void DataSource::refuseSaving(const std::string& why) {
@@ -187,6 +202,7 @@ void DataSource::stopSaving(const std::string& why) {
 }
 
 bool DataSource::save() {
+    _saveRequested = false;
     if (_savingStopped || !makeWayForSave()) return false;
     auto* root = __Dictionary::create();
     root->setObject(_appInfo, kAppInfoKey);

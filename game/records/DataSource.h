@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     static DataSource* getInstance();
     // Saves when the records exist.
     static void saveShared();
+    // Asks for a save at the end of the frame, when the records exist: whatever changes in one frame
+    // is written once. A reward, a purchase, a charge and a cleared stage ask for one, so that they
+    // are on disk right away.
+    static void requestSave();
     // Nothing is saved for the rest of the run (another copy of the game may be playing on the
     // folder); says so, with the reason.
     static void refuseSaving(const std::string& why);
@@ -81,6 +86,9 @@ private:
     // The file found at load is damaged and still waits to be moved aside.
     bool _damagedFileInPlace = false;
     bool _savingStopped = false;
+    bool _saveRequested = false;
+    // Held by the end-of-frame work that saves; a director that ends drops it with its work.
+    std::weak_ptr<bool> _queuedSave;
 };
 
 // The player's record, of the one records owner.
