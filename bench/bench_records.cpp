@@ -8,6 +8,9 @@
 #include <string>
 
 #include "cocos2d.h"
+#include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
+#include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
 #include "quoveras/coding/QVCoding.h"
@@ -296,9 +299,36 @@ void BM_ParseAndDecodeJson(benchmark::State& state) {
     }
 }
 
+// One save as the game makes it at the end of a frame with a reward: the records owner writes a
+// player with a game in progress and as many finished games as the argument (five, each on a full
+// board, is more than the game ever writes), first checking that the file in place is its own. Wall
+// time holds the waits for the disk.
+void BM_SaveAfterAReward(benchmark::State& state) {
+    SaveFile file;
+    FileUtils::getInstance()->setWritablePath(file.dir);
+    DataSource* data = DataSource::getInstance();
+    QVGameUser* player = data->getGameUser();
+    const int finished = static_cast<int>(state.range(0));
+    for (int i = 0; i <= finished; ++i) {
+        QVGameData* game = QVGameData::create();
+        game->setScore(41000 - 3000 * i);
+        player->setCurrentGame(game);
+        if (i < finished) player->saveCurrentGameToHistory();
+    }
+    drainPool();
+    for (auto _ : state) {
+        player->addGold(3);
+        if (!data->save()) state.SkipWithError("save failed");
+        drainPool();
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DataSource::getFilePath()));
+    DataSource::destroyInstance();
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveFullRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFullRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeAndWriteJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAndDecodeJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterAReward)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);

@@ -85,12 +85,12 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
         std::fprintf(stderr, "kelvor: the game is already running with the data folder %s\n", folder.c_str());
         return false;
     case DataFolderLock::State::UNAVAILABLE:
-        if (!lock.getProblem().empty()) {
-            std::fprintf(stderr,
-                         "kelvor: the data folder %s cannot be locked (%s); a second copy of the game "
-                         "started on it would not be stopped\n",
-                         folder.c_str(), lock.getProblem().c_str());
-        }
+        // Unlocked, a second copy started on the folder could save over this one's progress, or
+        // this one over the second's: nothing is saved there. (A folder that cannot be written
+        // tells so itself.)
+        if (!lock.getProblem().empty())
+            DataSource::refuseSaving("the data folder " + folder + " cannot be locked (" + lock.getProblem() +
+                                     ")");
         return true;
     }
     return true;

@@ -49,8 +49,9 @@ void noteQuitSignal(int) {
     s_quitSignalled = 1;
 }
 
-// While a run lasts, SIGINT (Ctrl+C) and SIGTERM (logout, shutdown) ask to close as the window's
-// close button does, so the game saves before it ends. As SDL does, a signal that the parent set to
+// While a run lasts, SIGINT (Ctrl+C), SIGTERM (logout, shutdown) and SIGHUP (the terminal it was
+// started from closed) ask to close as the window's close button does, so the game saves before it
+// ends. As SDL does, a signal that the parent set to
 // be ignored or handled otherwise is left so; the earlier handlers come back afterwards.
 class QuitSignals {
 public:
@@ -80,9 +81,9 @@ public:
     }
 
 private:
-    static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
-    std::array<struct sigaction, 2> _previous{};
-    std::array<bool, 2> _installed{};
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> _previous{};
+    std::array<bool, kSignals.size()> _installed{};
 };
 
 } // namespace

@@ -74,7 +74,7 @@ GLViewImpl* GLViewImpl::createHeadless(const std::string& viewName, const Size& 
 // ---- set-up ----
 
 bool GLViewImpl::initWindow(const std::string& viewName, int width, int height, bool resizable) {
-    // The application turns SIGINT and SIGTERM into a close request itself, headless or not.
+    // The application turns the quit signals into a close request itself, headless or not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLOGERROR("cannot open a window: %s", SDL_GetError());

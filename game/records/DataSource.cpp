@@ -1,6 +1,7 @@
 #include "game/records/DataSource.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ constexpr const char* kOnlineConfigKey = "onlineConfig";
 constexpr const char* kAdHelperKey = "GameAdsHelper";
 
 DataSource* instance = nullptr;
+
+// Saving is refused for the rest of the run, from before the records exist.
+bool savingRefused = false;
+
+void tellNoSaving(const std::string& why) {
+    std::fprintf(stderr, "kelvor: %s; the game runs without saving\n", why.c_str());
+}
 
 // The damage a message names; the rest is counted.
 constexpr size_t kToldDamage = 3;
@@ -66,6 +74,25 @@ QVAppSetting* appSetting() {
 
 void DataSource::saveShared() {
     if (instance) instance->save();
+}
+
+void DataSource::requestSave() {
+    if (!instance) return;
+    instance->_saveRequested = true;
+    if (!instance->_queuedSave.expired()) return;
+    auto ticket = std::make_shared<bool>();
+    instance->_queuedSave = ticket;
+    // The platform's scheduler runs after the game's in every frame, also while the game stands
+    // still under a video or in the background.
+    Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread([ticket]() mutable {
+        ticket.reset();
+        if (instance && instance->_saveRequested) instance->save();
+    });
+}
+
+void DataSource::refuseSaving(const std::string& why) {
+    savingRefused = true;
+    tellNoSaving(why);
 }
 
 void DataSource::destroyInstance() {
@@ -107,28 +134,43 @@ void DataSource::load() {
     _adHelper = new QVAdHelper();
 
     std::string reason;
-    if (!_file.prepareFolder(&reason)) {
+    if (savingRefused) {
+        // Told when it was refused.
+        _savingStopped = true;
+    } else if (!_file.prepareFolder(&reason)) {
         stopSaving("the data folder of " + _file.getPath() + " " + reason);
     } else {
         _file.removeWriteLeftovers();
     }
-    switch (_file.probe(&reason)) {
+    switch (_file.probe(&_ownFile, &reason)) {
     case SavedDataFile::Reading::MISSING:
         return;
     case SavedDataFile::Reading::UNREADABLE:
         // Not damage: the file may be whole, so it stays where it is and nothing replaces it.
         return stopSaving("the saved data in " + _file.getPath() + " cannot be read (" + reason +
                           "); it is left as it is");
+    case SavedDataFile::Reading::TOO_LARGE:
+        // Refused before it is read: deciphering and parsing it whole would cost the memory of many
+        // times its size.
+        return tellDamage("it is " + std::to_string(_ownFile.size) + " bytes long, more than the " +
+                          std::to_string(SavedDataFile::kLargestSave) + " a save can be");
     case SavedDataFile::Reading::READABLE:
         break;
     }
     const std::string damage = loadFile();
-    if (damage.empty()) return;
+    if (!damage.empty()) tellDamage(damage);
+}
+
+void DataSource::tellDamage(const std::string& damage) {
     _damagedFileInPlace = true;
-    std::fprintf(stderr,
-                 "kelvor: the saved data in %s is damaged (%s); what could not be read starts afresh, "
-                 "and the file is kept as %s before the next save\n",
-                 _file.getPath().c_str(), damage.c_str(), _file.nextDamagedCopyName().c_str());
+    const std::string fate = _savingStopped ? "the file is left as it is"
+                                            : "the file is kept as " +
+                                                  _file.nextCopyName(SavedDataFile::kDamagedSuffix) +
+                                                  " before the next save";
+    std::fprintf(
+        stderr,
+        "kelvor: the saved data in %s is damaged (%s); what could not be read starts afresh, and %s\n",
+        _file.getPath().c_str(), damage.c_str(), fate.c_str());
 }
 
 std::string DataSource::loadFile() {
@@ -156,26 +198,60 @@ std::vector<std::string> DataSource::decodeRecords(__Dictionary* root) {
 void DataSource::stopSaving(const std::string& why) {
     if (_savingStopped) return;
     _savingStopped = true;
-    std::fprintf(stderr, "kelvor: %s; the game runs without saving\n", why.c_str());
+    tellNoSaving(why);
 }
 
 bool DataSource::save() {
-    if (_savingStopped || (_damagedFileInPlace && !keepDamagedFileAside())) return false;
+    _saveRequested = false;
+    if (_savingStopped || !makeWayForSave()) return false;
     auto* root = __Dictionary::create();
     root->setObject(_appInfo, kAppInfoKey);
     root->setObject(_appSetting, kAppSettingKey);
     root->setObject(_gameUser, kGameUserKey);
     root->setObject(getOnlineConfig(), kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
-    return QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(),
-                                    __String::create(_file.getPath()));
+    if (!QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath())))
+        return false;
+    std::string reason;
+    // Not told apart, what is there is kept aside before the next save: never lost.
+    if (!_file.identify(&_ownFile, &reason)) _ownFile = SavedDataFile::Identity();
+    return true;
 }
 
-// A damaged save may still hold the player's progress: it must not vanish under a new save.
-bool DataSource::keepDamagedFileAside() {
+// A damaged save may still hold the player's progress, and a file put in place while the game ran
+// (a backup restored, a copy from elsewhere) is the player's: neither vanishes under a save.
+bool DataSource::makeWayForSave() {
+    SavedDataFile::Identity found;
     std::string reason;
-    if (!_file.keepDamagedCopy(&reason)) {
-        stopSaving("the damaged " + _file.getPath() + " " + reason);
+    if (!_file.identify(&found, &reason)) {
+        stopSaving("what is in place of " + _file.getPath() + " cannot be told (" + reason + ")");
+        return false;
+    }
+    if (!found.present) {
+        _damagedFileInPlace = false;
+        return true;
+    }
+    std::string keptAs;
+    if (found != _ownFile) {
+        if (!keepAside(SavedDataFile::kChangedSuffix,
+                       "file put in place of " + _file.getPath() + " while the game ran", &keptAs))
+            return false;
+        if (!keptAs.empty()) {
+            std::fprintf(stderr,
+                         "kelvor: %s was put in place while the game ran (it is not the file this run "
+                         "loaded or saved); it is kept as %s\n",
+                         _file.getPath().c_str(), keptAs.c_str());
+        }
+        return true;
+    }
+    return !_damagedFileInPlace ||
+           keepAside(SavedDataFile::kDamagedSuffix, "damaged " + _file.getPath(), &keptAs);
+}
+
+bool DataSource::keepAside(const char* suffix, const std::string& what, std::string* keptAs) {
+    std::string reason;
+    if (!_file.keepCopy(suffix, keptAs, &reason)) {
+        stopSaving("the " + what + " " + reason);
         return false;
     }
     _damagedFileInPlace = false;

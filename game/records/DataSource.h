@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,15 @@ class QVSocialOnlineConfig;
 // "userdata.bin" in the writable folder when made, saves them together on request, and asks the
 // configuration server once per run.
 //
-// No save ever goes over a file that was not loaded. A damaged file (it does not decipher, one of
-// the five records is missing or not a record, or a value at any depth is of the wrong kind, out
-// of range or under a renamed key) gives defaults where it fails and the rest as read; it is kept
-// aside as "userdata.bin.bad.N" before the first save takes its place. A file that cannot be read
-// at all (no permission, an error of the disk, a folder in its place), or a data folder that cannot
-// be made or written, stops saving for the run and leaves everything as it is. Each case is told
-// once on standard error.
+// No save ever goes over a file that was not loaded. A damaged file (larger than a save can be, it
+// does not decipher, one of the five records is missing or not a record, or a value at any depth is
+// of the wrong kind, out of range or under a renamed key) gives defaults where it fails and the
+// rest as read; it is kept aside as "userdata.bin.bad.N" before the first save takes its place. A
+// file put in place of the one this run loaded or last wrote is kept aside as
+// "userdata.bin.changed.N" before the next save. A file that cannot be read at all (no permission,
+// an error of the disk, a folder in its place), or a data folder that cannot be made or written,
+// stops saving for the run and leaves everything as it is. Each case is told once on standard
+// error.
 class DataSource : public QVSocialRequestDelegate {
 public:
     static constexpr const char* kFileName = "userdata.bin";
@@ -30,6 +33,13 @@ public:
     static DataSource* getInstance();
     // Saves when the records exist.
     static void saveShared();
+    // Asks for a save at the end of the frame, when the records exist: whatever changes in one frame
+    // is written once. A reward, a purchase, a charge and a cleared stage ask for one, so that they
+    // are on disk right away.
+    static void requestSave();
+    // Nothing is saved for the rest of the run (another copy of the game may be playing on the
+    // folder); says so, with the reason.
+    static void refuseSaving(const std::string& why);
     // Drops the records without saving; the next getInstance loads them afresh.
     static void destroyInstance();
 
@@ -56,7 +66,11 @@ private:
     // What could not be read, one piece each: records missing or not records, and values in them.
     std::vector<std::string> decodeRecords(cocos2d::__Dictionary* root);
     void stopSaving(const std::string& why);
-    bool keepDamagedFileAside();
+    void tellDamage(const std::string& damage);
+    // Keeps aside what a save must not go over: a file put in place since this run loaded or last
+    // wrote its own, or the damaged file it loaded. False when that stays in the way.
+    bool makeWayForSave();
+    bool keepAside(const char* suffix, const std::string& what, std::string* keptAs);
 
     QVAppInfo* _appInfo = nullptr;
     QVAppSetting* _appSetting = nullptr;
@@ -67,9 +81,14 @@ private:
     QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
     SavedDataFile _file;
+    // The file this run loaded or last wrote; nothing present when there was none.
+    SavedDataFile::Identity _ownFile;
     // The file found at load is damaged and still waits to be moved aside.
     bool _damagedFileInPlace = false;
     bool _savingStopped = false;
+    bool _saveRequested = false;
+    // Held by the end-of-frame work that saves; a director that ends drops it with its work.
+    std::weak_ptr<bool> _queuedSave;
 };
 
 // The player's record, of the one records owner.

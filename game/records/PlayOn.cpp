@@ -26,6 +26,7 @@ void payForPlayOn(QVGameData& game, int price) {
 // The new board is eased by the play-ons already taken.
 void playStageAgain(QVGameData& game, const QVGameUser* player) {
     game.replayStage(player ? player->getDdaTier() : 0);
+    DataSource::requestSave();
 }
 
 } // namespace

@@ -4,8 +4,9 @@ class QVGameData;
 class QVGameUser;
 
 // The one place a lost stage is played on. Each call changes the records at once -- the count,
-// the flags, the gold and the stage played again -- and logs the play-on, so a run that ends the
-// moment after keeps it whatever the screen still shows.
+// the flags, the gold and the stage played again --, logs the play-on and asks for a save at the
+// end of the frame, so a run that ends the moment after, even killed, keeps it whatever the screen
+// still shows.
 namespace PlayOn {
 
 // The event every play-on step is logged under.

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +21,17 @@ std::string systemError(int error) {
     return std::strerror(error);
 }
 
+SavedDataFile::Identity identityOf(const struct stat& info) {
+    SavedDataFile::Identity identity;
+    identity.present = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modifiedSeconds = info.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    return identity;
+}
+
 // Reads to the end, so that an error of the medium shows too.
 bool readsToTheEnd(int fd, std::string* reason) {
     char buffer[16384];
@@ -33,17 +44,39 @@ bool readsToTheEnd(int fd, std::string* reason) {
     }
 }
 
+// A copy's number as the game writes it: decimal digits without a leading zero. Numbers stay text,
+// compared by their value, so that no count runs over whatever names a folder holds.
+bool isCopyNumber(const std::string& digits) {
+    return !digits.empty() && digits[0] != '0' &&
+           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool isSmallerNumber(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string oneMore(std::string digits) {
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return digits;
+        }
+        *digit = '0';
+    }
+    return "1" + digits;
+}
+
 } // namespace
 
 bool SavedDataFile::prepareFolder(std::string* reason) const {
     const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // A folder that cannot even be looked at (a name too long, no permission) cannot be made either.
-    std::error_code lookError;
-    if (!std::filesystem::is_directory(folder, lookError)) {
-        const std::error_code cause = error ? error : lookError;
-        *reason = "cannot be created: " + (cause ? cause.message() : systemError(ENOTDIR));
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    // A path too long or looping through links is told like any folder that cannot be made.
+    std::error_code looked;
+    if (!std::filesystem::is_directory(folder, looked)) {
+        const std::error_code& error = made ? made : looked;
+        *reason = "cannot be created: " + (error ? error.message() : systemError(ENOTDIR));
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
@@ -53,7 +86,8 @@ bool SavedDataFile::prepareFolder(std::string* reason) const {
     return true;
 }
 
-SavedDataFile::Reading SavedDataFile::probe(std::string* reason) const {
+SavedDataFile::Reading SavedDataFile::probe(Identity* found, std::string* reason) const {
+    *found = Identity();
     // Non-blocking, so that a pipe put in its place cannot stop the start.
     const int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -62,57 +96,71 @@ SavedDataFile::Reading SavedDataFile::probe(std::string* reason) const {
         return Reading::UNREADABLE;
     }
     struct stat info {};
-    bool readable = ::fstat(fd, &info) == 0;
-    if (!readable) {
+    Reading reading = Reading::UNREADABLE;
+    if (::fstat(fd, &info) != 0) {
         *reason = systemError(errno);
     } else if (!S_ISREG(info.st_mode)) {
         *reason = S_ISDIR(info.st_mode) ? systemError(EISDIR) : "not a regular file";
-        readable = false;
     } else {
-        readable = readsToTheEnd(fd, reason);
+        *found = identityOf(info);
+        if (info.st_size > kLargestSave) {
+            reading = Reading::TOO_LARGE;
+        } else if (readsToTheEnd(fd, reason)) {
+            reading = Reading::READABLE;
+        }
     }
     ::close(fd);
-    return readable ? Reading::READABLE : Reading::UNREADABLE;
+    return reading;
 }
 
-std::vector<long> SavedDataFile::damagedCopyNumbers() const {
-    const std::filesystem::path path(_path);
-    const std::string prefix = path.filename().string() + kDamagedSuffix;
-    std::vector<long> numbers;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        long number = 0;
-        const char* end = name.data() + name.size();
-        auto [at, failure] = std::from_chars(name.data() + prefix.size(), end, number);
-        if (failure == std::errc() && at == end && number > 0) numbers.push_back(number);
+bool SavedDataFile::identify(Identity* found, std::string* reason) const {
+    *found = Identity();
+    struct stat info {};
+    if (::stat(_path.c_str(), &info) == 0) {
+        *found = identityOf(info);
+        return true;
     }
-    std::sort(numbers.begin(), numbers.end());
+    if (errno == ENOENT) return true;
+    *reason = systemError(errno);
+    return false;
+}
+
+std::vector<std::string> SavedDataFile::copyNumbers(const char* suffix) const {
+    const std::filesystem::path path(_path);
+    const std::string prefix = path.filename().string() + suffix;
+    std::vector<std::string> numbers;
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(path.parent_path(), error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string number = name.substr(prefix.size());
+        if (isCopyNumber(number)) numbers.push_back(std::move(number));
+    }
+    std::sort(numbers.begin(), numbers.end(), isSmallerNumber);
     return numbers;
 }
 
-std::string SavedDataFile::damagedCopyName(long number) const {
-    return _path + kDamagedSuffix + std::to_string(number);
+std::string SavedDataFile::nextCopyName(const char* suffix) const {
+    const std::vector<std::string> numbers = copyNumbers(suffix);
+    return _path + suffix + (numbers.empty() ? "1" : oneMore(numbers.back()));
 }
 
-std::string SavedDataFile::nextDamagedCopyName() const {
-    const std::vector<long> numbers = damagedCopyNumbers();
-    return damagedCopyName(numbers.empty() ? 1 : numbers.back() + 1);
-}
-
-bool SavedDataFile::keepDamagedCopy(std::string* reason) const {
-    const std::string keptAs = nextDamagedCopyName();
-    if (std::rename(_path.c_str(), keptAs.c_str()) != 0) {
+bool SavedDataFile::keepCopy(const char* suffix, std::string* keptAs, std::string* reason) const {
+    *keptAs = nextCopyName(suffix);
+    if (std::rename(_path.c_str(), keptAs->c_str()) != 0) {
         // Gone meanwhile: nothing is left to keep.
-        if (errno == ENOENT) return true;
-        *reason = "cannot be moved to " + keptAs + ": " + systemError(errno);
+        if (errno == ENOENT) {
+            keptAs->clear();
+            return true;
+        }
+        *reason = "cannot be moved to " + *keptAs + ": " + systemError(errno);
         return false;
     }
-    const std::vector<long> numbers = damagedCopyNumbers();
+    const std::vector<std::string> numbers = copyNumbers(suffix);
     std::error_code error;
-    for (size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
-        std::filesystem::remove(damagedCopyName(numbers[i]), error);
+    for (size_t i = 0; i + kKeptCopies < numbers.size(); ++i)
+        std::filesystem::remove(_path + suffix + numbers[i], error);
     return true;
 }
 

@@ -17,6 +17,7 @@ int purchasePurpose(int propId) {
 void takeGold(QVGameUser* user, int purpose, int amount) {
     user->addGold(-amount);
     EventLog::logGoldSpend(purpose, amount);
+    DataSource::requestSave();
 }
 
 } // namespace
@@ -28,6 +29,7 @@ void earnGold(GoldSource source, int amount) {
     if (!user) return;
     user->addGold(amount);
     EventLog::logGoldGain(source, amount);
+    DataSource::requestSave();
 }
 
 void spendGold(GoldPurpose purpose, int amount) {
@@ -35,7 +37,10 @@ void spendGold(GoldPurpose purpose, int amount) {
 }
 
 void earnProps(int propId, int count) {
-    if (QVGameUser* user = gameUser()) user->addPropCount(propId, count);
+    QVGameUser* user = gameUser();
+    if (!user) return;
+    user->addPropCount(propId, count);
+    DataSource::requestSave();
 }
 
 void useProp(int propId) {

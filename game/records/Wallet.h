@@ -2,9 +2,10 @@
 
 #include "game/records/GoldSources.h"
 
-// The one place gold and props change hands. Each call changes the player's record at once and logs
-// the change with its source, so a reward is the player's the moment it is earned whatever the
-// screen still shows; without a record nothing happens.
+// The one place gold and props change hands. Each call changes the player's record at once, logs
+// the change with its source and asks for a save at the end of the frame, so a reward is the
+// player's, and on disk, the moment it is earned whatever the screen still shows; without a record
+// nothing happens.
 namespace Wallet {
 
 void earnGold(GoldSource source, int amount);

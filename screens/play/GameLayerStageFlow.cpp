@@ -165,6 +165,8 @@ void GameLayer::starLayerNoMoreMoves() {
             _unlockPending = true;
             _game->createGuideBoard();
         }
+        // On disk at once, with what else this frame changes (the high score, the mystery box).
+        DataSource::requestSave();
     }
     if (player) {
         if (_game->getScore() > player->getHighScore()) {

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "cocos2d.h"
+#include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
 #include "quoveras/coding/QVCoding.h"
 #include "quoveras/date/QVDate.h"
@@ -38,6 +40,19 @@ inline quoveras::QVCoder* coderFromJson(const std::string& json) {
 // A nested record wrapper around the given fields, as the save file stores it.
 inline std::string wrapped(const std::string& fields) {
     return R"({"CodingClass": "QVCoder", "CodingValue": )" + fields + "}";
+}
+
+// A save file whose deciphered text is exactly the given JSON of the root dictionary, under the
+// game's default key.
+inline std::string saveFileOf(const std::string& rootJson) {
+    using quoveras::QVKeyedArchiver;
+    const std::string key = QVKeyedArchiver::getDefaultKey()->_string;
+    auto bytes = [](const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); };
+    std::vector<unsigned char> cipher(rootJson.size());
+    size_t length = 0;
+    QVKeyedArchiver::rc4(bytes(rootJson), rootJson.size(), bytes(key), key.size(), cipher.data(), &length);
+    return "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key><string>" +
+           QVKeyedArchiver::base64Encode(cipher.data(), length) + "</string></dict></plist>";
 }
 
 inline double numberAt(quoveras::QVCoder* coder, const std::string& key) {

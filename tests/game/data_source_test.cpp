@@ -19,6 +19,7 @@
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVAppSetting.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/SavedDataFile.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "services/ads/QVAdHelper.h"
 #include "services/bridge/NativeBridge.h"
@@ -73,19 +74,7 @@ protected:
     }
 
     // Writes a save file whose deciphered text is exactly the given JSON of the root dictionary.
-    void writeSave(const std::string& rootJson) {
-        const std::string key = QVKeyedArchiver::getDefaultKey()->_string;
-        auto bytes = [](const std::string& text) {
-            return reinterpret_cast<const unsigned char*>(text.data());
-        };
-        std::vector<unsigned char> cipher(rootJson.size());
-        size_t length = 0;
-        QVKeyedArchiver::rc4(bytes(rootJson), rootJson.size(), bytes(key), key.size(), cipher.data(),
-                             &length);
-        writeFile(DataSource::kFileName,
-                  "<plist version=\"1.0\"><dict><key>kQVKeyedArchiverKey</key><string>" +
-                      QVKeyedArchiver::base64Encode(cipher.data(), length) + "</string></dict></plist>");
-    }
+    void writeSave(const std::string& rootJson) { writeFile(DataSource::kFileName, saveFileOf(rootJson)); }
 
     // The deciphered JSON text of the save file.
     std::string savedJson() const {
@@ -470,6 +459,90 @@ TEST_F(DataSourceTest, ASecondDamagedSaveKeepsTheFirstCopy) {
     }
 }
 
+// A copy's number is one above the highest in use, compared by value and however high: no copy
+// goes over another, and names the game does not number are not its copies.
+TEST_F(DataSourceTest, ACopyTakesTheNumberAboveTheHighestInUse) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> present;
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"none yet", {}, "userdata.bin.bad.1"},
+        {"numbers by value", {"userdata.bin.bad.9", "userdata.bin.bad.10"}, "userdata.bin.bad.11"},
+        {"past the largest long",
+         {"userdata.bin.bad.9223372036854775807"},
+         "userdata.bin.bad.9223372036854775808"},
+        {"a carry", {"userdata.bin.bad.99"}, "userdata.bin.bad.100"},
+        {"names the game does not write",
+         {"userdata.bin.bad.007", "userdata.bin.bad.0", "userdata.bin.bad.-3", "userdata.bin.bad.2x"},
+         "userdata.bin.bad.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        for (const std::string& name : c.present)
+            writeFile(name, name);
+        writeFile(DataSource::kFileName, "the save");
+        std::string keptAs;
+        std::string reason;
+        ASSERT_TRUE(SavedDataFile(path(DataSource::kFileName))
+                        .keepCopy(SavedDataFile::kDamagedSuffix, &keptAs, &reason))
+            << reason;
+        EXPECT_EQ(keptAs, path(c.keptAs));
+        EXPECT_EQ(readFile(c.keptAs), "the save");
+        for (const std::string& name : c.present)
+            EXPECT_EQ(readFile(name), name) << "untouched";
+    }
+}
+
+// A file put in place of the save after the load (a backup restored, a copy from elsewhere) is the
+// player's: the next save keeps it aside and says so once, and the saves after go on as usual. A
+// save removed meanwhile is simply written again.
+TEST_F(DataSourceTest, AFilePutInPlaceOfTheSaveIsKeptAsideBeforeTheNextSave) {
+    struct Case {
+        const char* name;
+        bool savedBefore;
+        std::function<void()> change;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"moved into place", true,
+         [&] {
+             writeFile("backup", "the backup");
+             std::filesystem::rename(path("backup"), path(DataSource::kFileName));
+         },
+         true},
+        {"written into", true, [&] { writeFile(DataSource::kFileName, "the backup"); }, true},
+        {"put where there was none", false, [&] { writeFile(DataSource::kFileName, "the backup"); }, true},
+        {"removed", true, [&] { std::filesystem::remove(path(DataSource::kFileName)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        if (c.savedBefore) ownSave();
+        DataSource* data = reload();
+        data->getGameUser()->addGold(1);
+        const int gold = data->getGameUser()->getGold();
+        c.change();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(data->save());
+        EXPECT_TRUE(data->save());
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.kept) {
+            EXPECT_EQ(said, "kelvor: " + path(DataSource::kFileName) +
+                                " was put in place while the game ran (it is not the file this run loaded "
+                                "or saved); it is kept as " +
+                                path("userdata.bin.changed.1") + "\n");
+            EXPECT_EQ(readFile("userdata.bin.changed.1"), "the backup");
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(path("userdata.bin.changed.2"))) << "kept aside once";
+        EXPECT_EQ(reload()->getGameUser()->getGold(), gold) << "the run's own save is in place";
+    }
+}
+
 // A save that cannot be read at all may be whole; a data folder that cannot be made or written
 // takes no save. Either way the game says so once, saves nothing and moves nothing.
 TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
@@ -497,9 +570,15 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
                       FileUtils::getInstance()->setWritablePath(path("blocker/data"));
                   },
                   "cannot be created"},
-             Case{"a data folder whose name is too long",
-                  [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'n'))); },
+             Case{"a data folder whose path is too long",
+                  [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'x') + "/data")); },
                   "cannot be created: File name too long"},
+             Case{"a data folder looping through links",
+                  [&] {
+                      std::filesystem::create_symlink("loop", path("loop"));
+                      FileUtils::getInstance()->setWritablePath(path("loop/data"));
+                  },
+                  "cannot be created: Too many levels of symbolic links"},
          }) {
         SCOPED_TRACE(c.name);
         // Permissions do not stop the superuser.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,38 @@ TEST_F(WalletTest, EveryChangeReachesTheRecordOnceAndOnlyAPurchaseIsAnnouncedAtO
     Wallet::announceReward();
     EXPECT_EQ(posted.received,
               (std::vector<std::string>{kNotificationDidPurchaseProduct, kNotificationDidGetMagicFish}));
+}
+
+// Every change asks for a save, written once at the end of the frame with everything the frame
+// changed (the flags a dialog sets beside the gold among them), also while the game stands still
+// under a video; a frame without a change writes nothing.
+TEST_F(WalletTest, TheChangesOfAFrameAreWrittenOnceAtItsEnd) {
+    const std::string file = DataSource::getFilePath();
+    const int gold = user->getGold();
+    const int bombs = user->getPropCount(kPropBomb);
+    const int rockets = user->getPropCount(kPropRocket);
+    Director* director = Director::getInstance();
+    director->pause();
+    Wallet::earnGold(kGoldFromNewUserGift, 100);
+    user->setDidRewardsGoldOfNewUser(true);
+    Wallet::buyProps(kPropBomb, 3, 25);
+    Wallet::useProp(kPropRocket);
+    Wallet::spendGold(kGoldForChallenge, 5);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written inside the frame";
+    director->mainLoop();
+    director->resume();
+
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    director->mainLoop();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written again without a change";
+
+    Wallet::earnProps(kPropBomb, 1);
+    director->mainLoop();
+    DataSource::destroyInstance();
+    user = gameUser();
+    EXPECT_EQ(user->getGold(), gold + 100 - 25 - 5);
+    EXPECT_TRUE(user->getDidRewardsGoldOfNewUser());
+    EXPECT_EQ(user->getPropCount(kPropBomb), bombs + 4);
+    EXPECT_EQ(user->getPropCount(kPropRocket), rockets - 1);
 }

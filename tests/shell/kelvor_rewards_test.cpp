@@ -16,6 +16,7 @@
 #include "game/BoardFixture.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
+#include "game/records/PropData.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
@@ -124,12 +125,13 @@ protected:
         ASSERT_EQ(outcome.status, 0) << outcome.output;
     }
 
-    enum class Leaving { kMinimised, kClosed, kTerminated };
+    enum class Leaving { kMinimised, kClosed, kTerminated, kKilled };
 
     // Plays a script on the program over the saved records (saving the prepared ones first) and ends
     // the run at a moment: minimised, and then ended by the system once it has saved (SIGKILL, as a
-    // phone ends an application in the background); closed; or sent SIGTERM (a desktop logout) while
-    // it stands still without the focus. The records are read back afresh afterwards.
+    // phone ends an application in the background); closed; sent SIGTERM (a desktop logout) while
+    // it stands still without the focus; or killed while it plays on (SIGKILL, as a crash, an
+    // out-of-memory kill or a power cut ends it). The records are read back afresh afterwards.
     void playAndLeave(const std::string& script, double at, Leaving way, const std::string& frame) {
         DataSource::saveShared();
         DataSource::destroyInstance();
@@ -137,14 +139,16 @@ protected:
         const std::string savedBefore = saveStamp(save);
         const std::string still = path("still.png");
         std::filesystem::remove(still);
-        const char* const endings[] = {" event minimize\n", " event close\n", " event focus-lost\n"};
-        writeFile("script.txt", script + std::to_string(at) + endings[static_cast<int>(way)]);
+        const char* const endings[] = {" event minimize\n", " event close\n", " event focus-lost\n", nullptr};
+        const char* ending = endings[static_cast<int>(way)];
+        writeFile("script.txt", script + (ending ? std::to_string(at) + ending : ""));
         std::vector<std::string> options = {
             "--headless",       "--seed",     "1",          "--frame-size", frame,   "--script",
             path("script.txt"), "--data-dir", path("data"), "--seconds",    "100000"};
-        if (way == Leaving::kTerminated) {
+        const bool stopsAtAPicture = way == Leaving::kTerminated || way == Leaving::kKilled;
+        if (stopsAtAPicture) {
             options.push_back("--screenshot");
-            options.push_back(std::to_string(at + 0.05) + ":" + still);
+            options.push_back(std::to_string(way == Leaving::kKilled ? at : at + 0.05) + ":" + still);
         }
         const pid_t pid = startKelvor(options, path("log.txt"));
         ASSERT_GT(pid, 0);
@@ -153,9 +157,9 @@ protected:
         if (way == Leaving::kMinimised) {
             reached = within(patience, [&] { return saveStamp(save) != savedBefore; });
             ::kill(pid, SIGKILL);
-        } else if (way == Leaving::kTerminated) {
+        } else if (stopsAtAPicture) {
             reached = within(patience, [&] { return std::filesystem::exists(still); });
-            ::kill(pid, SIGTERM);
+            ::kill(pid, way == Leaving::kKilled ? SIGKILL : SIGTERM);
         }
         int status = 0;
         const bool ended = within(patience, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
@@ -164,10 +168,123 @@ protected:
             ::waitpid(pid, &status, 0);
         }
         ASSERT_TRUE(reached && ended) << readFile("log.txt");
-        if (way != Leaving::kMinimised) {
+        if (way == Leaving::kClosed || way == Leaving::kTerminated) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
         }
         DataSource::destroyInstance();
+    }
+
+    // Half the default frame draws fast and keeps its layout.
+    static constexpr double kScale = 0.5;
+    static constexpr const char* kFrame = "270x480";
+
+    // Something the player earns, pays or clears, from a prepared save; the last tap earns it.
+    struct Flow {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<Tap> taps;
+        std::function<void()> expectRewardOnce;
+    };
+
+    // The rewards: the last tap closes the watched video, or opens the box.
+    std::vector<Flow> rewardFlows() {
+        return {
+            {"the gift box's fifth video",
+             [] {
+                 QVGameData* game = prepareGame(kFullBoard, 100);
+                 game->nextStage(1);
+                 game->nextStage(1);
+                 setBoardPicture(game, kFullBoard);
+                 // Stage 3 starts with the gift-box guide, which leads to the pick.
+                 player()->setDidGuideGiftBox(false);
+                 player()->setVideoCountOfGiftBox(4);
+             },
+             {{3.0, 270, 580},
+              {10.0, 50, 245},
+              {10.5, 398, 410},
+              {12.0, 390, 763},
+              {23.5, kVideoCloseX, kVideoCloseY}},
+             [] {
+                 EXPECT_EQ(player()->getGold(), 120);
+                 EXPECT_EQ(player()->getVideoCountOfGiftBox(), 0) << "the row starts again";
+                 EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
+             }},
+            {"the game-over dialog's video play-on",
+             [] { prepareGame(kOnePairThenLost, 0); },
+             {{3.0, 270, 580},
+              {10.0, 29, 835},
+              {10.3, 29, 835},
+              {16.5, 270, 557},
+              {27.5, kVideoCloseX, kVideoCloseY}},
+             [this] {
+                 quoveras::QVCoder* saved = savedPlayer();
+                 ASSERT_NE(saved, nullptr);
+                 __Array* history = saved->decodeArrayForKey("HistoryRecordArray");
+                 EXPECT_TRUE(!history || history->count() == 0) << "the game was put in the history";
+                 QVGameData* game = player()->getCurrentGame();
+                 ASSERT_NE(game, nullptr);
+                 EXPECT_FALSE(game->isGameOver()) << "the stage is played again";
+                 EXPECT_TRUE(game->getDidUseVideoPlayOn());
+                 EXPECT_EQ(game->getScore(), 0);
+             }},
+            {"the store's video",
+             [] { preparePlayer(100); },
+             {{3.0, kStoreX, kMenuButtonsY}, {4.0, 403, 738}, {15.5, kVideoCloseX, kVideoCloseY}},
+             [] {
+                 EXPECT_EQ(player()->getGold(), 103);
+                 EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
+             }},
+            {"the lucky spin's video",
+             [] { preparePlayer(100); },
+             {{3.0, kSpinX, kMenuButtonsY}, {4.0, 270, 480}, {15.5, kVideoCloseX, kVideoCloseY}},
+             [] {
+                 EXPECT_EQ(player()->getRouletteVideoAdsPlayCount(), 1);
+                 // Gold or magic fish, one prize of the wheel.
+                 const std::pair<int, int> won(player()->getGold() - 100, player()->getPropCount(1) - 3);
+                 const std::vector<std::pair<int, int>> prizes = {{0, 1}, {2, 0}, {0, 2}, {4, 0},
+                                                                  {0, 3}, {8, 0}, {0, 5}, {10, 0}};
+                 EXPECT_THAT(prizes, ::testing::Contains(won));
+             }},
+            {"the mystery box",
+             [] {
+                 preparePlayer(100);
+                 player()->setDidGainMysteryBox(false);
+                 player()->setNeedCheckMysteryBox(false);
+             },
+             {{3.0, kMysteryBoxX, kMenuButtonsY}, {4.5, 270, 800}},
+             [] {
+                 EXPECT_TRUE(player()->getDidGainMysteryBox()) << "the box is not ready again";
+                 // Gold, then two different props, one each.
+                 EXPECT_THAT(player()->getGold() - 100, ::testing::AllOf(::testing::Ge(2), ::testing::Le(6)));
+                 std::vector<int> props;
+                 for (int prop = 1; prop <= 4; ++prop)
+                     props.push_back(player()->getPropCount(prop) - 3);
+                 EXPECT_THAT(props, ::testing::UnorderedElementsAre(0, 0, 1, 1));
+             }},
+            {"the welcome gift",
+             // A new player: fresh records.
+             [] { DataSource::getInstance(); },
+             {{4.5, 270, 598}},
+             [] {
+                 EXPECT_EQ(player()->getGold(), 100);
+                 EXPECT_TRUE(player()->getDidRewardsGoldOfNewUser());
+             }},
+        };
+    }
+
+    // Prepares a fresh folder, plays the flow at half the default frame and ends the run at a
+    // moment: what was earned is in the save once, and the next start neither pays nor offers it
+    // again.
+    void leaveAndStartAgain(const Flow& flow, double at, Leaving way) {
+        DataSource::destroyInstance();
+        std::filesystem::remove_all(path("data"));
+        std::filesystem::create_directories(path("data"));
+        flow.prepare();
+        playAndLeave(scriptOf(flow.taps, kScale), at, way, kFrame);
+        flow.expectRewardOnce();
+        SCOPED_TRACE("after the next start");
+        playSaved("", 1, std::string("--frame-size ") + kFrame);
+        flow.expectRewardOnce();
     }
 
     // The player's record as the program saved it, before any loading step touches it.
@@ -373,98 +490,7 @@ TEST_F(KelvorRewards, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestar
 // coins, the turning wheel), however the run ends, saves the reward once; the next start neither
 // pays it again nor offers it again.
 TEST_F(KelvorRewards, ARewardIsSavedOnceHoweverTheRunEndsWhileItIsShown) {
-    // Half the default frame draws fast and keeps its layout.
-    const double scale = 0.5;
-    const std::string frame = "270x480";
-    struct Flow {
-        const char* name;
-        std::function<void()> prepare;
-        // The last tap earns the reward: it closes the watched video, or opens the box.
-        std::vector<Tap> taps;
-        std::function<void()> expectRewardOnce;
-    };
-    const std::vector<Flow> flows = {
-        {"the gift box's fifth video",
-         [] {
-             QVGameData* game = prepareGame(kFullBoard, 100);
-             game->nextStage(1);
-             game->nextStage(1);
-             setBoardPicture(game, kFullBoard);
-             // Stage 3 starts with the gift-box guide, which leads to the pick.
-             player()->setDidGuideGiftBox(false);
-             player()->setVideoCountOfGiftBox(4);
-         },
-         {{3.0, 270, 580},
-          {10.0, 50, 245},
-          {10.5, 398, 410},
-          {12.0, 390, 763},
-          {23.5, kVideoCloseX, kVideoCloseY}},
-         [] {
-             EXPECT_EQ(player()->getGold(), 120);
-             EXPECT_EQ(player()->getVideoCountOfGiftBox(), 0) << "the row starts again";
-             EXPECT_EQ(player()->getOpenGiftBoxCount(), 1);
-         }},
-        {"the game-over dialog's video play-on",
-         [] { prepareGame(kOnePairThenLost, 0); },
-         {{3.0, 270, 580},
-          {10.0, 29, 835},
-          {10.3, 29, 835},
-          {16.5, 270, 557},
-          {27.5, kVideoCloseX, kVideoCloseY}},
-         [this] {
-             quoveras::QVCoder* saved = savedPlayer();
-             ASSERT_NE(saved, nullptr);
-             __Array* history = saved->decodeArrayForKey("HistoryRecordArray");
-             EXPECT_TRUE(!history || history->count() == 0) << "the game was put in the history";
-             QVGameData* game = player()->getCurrentGame();
-             ASSERT_NE(game, nullptr);
-             EXPECT_FALSE(game->isGameOver()) << "the stage is played again";
-             EXPECT_TRUE(game->getDidUseVideoPlayOn());
-             EXPECT_EQ(game->getScore(), 0);
-         }},
-        {"the store's video",
-         [] { preparePlayer(100); },
-         {{3.0, kStoreX, kMenuButtonsY}, {4.0, 403, 738}, {15.5, kVideoCloseX, kVideoCloseY}},
-         [] {
-             EXPECT_EQ(player()->getGold(), 103);
-             EXPECT_EQ(player()->getShopVideoAdsCount(), 1);
-         }},
-        {"the lucky spin's video",
-         [] { preparePlayer(100); },
-         {{3.0, kSpinX, kMenuButtonsY}, {4.0, 270, 480}, {15.5, kVideoCloseX, kVideoCloseY}},
-         [] {
-             EXPECT_EQ(player()->getRouletteVideoAdsPlayCount(), 1);
-             // Gold or magic fish, one prize of the wheel.
-             const std::pair<int, int> won(player()->getGold() - 100, player()->getPropCount(1) - 3);
-             const std::vector<std::pair<int, int>> prizes = {{0, 1}, {2, 0}, {0, 2}, {4, 0},
-                                                              {0, 3}, {8, 0}, {0, 5}, {10, 0}};
-             EXPECT_THAT(prizes, ::testing::Contains(won));
-         }},
-        {"the mystery box",
-         [] {
-             preparePlayer(100);
-             player()->setDidGainMysteryBox(false);
-             player()->setNeedCheckMysteryBox(false);
-         },
-         {{3.0, kMysteryBoxX, kMenuButtonsY}, {4.5, 270, 800}},
-         [] {
-             EXPECT_TRUE(player()->getDidGainMysteryBox()) << "the box is not ready again";
-             // Gold, then two different props, one each.
-             EXPECT_THAT(player()->getGold() - 100, ::testing::AllOf(::testing::Ge(2), ::testing::Le(6)));
-             std::vector<int> props;
-             for (int prop = 1; prop <= 4; ++prop)
-                 props.push_back(player()->getPropCount(prop) - 3);
-             EXPECT_THAT(props, ::testing::UnorderedElementsAre(0, 0, 1, 1));
-         }},
-        {"the welcome gift",
-         // A new player: fresh records.
-         [] { DataSource::getInstance(); },
-         {{4.5, 270, 598}},
-         [] {
-             EXPECT_EQ(player()->getGold(), 100);
-             EXPECT_TRUE(player()->getDidRewardsGoldOfNewUser());
-         }},
-    };
+    const std::vector<Flow> flows = rewardFlows();
     // Each flow is left in each of the three ways and at each of three moments: at the close itself,
     // inside the dialogs' steps of 0.3 and 0.5 s, and once they are done while coins still fly and
     // the wheel turns. The ways turn round the moments from flow to flow, so every way meets every
@@ -478,16 +504,64 @@ TEST_F(KelvorRewards, ARewardIsSavedOnceHoweverTheRunEndsWhileItIsShown) {
             const size_t w = (f + m) % 3;
             SCOPED_TRACE(std::string(flow.name) + ", " + wayNames[w] + " " + std::to_string(moments[m]) +
                          " s after");
-            DataSource::destroyInstance();
-            std::filesystem::remove_all(path("data"));
-            std::filesystem::create_directories(path("data"));
-            flow.prepare();
-            playAndLeave(scriptOf(flow.taps, scale), flow.taps.back().at + moments[m], ways[w], frame);
-            flow.expectRewardOnce();
-            SCOPED_TRACE("after the next start");
-            playSaved("", 1, "--frame-size " + frame);
-            flow.expectRewardOnce();
+            leaveAndStartAgain(flow, flow.taps.back().at + moments[m], ways[w]);
         }
+    }
+}
+
+// What is earned, bought, charged or cleared is on disk the moment after, without the game going
+// to the background: the program killed then (SIGKILL) keeps it, and the next start neither pays
+// it again nor offers it again.
+TEST_F(KelvorRewards, WhatIsEarnedBoughtChargedOrClearedIsOnDiskAMomentAfter) {
+    std::vector<Flow> flows = rewardFlows();
+    flows.push_back({"magic fish bought",
+                     [] {
+                         QVGameData* game = prepareGame(kFullBoard, 200);
+                         game->nextStage(1);
+                         game->nextStage(1);
+                         setBoardPicture(game, kFullBoard);
+                         PropData* fish = player()->getPropData(kPropMagicFish);
+                         fish->setPropState(PropData::kUnlocked);
+                         fish->setDidShowUnlock(true);
+                         fish->setPropCount(0);
+                     },
+                     // The prop without fish opens the buy dialog; three are bought.
+                     {{3.0, 270, 580}, {10.0, 212, 918}, {11.5, 397, 618}},
+                     [] {
+                         EXPECT_EQ(player()->getGold(), 200 - 48);
+                         EXPECT_EQ(player()->getPropCount(kPropMagicFish), 3);
+                     }});
+    flows.push_back({"a play-on paid with gold",
+                     [] {
+                         prepareGame(kOnePairThenLost, 100);
+                         player()->setDidPlayOnGame(true);
+                     },
+                     {{3.0, 270, 580}, {10.0, 29, 835}, {10.3, 29, 835}, {16.5, 270, 485}},
+                     [] {
+                         EXPECT_EQ(player()->getGold(), 80);
+                         QVGameData* game = player()->getCurrentGame();
+                         ASSERT_NE(game, nullptr);
+                         EXPECT_FALSE(game->isGameOver());
+                         EXPECT_EQ(game->getPlayOnNum(), 1);
+                     }});
+    flows.push_back({"a stage cleared",
+                     // Ten points short of the target: popping the pair clears the stage.
+                     [] { prepareGame(kOnePairThenLost, 0)->setScore(990); },
+                     {{3.0, 270, 580}, {10.0, 29, 835}, {10.3, 29, 835}},
+                     [] {
+                         QVGameData* game = player()->getCurrentGame();
+                         ASSERT_NE(game, nullptr);
+                         EXPECT_EQ(game->getStage(), 2);
+                         EXPECT_EQ(game->getScore(), 1010);
+                         EXPECT_FALSE(game->isGameOver());
+                         EXPECT_EQ(player()->getHighLevel(), 2);
+                         EXPECT_EQ(player()->getHighScore(), 1010);
+                     }});
+    // Half a second after the last tap: the rewards are earned at the tap, the board ends the stage
+    // once the pair has popped and the cats have fallen.
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        leaveAndStartAgain(flow, flow.taps.back().at + 0.5, Leaving::kKilled);
     }
 }
 

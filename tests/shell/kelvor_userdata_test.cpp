@@ -7,12 +7,15 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
+#include "game/RecordsSupport.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/json/QVJSON.h"
 #include "shell/run_command.h"
@@ -203,16 +206,17 @@ TEST_F(KelvorProgram, ASaveInARelativePlaceIsReadBack) {
     }
 }
 
-// Closing the window, SIGTERM (a desktop logout) and SIGINT (Ctrl+C) end the run as the phone's
-// background does: the game saves, then exits normally.
+// Closing the window, SIGTERM (a desktop logout), SIGINT (Ctrl+C) and SIGHUP (the terminal it was
+// started from closed) end the run as the phone's background does: the game saves, then exits
+// normally.
 TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
     struct Case {
         const char* name;
         int signal;
         const char* scriptEnd;
     };
-    for (const Case& c :
-         {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""}, Case{"SIGINT", SIGINT, ""}}) {
+    for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
+                          Case{"SIGINT", SIGINT, ""}, Case{"SIGHUP", SIGHUP, ""}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path("data"));
         const std::string file = path("data/userdata.bin");
@@ -302,6 +306,140 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
         }
     }
     EXPECT_EQ(playing, 1);
+}
+
+// A lock that cannot be taken (a folder in its place, a link that loops, no permission on it):
+// a second copy started on the folder could not be stopped, so the run says so once, plays, and
+// writes no save there.
+TEST_F(KelvorProgram, ARunThatCannotLockItsFolderSavesNothingThere) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& lock)> breakLock;
+        const char* told;
+    };
+    const bool rootUser = ::geteuid() == 0;
+    const std::string data = path("data");
+    const std::string lock = path("data/kelvor.lock");
+    for (const Case& c : {
+             Case{"a folder in its place",
+                  [](const std::string& at) { std::filesystem::create_directory(at); }, "Is a directory"},
+             Case{"a link to itself",
+                  [](const std::string& at) { std::filesystem::create_symlink("kelvor.lock", at); },
+                  "Too many levels of symbolic links"},
+             Case{"no permission",
+                  [](const std::string& at) {
+                      std::ofstream(at) << "";
+                      std::filesystem::permissions(at, std::filesystem::perms::none);
+                  },
+                  rootUser ? nullptr : "Permission denied"},
+         }) {
+        SCOPED_TRACE(c.name);
+        // Permissions do not stop the superuser.
+        if (!c.told) continue;
+        std::filesystem::remove_all(data);
+        ASSERT_EQ(kelvor(data).status, 0);
+        std::filesystem::remove(lock);
+        c.breakLock(lock);
+        const std::string saved = saveStamp(path("data/userdata.bin"));
+
+        const Outcome run = kelvor(data);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string told = "kelvor: the data folder " + data + "/ cannot be locked (" + c.told +
+                                 "); the game runs without saving\n";
+        EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
+        EXPECT_EQ(saveStamp(path("data/userdata.bin")), saved) << "the save was written";
+    }
+}
+
+// A save put in place while the game runs (a backup restored, a sync tool's copy) is not the file
+// the run loaded or wrote: the next save keeps it aside whole, says so once, and writes the run's
+// own.
+TEST_F(KelvorProgram, ASavePutInPlaceDuringARunIsKeptAside) {
+    using PutInPlace = std::function<void(const std::string& backup, const std::string& file)>;
+    const PutInPlace movedIntoPlace = [](const std::string& backup, const std::string& at) {
+        std::filesystem::rename(backup, at);
+    };
+    const PutInPlace copiedOverIt = [](const std::string& backup, const std::string& at) {
+        std::filesystem::copy_file(backup, at, std::filesystem::copy_options::overwrite_existing);
+    };
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    const std::string loaded = path("loaded.png");
+    for (const auto& [name, putInPlace] :
+         {std::pair{"moved into place", movedIntoPlace}, std::pair{"copied over it", copiedOverIt}}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data);
+        std::filesystem::remove(loaded);
+        ASSERT_EQ(kelvor(data).status, 0);
+        const Outcome own = userdataTool("decode " + file);
+        ASSERT_EQ(own.status, 0) << own.output;
+        writeFile("backup.json",
+                  std::regex_replace(own.output, std::regex(R"("GoldNumber":\d+)"), R"("GoldNumber":5000)"));
+        ASSERT_EQ(userdataTool("encode " + path("backup.bin") + " " + path("backup.json")).status, 0);
+        const std::string backup = readFile("backup.bin");
+
+        // The picture at half a second tells the test that the game has loaded its save; nothing
+        // saves before the end.
+        const pid_t pid = startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--screenshot", "0.5:" + loaded},
+            path("log.txt"));
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(loaded); }))
+            << readFile("log.txt");
+        putInPlace(path("backup.bin"), file);
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(endOf(pid, std::chrono::seconds(30)), 0) << readFile("log.txt");
+
+        EXPECT_EQ(readFile("data/userdata.bin.changed.1"), backup);
+        EXPECT_EQ(readFile("log.txt"),
+                  "kelvor: " + file +
+                      " was put in place while the game ran (it is not the file this run loaded or saved); "
+                      "it is kept as " +
+                      file + ".changed.1\n");
+        const Outcome written = userdataTool("decode " + file);
+        EXPECT_EQ(written.output.find(R"("GoldNumber":5000)"), std::string::npos) << "the run's own save";
+        EXPECT_EQ(fieldOf(parse(written.output), "appInfo", "isFirstLaunch"), "[false]");
+    }
+}
+
+// A save far larger than any the game writes (here a valid one holding ten million numbers) is
+// refused before it is deciphered or parsed: the run costs little more memory than a first start,
+// which it then is, and the file is kept aside whole.
+TEST_F(KelvorProgram, AHugeSaveIsRefusedUnreadAndKeptAside) {
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    ASSERT_EQ(kelvor(data).status, 0);
+    const std::string own = userdataTool("decode " + file).output;
+    ASSERT_EQ(own.back(), '}') << own;
+    std::string junk = R"(,"Junk":[)";
+    for (int i = 0; i < 10'000'000; ++i)
+        junk += i ? ",0" : "0";
+    const std::string huge = saveFileOf(own.substr(0, own.size() - 1) + junk + "]}");
+
+    // Peak resident memory in kB, measured by time(1): a child of this test would count its memory.
+    auto peakOn = [&](const std::string* save) {
+        std::filesystem::remove_all(data);
+        if (save) writeFile("data/userdata.bin", *save);
+        const Outcome run =
+            ::run("/usr/bin/time -f 'peak %M' env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
+                  "/kelvor --headless --seconds 1 --data-dir " +
+                  data);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::smatch peak;
+        EXPECT_TRUE(std::regex_search(run.output, peak, std::regex(R"(peak (\d+))"))) << run.output;
+        return std::make_pair(peak.empty() ? 0L : std::stol(peak[1]), run.output);
+    };
+    const auto firstStart = peakOn(nullptr);
+    const auto refused = peakOn(&huge);
+    EXPECT_LT(refused.first - firstStart.first, static_cast<long>(huge.size() / 1024))
+        << "kB more than a first start";
+    EXPECT_NE(refused.second.find("is damaged (it is " + std::to_string(huge.size()) +
+                                  " bytes long, more than the 1048576 a save can be)"),
+              std::string::npos)
+        << refused.second;
+    EXPECT_TRUE(readFile("data/userdata.bin.bad.1") == huge) << "kept aside whole";
+    EXPECT_EQ(userdataTool("decode " + file).status, 0) << "an ordinary save in its place";
 }
 
 // A run killed in the middle of a save (here by the file-size limit) leaves its temporary file; the

@@ -49,8 +49,8 @@ inline const char* kPlayerWithoutGuides =
     R"("onlineConfig":{"CodingClass":"QVCoder","CodingValue":{}},)"
     R"("GameAdsHelper":{"CodingClass":"QVCoder","CodingValue":{}}})";
 
-// Starts the program with SIGINT and SIGTERM at their defaults, as a terminal or a desktop session
-// would, its output going to a log file.
+// Starts the program with SIGINT, SIGTERM and SIGHUP at their defaults, as a terminal or a desktop
+// session would, its output going to a log file.
 inline pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
     std::vector<std::string> words = {
         "/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"};
@@ -66,6 +66,7 @@ inline pid_t startKelvor(const std::vector<std::string>& options, const std::str
     posix_spawnattr_setsigmask(&attributes, &signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_t files;
