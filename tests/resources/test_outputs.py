@@ -258,6 +258,43 @@ class TextTest(unittest.TestCase):
             self.assertLess(entry["Price9"], 9 * entry["Price"])
 
 
+def frames_of(plist):
+    return sheet.read_sheet(out(plist))[1]
+
+
+def laid(img, centre, size=(640, 480), level=128):
+    """The ink of img centred at centre (x right, y down) on a clear picture of size."""
+    mask = np.zeros((size[1], size[0]), bool)
+    x, y = round(centre[0] - img.width / 2), round(centre[1] - img.height / 2)
+    mask[y:y + img.height, x:x + img.width] = np.asarray(img.getchannel("A")) > level
+    return mask
+
+
+def gap(a, b, most=40):
+    """How far apart two inks lie, in pixels (0 when they touch), up to most."""
+    grown = a
+    for d in range(most):
+        if (grown & b).any():
+            return d
+        grown = grown | np.roll(grown, 1, 0) | np.roll(grown, -1, 0) | np.roll(grown, 1, 1) | np.roll(grown, -1, 1)
+    return most
+
+
+class LaidOutPictureTest(unittest.TestCase):
+    """Pictures the game lays on or beside one another meet as drawn. Places are in art pixels."""
+
+    def test_the_count_badge_of_a_new_prop_lies_on_the_corner_of_its_picture(self):
+        # The prop unlock dialog centres the prop at (W/2, H - 253) and the badge at (W - 172, H - 295)
+        # of its panel, which is its background shown at 1.6 times.
+        panel_w = sheet.load_texture(out("768x1280/Game/PropUnlockLayerBG.webp")).size[0] * 1.6
+        badge = frames_of("768x1280/Game/PropUnlockLayer.plist")["PropUnlockLayer/propX3.png"]
+        props = frames_of("768x1280/Game/BottomLayer/BottomLayer.plist")
+        for prop in ("magicFish", "shuffle", "rocket", "bomb"):
+            with self.subTest(prop):
+                picture = laid(props[f"BottomLayer/{prop}Big.png"], (200, 200))
+                self.assertLessEqual(gap(picture, laid(badge, (200 + panel_w / 2 - 172, 200 + 295 - 253))), 8)
+
+
 class AnimationTest(unittest.TestCase):
     def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
         for name, animations in SKELETONS.items():
