@@ -207,13 +207,13 @@ def mystery_card_back(w, h):
 
 @recipe
 def mystery_coin_pile(w, h):
-    """A heap of gold coins: the gold reward card."""
+    """A heap of gold coins: the gold reward card's picture, as big on the card as the props' (the
+    card shows them at 0.625 of their size and the gold at its own)."""
     c = Canvas(w, h)
-    r = min(w, h) * 0.2
-    for cx, cy in ((0.3, 0.68), (0.7, 0.68), (0.5, 0.7), (0.4, 0.48), (0.62, 0.46), (0.5, 0.28)):
+    r = min(w, h) * 0.22
+    for cx, cy in ((0.27, 0.7), (0.73, 0.7), (0.5, 0.72), (0.38, 0.49), (0.62, 0.47), (0.5, 0.27)):
         ui.coin(c, w * cx, h * cy, r)
     return c.result()
-
 
 
 @recipe

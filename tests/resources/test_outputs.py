@@ -294,6 +294,19 @@ class LaidOutPictureTest(unittest.TestCase):
                 picture = laid(props[f"BottomLayer/{prop}Big.png"], (200, 200))
                 self.assertLessEqual(gap(picture, laid(badge, (200 + panel_w / 2 - 172, 200 + 295 - 253))), 8)
 
+    def test_the_rewards_of_the_mystery_box_show_at_one_size_on_their_cards(self):
+        # A card shows a prop's large picture at the per-device scale 1.0 (1 / 1.6) and the gold as it is.
+        props = frames_of("768x1280/Game/BottomLayer/BottomLayer.plist")
+        gold = frames_of("768x1280/MainMenu/MysteryBoxLayer.plist")["MysteryBoxLayer/gold.png"]
+
+        def shown(img, scale):
+            x0, y0, x1, y1 = Image.fromarray(laid(img, (320, 240))).getbbox()
+            return max(x1 - x0, y1 - y0) * scale
+
+        sizes = [shown(props[f"BottomLayer/{p}Big.png"], 1 / 1.6) for p in ("magicFish", "shuffle", "rocket", "bomb")]
+        sizes.append(shown(gold, 1.0))
+        self.assertLessEqual(max(sizes) / min(sizes), 1.25, sizes)
+
 
 class AnimationTest(unittest.TestCase):
     def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
