@@ -74,11 +74,7 @@ def store_offer_section(w, h, row_h=130):
     c.fill(screen, Gradient([(0, "#7a55c4"), (1, "#3b2370")]))
     glass = c.shape().rect((sx + 16, sy + 16, sx + sw - 16, sy + sh - 16), r=sh * 0.08)
     c.fill(glass, Gradient([(0, "#c9f0ff"), (1, "#7cc8f2")]))
-    play_r = sh * 0.2
-    play = c.shape().smooth_poly([(cx - play_r * 0.6, sy + sh / 2 - play_r), (cx + play_r, sy + sh / 2),
-                                  (cx - play_r * 0.6, sy + sh / 2 + play_r)], steps=3)
-    c.fill(play.dilate(4), INK)
-    c.fill(play, "#f2545b")
+    play_button(c, cx, sy + sh / 2, sh * 0.26)
     # coins leaving the screen for the pile
     for fx, fy, fr in ((0.62, 0.62, 0.055), (0.7, 0.72, 0.05), (0.55, 0.74, 0.045)):
         coin(c, w * fx, art_bottom * fy, art_bottom * fr)
@@ -95,6 +91,19 @@ def store_offer_section(w, h, row_h=130):
     c.fill(row, Gradient([(0, "#fffaf0"), (1, "#ffe4bd")]), box=row.bbox())
     c.fill(row - row.offset(0, 3), WHITE, alpha=0.8)
     return c.result()
+
+
+def play_button(c: Canvas, cx, cy, r):
+    """A round red play button: a candy disc with a white triangle, set a little right of the
+    disc's middle so that it looks centred."""
+    disc = c.shape().circle(cx, cy, r)
+    candy(c, disc, "#f2545b", depth=r * 0.08, rim=r * 0.07, rim_colour=INK, shine=0.3)
+    t = r * 0.46
+    tx = cx + t * 0.18
+    tri = c.shape().poly([(tx - t * 0.5, cy - t * 0.87), (tx + t, cy), (tx - t * 0.5, cy + t * 0.87)])
+    tri = tri.erode(t * 0.1).dilate(t * 0.1)
+    c.fill(tri.offset(0, r * 0.05), darken("#f2545b", 0.4))
+    c.fill(tri, WHITE)
 
 
 @recipe
