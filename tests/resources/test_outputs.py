@@ -307,6 +307,15 @@ class LaidOutPictureTest(unittest.TestCase):
         sizes.append(shown(gold, 1.0))
         self.assertLessEqual(max(sizes) / min(sizes), 1.25, sizes)
 
+    def test_the_off_cover_of_a_sound_switch_lies_on_its_button(self):
+        # The settings panel centres the icon, and the cover over it, 6 pixels above the button's middle.
+        frames = frames_of("768x1280/MainMenu/SettingLayer.plist")
+        button, cover = frames["SettingLayer/greenSMBtn.png"], frames["SettingLayer/lineSprite.png"]
+        face = laid(button, (320, 240), level=200)
+        covered = laid(cover, (320, 240 - 6), level=100)
+        self.assertEqual((covered & ~laid(button, (320, 240), level=8)).sum(), 0)
+        self.assertGreater((face & covered).sum(), 0.75 * face.sum())
+
 
 class AnimationTest(unittest.TestCase):
     def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
