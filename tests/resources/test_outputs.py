@@ -316,6 +316,24 @@ class LaidOutPictureTest(unittest.TestCase):
         self.assertEqual((covered & ~laid(button, (320, 240), level=8)).sum(), 0)
         self.assertGreater((face & covered).sum(), 0.75 * face.sum())
 
+    def test_the_mystery_box_offer_keeps_off_the_window_edge_while_it_wiggles(self):
+        # The play screen's top bar puts the button's left edge on the window's and turns it by up to
+        # 10 degrees about its middle; the open look carries its label 89 pixels below its top.
+        box = frames_of("768x1280/Game/GameLayer/Game.plist")
+        looks = [box["Game/mysteryBoxLock.png"]]
+        for lang in SHEET_LANGUAGES:
+            label = frames_of(f"768x1280/Game/GameLayer/GameText_{lang}.plist")["GameText/unlocked.png"]
+            look = box["Game/mysteryBox.png"].copy()
+            look.alpha_composite(label, (round((look.width - label.width) / 2), round(89 - label.height / 2)))
+            looks.append(look)
+        edge = 40
+        for look in looks:
+            window = Image.new("RGBA", (look.width + 2 * edge, look.height + 2 * edge), (0, 0, 0, 0))
+            window.alpha_composite(look, (edge, edge))
+            for angle in (-10, 10):
+                x0 = ink_box(window.rotate(angle, resample=Image.BICUBIC))[0]
+                self.assertGreaterEqual(x0 - edge, 4, f"{look.size} at {angle} degrees")
+
 
 class AnimationTest(unittest.TestCase):
     def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
