@@ -388,19 +388,26 @@ def night_background(w, h, moon=True):
 
 @recipe
 def house(w, h):
-    """Hills with a small lit cottage at the foot of the menus."""
+    """Hills with a small lit cottage at the foot of the menus. The cottage stands at the right,
+    clear of the column of buttons of the main menu above it, and high enough to show over the bars
+    along the bottom of the lucky spin."""
     c = Canvas(w, h, ss=1)
     hills = c.shape().ellipse((-w * 0.3, h * 0.35, w * 0.7, h * 1.6)) | c.shape().ellipse(
         (w * 0.3, h * 0.45, w * 1.3, h * 1.7))
     c.fill(hills, Gradient([(0, "#3f2a78"), (1, "#24124a")]))
     k = w / 480
-    body = c.shape().rect((w * 0.66, h * 0.42, w * 0.66 + 90 * k, h * 0.42 + 70 * k), r=4 * k)
-    roof = c.shape().poly([(w * 0.66 - 12 * k, h * 0.42 + 4 * k), (w * 0.66 + 45 * k, h * 0.42 - 44 * k),
-                           (w * 0.66 + 102 * k, h * 0.42 + 4 * k)])
-    c.fill((body | roof).dilate(2), INK)
+    x0, x1 = 412 * k, 458 * k  # the walls
+    foot = h - 104 * k
+    top = foot - 38 * k
+    mid = (x0 + x1) / 2
+    body = c.shape().rect((x0, top, x1, foot), r=4 * k)
+    chimney = c.shape().rect((x1 - 13 * k, top - 30 * k, x1 - 5 * k, top - 8 * k), r=2 * k)
+    roof = c.shape().poly([(x0 - 8 * k, top + 4 * k), (mid, top - 30 * k), (x1 + 8 * k, top + 4 * k)])
+    roof = roof.erode(2 * k).dilate(2 * k)
+    c.fill((body | roof | chimney).dilate(2), INK)
+    c.fill(chimney, "#8a5ad0")
     c.fill(body, "#6a4aa8")
-    c.fill(roof, "#ef4f6a")
-    for dx in (14, 56):
-        c.fill(c.shape().rect((w * 0.66 + dx * k, h * 0.42 + 18 * k, w * 0.66 + (dx + 20) * k, h * 0.42 + 38 * k),
-                              r=3 * k), "#ffd23f")
+    c.fill(roof, Gradient([(0, "#ff7088"), (1, "#e2415f")]), box=roof.bbox())
+    c.fill(c.shape().rect((x0 + 7 * k, top + 14 * k, x0 + 19 * k, foot + 1), r=3 * k), "#e0902f")
+    c.fill(c.shape().rect((x1 - 19 * k, top + 11 * k, x1 - 7 * k, top + 23 * k), r=3 * k), "#ffd23f")
     return c.result()
