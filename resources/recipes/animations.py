@@ -14,6 +14,8 @@ from resgen.draw import Canvas, Gradient, RadialGradient, darken, lighten, round
 from resgen.recipes import recipe
 
 PX = 1.6  # picture pixels per design unit
+CHEST_BODY_H = 62  # the chest's pictures' heights, in units of a 100-wide chest
+CHEST_LID_H = 44  # room below the lid for its clasp
 
 
 # ---------------------------------------------------------------- pictures
@@ -163,28 +165,64 @@ def cup_picture(units):
 
 
 def chest_parts(units_w):
-    """The mystery box as body and lid pictures (same look as the play screen's button)."""
+    """The mystery box as pictures of its body, its shut lid and its lid thrown open (same look as
+    the play screen's button). The body is the chest seen a little from above: its rim and lit inside
+    show over the front, where the shut lid covers them; the open lid stands up behind the rim."""
     w = round(units_w * PX)
     k = w / 100
-    body = Canvas(w, 62 * k)
-    shape = body.shape().rect((10 * k, 4 * k, 90 * k, 58 * k), r=9 * k)
-    body.fill(shape.dilate(3 * k), darken("#8a4fd8", 0.6))
-    body.fill(shape, Gradient([(0, "#8a4fd8"), (1, darken("#8a4fd8", 0.25))]))
-    bands = body.shape().rect((20 * k, 0, 30 * k, 62 * k)) | body.shape().rect((70 * k, 0, 80 * k, 62 * k)) \
-        | body.shape().rect((0, 4 * k, w, 10 * k))
-    body.fill(bands & shape, GOLD)
-    lid = Canvas(w, 40 * k)
+    purple, rim_colour = "#8a4fd8", darken("#8a4fd8", 0.6)
+    straps = [(20 * k, 30 * k), (70 * k, 80 * k)]
+    body = Canvas(w, CHEST_BODY_H * k)
+    front = body.shape().rect((10 * k, 17 * k, 90 * k, 58 * k), r=9 * k) | body.shape().rect(
+        (10 * k, 17 * k, 90 * k, 30 * k))  # square shoulders under the rim
+    rim = body.shape().rect((10 * k, 1 * k, 90 * k, 24 * k), r=8 * k)
+    inside = body.shape().rect((15 * k, 4 * k, 85 * k, 21 * k), r=5 * k)
+    body.fill((front | rim).dilate(3 * k), rim_colour)
+    body.fill(rim, Gradient([(0, lighten(purple, 0.25)), (1, purple)]), box=rim.bbox())
+    body.fill(inside.dilate(1.5 * k), rim_colour)
+    body.fill(inside, RadialGradient([(0, "#fffbe6"), (0.5, "#ffd36b"), (1, "#e08a3c")], (50 * k, 21 * k), 34 * k))
+    for x, top in ((30, 10), (70, 10), (42, 8), (58, 8), (50, 7)):  # treasure glinting inside
+        ui.coin(body, x * k, (top + 8) * k, 8 * k)
+    body.fill(front.dilate(3 * k) & body.shape().rect((0, 13 * k, w, 22 * k)), rim_colour)
+    body.fill(front, Gradient([(0, purple), (1, darken(purple, 0.25))]), box=front.bbox())
+    bands = body.shape()
+    for x0, x1 in straps:
+        bands.rect((x0, 0, x1, CHEST_BODY_H * k))
+    body.fill(bands & (front | (rim - inside.dilate(1.5 * k))), GOLD)
+    lid = Canvas(w, CHEST_LID_H * k)
     ls = lid.shape().rect((6 * k, 6 * k, 94 * k, 36 * k), r=14 * k)
-    lid.fill(ls.dilate(3 * k), darken("#8a4fd8", 0.6))
-    lid.fill(ls, Gradient([(0, lighten("#8a4fd8", 0.22)), (1, "#8a4fd8")]))
-    lb = lid.shape().rect((20 * k, 0, 30 * k, 40 * k)) | lid.shape().rect((70 * k, 0, 80 * k, 40 * k))
+    lid.fill(ls.dilate(3 * k), rim_colour)
+    lid.fill(ls, Gradient([(0, lighten(purple, 0.22)), (1, purple)]))
+    lb = lid.shape()
+    for x0, x1 in straps:
+        lb.rect((x0, 0, x1, CHEST_LID_H * k))
     lid.fill(lb & ls, GOLD)
     q = lid.shape().circle(50 * k, 30 * k, 10 * k)
     lid.fill(q.dilate(2.5 * k), INK)
     lid.fill(q, Gradient([(0, "#fff3a6"), (1, GOLD)]))
     lid.fill(lid.shape().arc(50 * k, 28 * k, 4 * k, 3.5 * k, 180, 400, 2.6 * k) | lid.shape().circle(
         50 * k, 36 * k, 1.6 * k), INK)
-    return body.result(), lid.result()
+    opened = Canvas(w, 30 * k)
+
+    def leaning(x, y):
+        """A point of the open lid, which leans back: its far (top) edge looks narrower."""
+        return 50 * k + (x - 50) * k * (0.8 + 0.2 * (y - 4) / 22), y * k
+
+    def quad(x0, y0, x1, y1):
+        return opened.shape().poly([leaning(x0, y0), leaning(x1, y0), leaning(x1, y1), leaning(x0, y1)])
+
+    outer = quad(6, 4, 94, 26).erode(6 * k).dilate(6 * k)
+    underside = quad(14, 9, 86, 27).erode(4 * k).dilate(4 * k)
+    opened.fill(outer.dilate(3 * k), rim_colour)
+    opened.fill(outer, Gradient([(0, lighten(purple, 0.22)), (1, purple)]), box=outer.bbox())
+    ob = opened.shape()
+    for x0, x1 in straps:
+        ob = ob | quad(x0 / k, 0, x1 / k, 30)
+    opened.fill(ob & outer, GOLD)
+    opened.fill(underside.dilate(1.5 * k) & outer, rim_colour)
+    opened.fill(underside & outer, Gradient([(0, darken(purple, 0.45)), (1, darken(purple, 0.15))]),
+                box=underside.bbox())
+    return body.result(), lid.result(), opened.result()
 
 
 # ---------------------------------------------------------------- skeleton helpers
@@ -479,49 +517,60 @@ def rotate_star_armature():
 
 @recipe
 def mystery_box_armature():
-    """The mystery box: "Waiting" (loops), "Open" and "Opened" (once each)."""
+    """The mystery box: "Waiting" (loops), "Open" (once: the lid shakes and springs open) and
+    "Opened" (once: the open chest glowing)."""
     p = "MysteryBox"
-    body, lid = chest_parts(140)
-    pictures = {"body": body, "lid": lid, "glow": glow_picture(220, "#fff0a0"), "rays": rays_picture(260, 12),
-                "star": star_picture(30), "twinkle": twinkle_picture(26)}
-    body_y, lid_y = -30, 16
+    body, lid, lid_open = chest_parts(140)
+    pictures = {"body": body, "lid": lid, "lidOpen": lid_open, "glow": glow_picture(220, "#fff0a0"),
+                "rays": rays_picture(260, 12), "star": star_picture(30), "twinkle": twinkle_picture(26)}
+    unit = 140 / 100  # design units per unit of the chest's pictures
+    body_y = -30
+    lid_y = 16 - (CHEST_LID_H - 40) * unit / 2  # the shut lid's picture reaches down past it for the clasp
+    body_top = body_y + CHEST_BODY_H * unit / 2
+    open_foot = body_top - 7 * unit  # the open lid stands behind the body's back rim
+    open_y = open_foot + 11 * unit  # the middle of its picture
+    light = body_top - 10  # just above the lit inside
     bones = [{"name": "rays", "z": 0, "displays": [f"{p}/rays"]}, {"name": "glow", "z": 1, "displays": [f"{p}/glow"]},
-             {"name": "body", "z": 2, "displays": [f"{p}/body"]}, {"name": "lid", "z": 3, "displays": [f"{p}/lid"]}]
+             {"name": "lidOpen", "z": 2, "displays": [f"{p}/lidOpen"]},
+             {"name": "body", "z": 3, "displays": [f"{p}/body"]}, {"name": "lid", "z": 4, "displays": [f"{p}/lid"]}]
+    hidden = [frame(0, display=-1, tween=False)]
     waiting = {
         "body": [frame(0, 0, body_y), frame(8, 0, body_y, rotation=-3), frame(16, 0, body_y, rotation=3),
                  frame(24, 0, body_y, rotation=-2), frame(30, 0, body_y), frame(90, 0, body_y)],
         "lid": [frame(0, 0, lid_y), frame(8, -2, lid_y + 6, rotation=-4), frame(16, 2, lid_y + 6, rotation=4),
                 frame(24, -1, lid_y + 3, rotation=-2), frame(30, 0, lid_y), frame(90, 0, lid_y)],
+        "lidOpen": hidden,
         "glow": [frame(0, 0, 0, 0.85, alpha=140, blend="add"), frame(45, 0, 0, 1.0, alpha=220, blend="add"),
                  frame(90, 0, 0, 0.85, alpha=140, blend="add")],
-        "rays": [frame(0, display=-1, tween=False)],
+        "rays": hidden,
     }
     opening = {
         "body": [frame(0, 0, body_y), frame(4, 0, body_y, sx=1.08, sy=0.9), frame(10, 0, body_y, sx=0.96, sy=1.06),
                  frame(16, 0, body_y)],
         "lid": [frame(0, 0, lid_y), frame(3, -3, lid_y + 4, rotation=-6), frame(6, 3, lid_y + 4, rotation=6),
-                frame(9, -3, lid_y + 4, rotation=-6), frame(12, 0, lid_y + 10), frame(28, -40, lid_y + 150,
-                                                                                       rotation=-35),
-                frame(40, -60, lid_y + 190, rotation=-50, alpha=0), frame(41, display=-1, tween=False)],
-        "glow": [frame(0, 0, 0, 0.8, alpha=160, blend="add"), frame(12, 0, 20, 1.2, alpha=255, blend="add"),
-                 frame(40, 0, 20, 1.5, alpha=255, blend="add"), frame(60, 0, 20, 1.2, alpha=220, blend="add")],
-        "rays": [frame(0, display=-1, tween=False), frame(12, 0, 20, 0.3, alpha=0, blend="add"),
-                 frame(30, 0, 20, 1.1, rotation=40, alpha=255, blend="add"),
-                 frame(60, 0, 20, 1.0, rotation=80, alpha=220, blend="add")],
+                frame(9, -3, lid_y + 4, rotation=-6), frame(12, 0, lid_y + 8), frame(13, display=-1, tween=False)],
+        "lidOpen": [frame(0, display=-1, tween=False), frame(13, 0, open_y - 14, sy=0.3),
+                    frame(18, 0, open_y + 3, sy=1.1), frame(22, 0, open_y)],
+        "glow": [frame(0, 0, 0, 0.8, alpha=160, blend="add"), frame(12, 0, light, 1.2, alpha=255, blend="add"),
+                 frame(40, 0, light, 1.5, alpha=255, blend="add"), frame(60, 0, light, 1.2, alpha=220, blend="add")],
+        "rays": [frame(0, display=-1, tween=False), frame(12, 0, light, 0.3, alpha=0, blend="add"),
+                 frame(30, 0, light, 1.1, rotation=40, alpha=255, blend="add"),
+                 frame(60, 0, light, 1.0, rotation=80, alpha=220, blend="add")],
     }
     opened = {
         "body": [frame(0, 0, body_y)],
-        "lid": [frame(0, display=-1, tween=False)],
-        "glow": [frame(0, 0, 20, 1.2, alpha=220, blend="add"), frame(30, 0, 20, 1.1, alpha=200, blend="add")],
-        "rays": [frame(0, 0, 20, 1.0, rotation=80, alpha=220, blend="add"),
-                 frame(30, 0, 20, 1.0, rotation=95, alpha=200, blend="add")],
+        "lid": hidden,
+        "lidOpen": [frame(0, 0, open_y)],
+        "glow": [frame(0, 0, light, 1.2, alpha=220, blend="add"), frame(30, 0, light, 1.1, alpha=200, blend="add")],
+        "rays": [frame(0, 0, light, 1.0, rotation=80, alpha=220, blend="add"),
+                 frame(30, 0, light, 1.0, rotation=95, alpha=200, blend="add")],
     }
     for i in range(6):
         name = f"star{i}"
         a = math.radians(-90 + (i - 2.5) * 28)
-        bones.append({"name": name, "z": 4, "displays": [f"{p}/star"]})
-        opening[name] = [frame(0, display=-1, tween=False), frame(14 + i, 0, 10, 0.3),
-                         frame(44 + i, 140 * math.cos(a), -140 * math.sin(a) + 10, 1.0, rotation=100, alpha=0),
+        bones.append({"name": name, "z": 5, "displays": [f"{p}/star"]})
+        opening[name] = [frame(0, display=-1, tween=False), frame(14 + i, 0, light, 0.3),
+                         frame(44 + i, 140 * math.cos(a), -140 * math.sin(a) + light, 1.0, rotation=100, alpha=0),
                          frame(45 + i, display=-1, tween=False)]
         waiting[name] = [frame(0, display=-1, tween=False)]
         opened[name] = [frame(0, display=-1, tween=False)]

@@ -190,14 +190,18 @@ def dialog_spinner(w, h):
 
 
 @recipe
-def dialog_count_badge(w, h, text):
-    """A yellow pill with a count on it ("x3")."""
+def dialog_count_badge(w, h, text, pill=None, shift=0):
+    """A yellow pill with a count on it ("x3"), pill (w, h) big, moved shift pixels from the frame's
+    middle: the game centres the frame on a fixed point, and the shift lays the pill on the corner of
+    the picture it counts."""
     c = Canvas(w, h)
-    pill = c.shape().rect((4, 4, w - 4, h - 7), r=(h - 11) / 2)
-    candy(c, pill, "#ffc928", depth=3, rim=2.5, rim_colour=INK, shine=0.4)
-    words = textlib.render(text, "en", int(w - 14), int(h - 14), {"fill": ["#ffffff"], "stroke": "#7a3410",
-                                                                "stroke_width": 0.16, "max_size": 0.95, "pad": 1})
-    c.paste(words, (w - words.width) / 2, (h - 3 - words.height) / 2)
+    pw, ph = pill or (w, h)
+    x0, y0 = (w - pw) / 2 + shift, (h - ph) / 2
+    shape = c.shape().rect((x0 + 4, y0 + 4, x0 + pw - 4, y0 + ph - 7), r=(ph - 11) / 2)
+    candy(c, shape, "#ffc928", depth=3, rim=2.5, rim_colour=INK, shine=0.4)
+    words = textlib.render(text, "en", int(pw - 14), int(ph - 14), {"fill": ["#ffffff"], "stroke": "#7a3410",
+                                                                  "stroke_width": 0.16, "max_size": 0.95, "pad": 1})
+    c.paste(words, x0 + (pw - words.width) / 2, y0 + (ph - 3 - words.height) / 2)
     return c.result()
 
 

@@ -11,6 +11,7 @@ from resgen.draw import Canvas, Gradient, RadialGradient, darken, lighten, round
 from resgen.recipes import recipe
 
 GIFT_RED, RIBBON_GOLD = ui.GIFT_COLOURS[1]
+GIFT_BASE_H = 70  # the open box picture's height, in units of a 100-wide box
 
 
 def _grey(img):
@@ -206,13 +207,13 @@ def mystery_card_back(w, h):
 
 @recipe
 def mystery_coin_pile(w, h):
-    """A heap of gold coins: the gold reward card."""
+    """A heap of gold coins: the gold reward card's picture, as big on the card as the props' (the
+    card shows them at 0.625 of their size and the gold at its own)."""
     c = Canvas(w, h)
-    r = min(w, h) * 0.2
-    for cx, cy in ((0.3, 0.68), (0.7, 0.68), (0.5, 0.7), (0.4, 0.48), (0.62, 0.46), (0.5, 0.28)):
+    r = min(w, h) * 0.22
+    for cx, cy in ((0.27, 0.7), (0.73, 0.7), (0.5, 0.72), (0.38, 0.49), (0.62, 0.47), (0.5, 0.27)):
         ui.coin(c, w * cx, h * cy, r)
     return c.result()
-
 
 
 @recipe
@@ -270,29 +271,38 @@ def words_with_gap(w, h, text, locale, style, gap_x, gap_w, line_h=None, margin=
 
 
 def _gift_parts(units):
-    """The gift box as a base and a lid with its bow."""
+    """The gift box as a base and a lid with its bow, in units of a 100-wide box. The base is the
+    open box seen a little from above: its rim and the lit inside show over the front wall, which the
+    lid covers while the box is shut."""
     w = round(units * animations.PX)
     k = w / 100
-    base = Canvas(w, 50 * k)
-    bs = base.shape().rect((10 * k, 4 * k, 90 * k, 46 * k), r=7 * k)
-    base.fill(bs.dilate(3 * k), darken(GIFT_RED, 0.55))
-    base.fill(bs, Gradient([(0, GIFT_RED), (1, darken(GIFT_RED, 0.2))]))
-    base.fill(base.shape().rect((43 * k, 4 * k, 57 * k, 46 * k)) & bs, RIBBON_GOLD)
-    # the open top: the box's dark inside seen over its front edge
-    mouth = base.shape().rect((14 * k, 4 * k, 86 * k, 13 * k), r=4 * k)
-    base.fill(mouth, darken(GIFT_RED, 0.6))
-    base.fill(base.shape().rect((10 * k, 11 * k, 90 * k, 16 * k), r=2 * k) & bs, lighten(GIFT_RED, 0.25))
-    lid = Canvas(w, 50 * k)
-    ls = lid.shape().rect((4 * k, 26 * k, 96 * k, 46 * k), r=6 * k)
+    rim_colour = darken(GIFT_RED, 0.55)
+    base = Canvas(w, GIFT_BASE_H * k)
+    front = base.shape().rect((15 * k, 24 * k, 85 * k, 64 * k), r=8 * k)
+    rim = base.shape().rect((15 * k, 5 * k, 85 * k, 31 * k), r=9 * k)
+    inside = base.shape().rect((20 * k, 9 * k, 80 * k, 28 * k), r=6 * k)
+    base.shadow(front | rim, 0, 3 * k, 2 * k, "#00000040")
+    base.fill((front | rim).dilate(3 * k), rim_colour)
+    base.fill(rim, Gradient([(0, lighten(GIFT_RED, 0.3)), (1, GIFT_RED)]), box=rim.bbox())
+    base.fill(base.shape().rect((43 * k, 0, 57 * k, 12 * k)) & rim, RIBBON_GOLD)
+    base.fill(inside.dilate(1.5 * k), rim_colour)
+    base.fill(inside, RadialGradient([(0, "#fffbe6"), (0.5, "#ffd36b"), (1, "#e0783c")], (50 * k, 27 * k),
+                                     30 * k))
+    base.fill(front.dilate(3 * k) & base.shape().rect((0, 18 * k, w, 30 * k)), rim_colour)
+    base.fill(front, Gradient([(0, GIFT_RED), (1, darken(GIFT_RED, 0.2))]), box=front.bbox())
+    base.fill(base.shape().rect((43 * k, 24 * k, 57 * k, 64 * k)) & front, RIBBON_GOLD)
+    base.fill(base.shape().rect((19 * k, 27 * k, 81 * k, 31 * k), r=2 * k) & front, WHITE, alpha=0.3)
+    lid = Canvas(w, 54 * k)
+    ls = lid.shape().rect((5 * k, 24 * k, 95 * k, 50 * k), r=8 * k)
     bow = lid.shape()
-    bow.smooth_poly([(50 * k, 26 * k), (30 * k, 4 * k), (20 * k, 16 * k), (28 * k, 26 * k)], steps=8)
-    bow.smooth_poly([(50 * k, 26 * k), (70 * k, 4 * k), (80 * k, 16 * k), (72 * k, 26 * k)], steps=8)
-    lid.fill((ls | bow).dilate(3 * k), darken(GIFT_RED, 0.55))
-    lid.fill(ls, Gradient([(0, lighten(GIFT_RED, 0.2)), (1, GIFT_RED)]))
-    lid.fill(lid.shape().rect((43 * k, 26 * k, 57 * k, 46 * k)) & ls, RIBBON_GOLD)
-    lid.fill(bow, Gradient([(0, lighten(RIBBON_GOLD, 0.25)), (1, RIBBON_GOLD)]))
-    lid.fill(lid.shape().circle(50 * k, 26 * k, 7 * k), lighten(RIBBON_GOLD, 0.15))
-    lid.fill(lid.shape().rect((8 * k, 28 * k, 92 * k, 32 * k), r=2 * k) & ls, WHITE, alpha=0.35)
+    bow.smooth_poly([(50 * k, 24 * k), (30 * k, 3 * k), (20 * k, 14 * k), (28 * k, 24 * k)], steps=8)
+    bow.smooth_poly([(50 * k, 24 * k), (70 * k, 3 * k), (80 * k, 14 * k), (72 * k, 24 * k)], steps=8)
+    lid.fill((ls | bow).dilate(3 * k), rim_colour)
+    lid.fill(ls, Gradient([(0, lighten(GIFT_RED, 0.2)), (1, GIFT_RED)]), box=ls.bbox())
+    lid.fill(lid.shape().rect((43 * k, 24 * k, 57 * k, 50 * k)) & ls, RIBBON_GOLD)
+    lid.fill(bow, Gradient([(0, lighten(RIBBON_GOLD, 0.25)), (1, RIBBON_GOLD)]), box=bow.bbox())
+    lid.fill(lid.shape().circle(50 * k, 24 * k, 7 * k), lighten(RIBBON_GOLD, 0.15))
+    lid.fill(lid.shape().rect((9 * k, 27 * k, 91 * k, 31 * k), r=2 * k) & ls, WHITE, alpha=0.35)
     return base.result(), lid.result()
 
 
@@ -305,7 +315,9 @@ def open_gift_box_armature():
     pictures = {"base": base, "lid": lid, "glow": animations.glow_picture(150, "#fff0a0"),
                 "rays": animations.rays_picture(200, 12), "star": animations.star_picture(22),
                 "twinkle": animations.twinkle_picture(20)}
-    base_y, lid_y = -22, 20
+    base_y = -12
+    lid_y = base_y + GIFT_BASE_H / 2 - 5  # the lid's band over the base's rim
+    light = base_y + GIFT_BASE_H / 2 - 15  # just above the open box's lit inside
     bones = [{"name": "rays", "z": 0, "displays": [f"{p}/rays"]}, {"name": "glow", "z": 1, "displays": [f"{p}/glow"]},
              {"name": "base", "z": 2, "displays": [f"{p}/base"]}, {"name": "lid", "z": 3, "displays": [f"{p}/lid"]}]
     hidden = [frame(0, display=-1, tween=False)]
@@ -321,29 +333,29 @@ def open_gift_box_armature():
                  frame(16, 0, base_y)],
         "lid": [frame(0, 0, lid_y), frame(4, 0, lid_y - 4), frame(14, -30, lid_y + 110, rotation=-30),
                 frame(30, -55, lid_y + 150, rotation=-50, alpha=0), frame(31, display=-1, tween=False)],
-        "glow": [frame(0, display=-1, tween=False), frame(8, 0, 10, 0.3, blend="add"),
-                 frame(24, 0, 16, 1.2, alpha=255, blend="add"), frame(40, 0, 16, 1.0, alpha=230, blend="add")],
-        "rays": [frame(0, display=-1, tween=False), frame(10, 0, 16, 0.3, alpha=0, blend="add"),
-                 frame(40, 0, 16, 1.0, rotation=30, alpha=220, blend="add")],
+        "glow": [frame(0, display=-1, tween=False), frame(8, 0, light, 0.3, blend="add"),
+                 frame(24, 0, light, 1.2, alpha=255, blend="add"), frame(40, 0, light, 1.0, alpha=230, blend="add")],
+        "rays": [frame(0, display=-1, tween=False), frame(10, 0, light, 0.3, alpha=0, blend="add"),
+                 frame(40, 0, light, 1.0, rotation=30, alpha=220, blend="add")],
     }
     always = {
         "base": [frame(0, 0, base_y)],
         "lid": hidden,
-        "glow": [frame(0, 0, 16, 1.0, alpha=230, blend="add"), frame(45, 0, 16, 1.12, alpha=255, blend="add"),
-                 frame(90, 0, 16, 1.0, alpha=230, blend="add")],
-        "rays": [frame(f, 0, 16, 1.0, rotation=30 + a, alpha=220, blend="add")
+        "glow": [frame(0, 0, light, 1.0, alpha=230, blend="add"), frame(45, 0, light, 1.12, alpha=255, blend="add"),
+                 frame(90, 0, light, 1.0, alpha=230, blend="add")],
+        "rays": [frame(f, 0, light, 1.0, rotation=30 + a, alpha=220, blend="add")
                  for f, a in animations.turn(0, 90, 0, 30)],
     }
     for i in range(6):
         name = f"star{i}"
         a = math.radians(90 + (i - 2.5) * 30)
         bones.append({"name": name, "z": 4, "displays": [f"{p}/star" if i % 2 else f"{p}/twinkle"]})
-        opening[name] = [frame(0, display=-1, tween=False), frame(10 + i, 0, 10, 0.3),
-                         frame(36 + i, 110 * math.cos(a), 110 * math.sin(a) + 10, 1.0, rotation=90, alpha=0),
+        opening[name] = [frame(0, display=-1, tween=False), frame(10 + i, 0, light, 0.3),
+                         frame(36 + i, 110 * math.cos(a), 110 * math.sin(a) + light, 1.0, rotation=90, alpha=0),
                          frame(37 + i, display=-1, tween=False)]
         prepare[name] = hidden
-        always[name] = [frame(0, display=-1, tween=False), frame(10 * i, 0, 20, 0.2),
-                        frame(10 * i + 30, 70 * math.cos(a), 70 * math.sin(a) + 20, 0.8, rotation=60, alpha=0),
+        always[name] = [frame(0, display=-1, tween=False), frame(10 * i, 0, light, 0.2),
+                        frame(10 * i + 30, 70 * math.cos(a), 70 * math.sin(a) + light, 0.8, rotation=60, alpha=0),
                         frame(10 * i + 31, display=-1, tween=False)]
     return {"name": "OpenGiftBox", "bones": bones, "frames": animations._frames(p, pictures),
             "movements": {"PrepareOpen": {"duration": 60, "loop": True, "bones": prepare},

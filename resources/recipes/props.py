@@ -106,18 +106,7 @@ ICONS = {"magic_fish": magic_fish, "shuffle": shuffle, "rocket": rocket, "bomb":
 
 @recipe
 def prop_icon(w, h, prop):
+    """A prop filling its frame: the bottom bar's icons and the large pictures of the dialogs."""
     c = Canvas(w, h)
     ICONS[prop](c, w / 100)
-    return c.result()
-
-
-@recipe
-def prop_icon_big(w, h, prop):
-    """The large image of the hint bar: the icon on a soft halo."""
-    c = Canvas(w, h)
-    halo = c.shape().circle(w / 2, h / 2, w * 0.46)
-    c.fill(halo.blur(w * 0.03), "#ffffff", alpha=0.35)
-    inner = Canvas(w * 0.82, h * 0.82)
-    ICONS[prop](inner, inner.w / 100)
-    c.paste(inner.result(), w * 0.09, h * 0.09)
     return c.result()

@@ -61,13 +61,20 @@ def records_side_panel(w, h, title_top=536, footer=72):
     return c.result()
 
 
+BUTTON_DEPTH = 5
+
+
 @recipe
 def records_button(w, h, colour="#5fd34a"):
     """A plump candy button; what it says is put on it by the game."""
     c = Canvas(w, h)
-    face = c.shape().rect((5, 4, w - 5, h - 10), r=min(h * 0.32, 30))
-    candy(c, face, colour, depth=5, rim=2.5, rim_colour=INK, shine=0.4)
+    candy(c, _button_face(c, 0, w, h), colour, depth=BUTTON_DEPTH, rim=2.5, rim_colour=INK, shine=0.4)
     return c.result()
+
+
+def _button_face(c: Canvas, top, w, h):
+    """The face of a records button of w x h whose picture starts at row top of the canvas."""
+    return c.shape().rect((5, top + 4, w - 5, top + h - 10), r=min(h * 0.32, 30))
 
 
 @recipe
@@ -188,12 +195,21 @@ def records_icon(w, h, kind, colour=WHITE):
 
 
 @recipe
-def records_slash(w, h):
-    """The red stroke across a switched-off icon."""
+def records_slash(w, h, button=(170, 120), lift=6):
+    """What a switch lays over its button when off: a grey cover on the button's face, inside its
+    dark rim, and a red stroke across the icon. The game centres it on the icon, lift pixels above
+    the button's middle, so the picture is the button's width and reaches down to the button's foot."""
+    bw, bh = button
+    top = h - bh  # the button's top row in this picture
     c = Canvas(w, h)
-    line = c.shape().line([(w * 0.18, h * 0.18), (w * 0.82, h * 0.82)], w * 0.11)
-    c.fill(line.dilate(2.5), WHITE)
-    c.fill(line, "#e8324a")
+    face = _button_face(c, top, bw, bh).offset((w - bw) / 2, 0)
+    c.fill(face.offset(0, BUTTON_DEPTH) - face, "#6d6980", alpha=0.9)
+    c.fill(face, Gradient([(0, "#b9b5c8"), (1, "#8f8aa3")]), alpha=0.84, box=face.bbox())
+    cx, cy = w / 2, top + bh / 2 - lift
+    r = min(bw, bh) * 0.3
+    line = c.shape().line([(cx - r, cy - r), (cx + r, cy + r)], r * 0.26)
+    c.fill(line.dilate(2.5), INK)
+    c.fill(line, "#ef4f6a")
     return c.result()
 
 

@@ -74,11 +74,7 @@ def store_offer_section(w, h, row_h=130):
     c.fill(screen, Gradient([(0, "#7a55c4"), (1, "#3b2370")]))
     glass = c.shape().rect((sx + 16, sy + 16, sx + sw - 16, sy + sh - 16), r=sh * 0.08)
     c.fill(glass, Gradient([(0, "#c9f0ff"), (1, "#7cc8f2")]))
-    play_r = sh * 0.2
-    play = c.shape().smooth_poly([(cx - play_r * 0.6, sy + sh / 2 - play_r), (cx + play_r, sy + sh / 2),
-                                  (cx - play_r * 0.6, sy + sh / 2 + play_r)], steps=3)
-    c.fill(play.dilate(4), INK)
-    c.fill(play, "#f2545b")
+    play_button(c, cx, sy + sh / 2, sh * 0.26)
     # coins leaving the screen for the pile
     for fx, fy, fr in ((0.62, 0.62, 0.055), (0.7, 0.72, 0.05), (0.55, 0.74, 0.045)):
         coin(c, w * fx, art_bottom * fy, art_bottom * fr)
@@ -95,6 +91,19 @@ def store_offer_section(w, h, row_h=130):
     c.fill(row, Gradient([(0, "#fffaf0"), (1, "#ffe4bd")]), box=row.bbox())
     c.fill(row - row.offset(0, 3), WHITE, alpha=0.8)
     return c.result()
+
+
+def play_button(c: Canvas, cx, cy, r):
+    """A round red play button: a candy disc with a white triangle, set a little right of the
+    disc's middle so that it looks centred."""
+    disc = c.shape().circle(cx, cy, r)
+    candy(c, disc, "#f2545b", depth=r * 0.08, rim=r * 0.07, rim_colour=INK, shine=0.3)
+    t = r * 0.46
+    tx = cx + t * 0.18
+    tri = c.shape().poly([(tx - t * 0.5, cy - t * 0.87), (tx + t, cy), (tx - t * 0.5, cy + t * 0.87)])
+    tri = tri.erode(t * 0.1).dilate(t * 0.1)
+    c.fill(tri.offset(0, r * 0.05), darken("#f2545b", 0.4))
+    c.fill(tri, WHITE)
 
 
 @recipe
@@ -379,19 +388,26 @@ def night_background(w, h, moon=True):
 
 @recipe
 def house(w, h):
-    """Hills with a small lit cottage at the foot of the menus."""
+    """Hills with a small lit cottage at the foot of the menus. The cottage stands at the right,
+    clear of the column of buttons of the main menu above it, and high enough to show over the bars
+    along the bottom of the lucky spin."""
     c = Canvas(w, h, ss=1)
     hills = c.shape().ellipse((-w * 0.3, h * 0.35, w * 0.7, h * 1.6)) | c.shape().ellipse(
         (w * 0.3, h * 0.45, w * 1.3, h * 1.7))
     c.fill(hills, Gradient([(0, "#3f2a78"), (1, "#24124a")]))
     k = w / 480
-    body = c.shape().rect((w * 0.66, h * 0.42, w * 0.66 + 90 * k, h * 0.42 + 70 * k), r=4 * k)
-    roof = c.shape().poly([(w * 0.66 - 12 * k, h * 0.42 + 4 * k), (w * 0.66 + 45 * k, h * 0.42 - 44 * k),
-                           (w * 0.66 + 102 * k, h * 0.42 + 4 * k)])
-    c.fill((body | roof).dilate(2), INK)
+    x0, x1 = 412 * k, 458 * k  # the walls
+    foot = h - 104 * k
+    top = foot - 38 * k
+    mid = (x0 + x1) / 2
+    body = c.shape().rect((x0, top, x1, foot), r=4 * k)
+    chimney = c.shape().rect((x1 - 13 * k, top - 30 * k, x1 - 5 * k, top - 8 * k), r=2 * k)
+    roof = c.shape().poly([(x0 - 8 * k, top + 4 * k), (mid, top - 30 * k), (x1 + 8 * k, top + 4 * k)])
+    roof = roof.erode(2 * k).dilate(2 * k)
+    c.fill((body | roof | chimney).dilate(2), INK)
+    c.fill(chimney, "#8a5ad0")
     c.fill(body, "#6a4aa8")
-    c.fill(roof, "#ef4f6a")
-    for dx in (14, 56):
-        c.fill(c.shape().rect((w * 0.66 + dx * k, h * 0.42 + 18 * k, w * 0.66 + (dx + 20) * k, h * 0.42 + 38 * k),
-                              r=3 * k), "#ffd23f")
+    c.fill(roof, Gradient([(0, "#ff7088"), (1, "#e2415f")]), box=roof.bbox())
+    c.fill(c.shape().rect((x0 + 7 * k, top + 14 * k, x0 + 19 * k, foot + 1), r=3 * k), "#e0902f")
+    c.fill(c.shape().rect((x1 - 19 * k, top + 11 * k, x1 - 7 * k, top + 23 * k), r=3 * k), "#ffd23f")
     return c.result()

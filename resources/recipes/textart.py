@@ -1,7 +1,9 @@
 """Words and digits drawn as pictures, in the styles of the manifest."""
+from palette import INK, candy
 from PIL import Image
 
 from resgen import text as textlib
+from resgen.draw import Canvas
 from resgen.recipes import recipe
 
 
@@ -18,6 +20,17 @@ def words(w, h, text, locale, style, shift=None, size_cap=None):
 words.free_width = True
 words.letter_size = lambda w, h, text, locale, style, shift=None: textlib.fitted_size(
     text, locale, w, h, style, _shift(shift, locale))
+
+
+@recipe
+def words_on_pill(w, h, text, locale, style, colour="#ef4f6a"):
+    """Words on a small candy pill filling the frame: a label laid on a button."""
+    c = Canvas(w, h)
+    pill = c.shape().rect((3, 2, w - 3, h - 5), r=(h - 7) / 2)
+    candy(c, pill, colour, depth=2, rim=2, rim_colour=INK, shine=0.3)
+    img = textlib.render(text, locale, w - 16, h - 9, style)
+    c.paste(img, (w - img.width) / 2, (h - 3 - img.height) / 2)
+    return c.result()
 
 
 @recipe

@@ -145,45 +145,54 @@ def alert_dot(w, h):
     return c.result()
 
 
-def _chest(c: Canvas, w, h, colour, trim, locked):
+def _chest(c: Canvas, x0, w, h, colour, trim):
+    """A treasure chest w wide from x0, standing on the picture's foot."""
     k = w / 100
-    body = c.shape().rect((10 * k, 46 * k, 90 * k, h - 4 * k), r=9 * k)
-    lid = c.shape().rect((6 * k, 20 * k, 94 * k, 52 * k), r=14 * k)
+    foot = h / k
+
+    def box(left, top, right, bottom):
+        """A rectangle in hundredths of the chest's width."""
+        return (x0 + left * k, top * k, x0 + right * k, bottom * k)
+
+    body = c.shape().rect(box(10, 46, 90, foot - 4), r=9 * k)
+    lid = c.shape().rect(box(6, 20, 94, 52), r=14 * k)
     whole = body | lid
     c.shadow(whole, 0, 3 * k, 2 * k, "#00000045")
     c.fill(whole.dilate(3 * k), darken(colour, 0.6))
-    c.fill(body, Gradient([(0, colour), (1, darken(colour, 0.25))]), box=(0, 46 * k, w, h))
-    c.fill(lid, Gradient([(0, lighten(colour, 0.22)), (1, colour)]), box=(0, 20 * k, w, 52 * k))
-    bands = c.shape().rect((0, 46 * k, w, 52 * k)) | c.shape().rect((20 * k, 20 * k, 30 * k, h)) \
-        | c.shape().rect((70 * k, 20 * k, 80 * k, h))
+    c.fill(body, Gradient([(0, colour), (1, darken(colour, 0.25))]), box=(0, 46 * k, c.w, h))
+    c.fill(lid, Gradient([(0, lighten(colour, 0.22)), (1, colour)]), box=(0, 20 * k, c.w, 52 * k))
+    bands = c.shape().rect((0, 46 * k, c.w, 52 * k)) | c.shape().rect(box(20, 20, 30, foot)) \
+        | c.shape().rect(box(70, 20, 80, foot))
     c.fill(bands & whole, trim)
-    c.fill(c.shape().rect((12 * k, 24 * k, 88 * k, 30 * k), r=3 * k) & lid, WHITE, alpha=0.3)
+    c.fill(c.shape().rect(box(12, 24, 88, 30), r=3 * k) & lid, WHITE, alpha=0.3)
     return body
 
 
 @recipe
-def mystery_box(w, h):
-    """A treasure chest with a question mark; the game writes its 'unlocked' label on the lower band."""
+def mystery_box(w, h, chest_w=112):
+    """A treasure chest with a question mark, chest_w wide in the middle of a wider frame: the game
+    puts the frame's left edge on the window's, and writes its 'unlocked' label on the lower band."""
     c = Canvas(w, h)
-    k = w / 100
-    glow = c.shape().circle(50 * k, 60 * k, 38 * k).blur(5 * k)
+    k = chest_w / 100
+    cx = w / 2
+    glow = c.shape().circle(cx, 60 * k, 38 * k).blur(5 * k)
     c.fill(glow, "#fff0a0", alpha=0.8)
-    _chest(c, w, h, "#8a4fd8", GOLD, False)
-    q = c.shape().circle(50 * k, 46 * k, 12 * k)
+    _chest(c, cx - chest_w / 2, chest_w, h, "#8a4fd8", GOLD)
+    q = c.shape().circle(cx, 46 * k, 12 * k)
     c.fill(q.dilate(2.5 * k), INK)
     c.fill(q, Gradient([(0, "#fff3a6"), (1, GOLD)]))
-    mark = c.shape().arc(50 * k, 43 * k, 4.5 * k, 4 * k, 180, 400, 3 * k) | c.shape().circle(50 * k, 53 * k, 1.8 * k)
+    mark = c.shape().arc(cx, 43 * k, 4.5 * k, 4 * k, 180, 400, 3 * k) | c.shape().circle(cx, 53 * k, 1.8 * k)
     c.fill(mark, INK)
     return c.result()
 
 
 @recipe
-def mystery_box_locked(w, h, track_y=76):
+def mystery_box_locked(w, h, track_y=76, chest_w=112):
     """The chest, dimmed and padlocked, with a track for the progress bar at track_y from the top."""
     c = Canvas(w, h)
-    k = w / 100
-    _chest(c, w, h, "#7b6f93", "#b7aec8", True)
-    lock(c, 50 * k, 36 * k, 13 * k)
+    k = chest_w / 100
+    _chest(c, (w - chest_w) / 2, chest_w, h, "#7b6f93", "#b7aec8")
+    lock(c, w / 2, 36 * k, 13 * k)
     track = c.shape().rect((w / 2 - 45, track_y - 10, w / 2 + 45, track_y + 10), r=10)
     c.fill(track.dilate(2), INK)
     c.fill(track, "#2b1d45")

@@ -320,6 +320,83 @@ class TextTest(unittest.TestCase):
             self.assertLess(entry["Price9"], 9 * entry["Price"])
 
 
+def frames_of(plist):
+    return sheet.read_sheet(out(plist))[1]
+
+
+def laid(img, centre, size=(640, 480), level=128):
+    """The ink of img centred at centre (x right, y down) on a clear picture of size."""
+    mask = np.zeros((size[1], size[0]), bool)
+    x, y = round(centre[0] - img.width / 2), round(centre[1] - img.height / 2)
+    mask[y:y + img.height, x:x + img.width] = np.asarray(img.getchannel("A")) > level
+    return mask
+
+
+def gap(a, b, most=40):
+    """How far apart two inks lie, in pixels (0 when they touch), up to most."""
+    grown = a
+    for d in range(most):
+        if (grown & b).any():
+            return d
+        grown = grown | np.roll(grown, 1, 0) | np.roll(grown, -1, 0) | np.roll(grown, 1, 1) | np.roll(grown, -1, 1)
+    return most
+
+
+class LaidOutPictureTest(unittest.TestCase):
+    """Pictures the game lays on or beside one another meet as drawn. Places are in art pixels."""
+
+    def test_the_count_badge_of_a_new_prop_lies_on_the_corner_of_its_picture(self):
+        # The prop unlock dialog centres the prop at (W/2, H - 253) and the badge at (W - 172, H - 295)
+        # of its panel, which is its background shown at 1.6 times.
+        panel_w = sheet.load_texture(out("768x1280/Game/PropUnlockLayerBG.webp")).size[0] * 1.6
+        badge = frames_of("768x1280/Game/PropUnlockLayer.plist")["PropUnlockLayer/propX3.png"]
+        props = frames_of("768x1280/Game/BottomLayer/BottomLayer.plist")
+        for prop in ("magicFish", "shuffle", "rocket", "bomb"):
+            with self.subTest(prop):
+                picture = laid(props[f"BottomLayer/{prop}Big.png"], (200, 200))
+                self.assertLessEqual(gap(picture, laid(badge, (200 + panel_w / 2 - 172, 200 + 295 - 253))), 8)
+
+    def test_the_rewards_of_the_mystery_box_show_at_one_size_on_their_cards(self):
+        # A card shows a prop's large picture at the per-device scale 1.0 (1 / 1.6) and the gold as it is.
+        props = frames_of("768x1280/Game/BottomLayer/BottomLayer.plist")
+        gold = frames_of("768x1280/MainMenu/MysteryBoxLayer.plist")["MysteryBoxLayer/gold.png"]
+
+        def shown(img, scale):
+            x0, y0, x1, y1 = Image.fromarray(laid(img, (320, 240))).getbbox()
+            return max(x1 - x0, y1 - y0) * scale
+
+        sizes = [shown(props[f"BottomLayer/{p}Big.png"], 1 / 1.6) for p in ("magicFish", "shuffle", "rocket", "bomb")]
+        sizes.append(shown(gold, 1.0))
+        self.assertLessEqual(max(sizes) / min(sizes), 1.25, sizes)
+
+    def test_the_off_cover_of_a_sound_switch_lies_on_its_button(self):
+        # The settings panel centres the icon, and the cover over it, 6 pixels above the button's middle.
+        frames = frames_of("768x1280/MainMenu/SettingLayer.plist")
+        button, cover = frames["SettingLayer/greenSMBtn.png"], frames["SettingLayer/lineSprite.png"]
+        face = laid(button, (320, 240), level=200)
+        covered = laid(cover, (320, 240 - 6), level=100)
+        self.assertEqual((covered & ~laid(button, (320, 240), level=8)).sum(), 0)
+        self.assertGreater((face & covered).sum(), 0.75 * face.sum())
+
+    def test_the_mystery_box_offer_keeps_off_the_window_edge_while_it_wiggles(self):
+        # The play screen's top bar puts the button's left edge on the window's and turns it by up to
+        # 10 degrees about its middle; the open look carries its label 89 pixels below its top.
+        box = frames_of("768x1280/Game/GameLayer/Game.plist")
+        looks = [box["Game/mysteryBoxLock.png"]]
+        for lang in SHEET_LANGUAGES:
+            label = frames_of(f"768x1280/Game/GameLayer/GameText_{lang}.plist")["GameText/unlocked.png"]
+            look = box["Game/mysteryBox.png"].copy()
+            look.alpha_composite(label, (round((look.width - label.width) / 2), round(89 - label.height / 2)))
+            looks.append(look)
+        edge = 40
+        for look in looks:
+            window = Image.new("RGBA", (look.width + 2 * edge, look.height + 2 * edge), (0, 0, 0, 0))
+            window.alpha_composite(look, (edge, edge))
+            for angle in (-10, 10):
+                x0 = ink_box(window.rotate(angle, resample=Image.BICUBIC))[0]
+                self.assertGreaterEqual(x0 - edge, 4, f"{look.size} at {angle} degrees")
+
+
 class AnimationTest(unittest.TestCase):
     def test_skeletons_resolve_every_attachment_and_play_their_animations(self):
         for name, animations in SKELETONS.items():
