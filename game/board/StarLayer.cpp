@@ -1,6 +1,5 @@
 #include "game/board/StarLayer.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 

@@ -1,6 +1,8 @@
 // The second half of the board: what follows a removal (falls, closing columns, the end test),
 // the end of a stage with its bonus, and the props.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/actions/CCFreeFallAction.h"
 #include "game/actions/CCMoveX.h"
