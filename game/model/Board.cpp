@@ -36,11 +36,6 @@ void Board::put(Cell cell, int colour) {
     _arrivals[indexOf(cell)] = _nextArrival++;
 }
 
-int Board::count() const {
-    return static_cast<int>(
-        std::count_if(_colours.begin(), _colours.end(), [](int colour) { return colour != 0; }));
-}
-
 std::vector<Board::Cell> Board::order() const {
     std::vector<int> indexes;
     for (int index = 0; index < kCells; ++index) {

@@ -7,7 +7,8 @@
 // the order in which the cats arrived on their cells, which is the order of the game's board
 // dictionary and of its saved form. It answers the rules of play; each operation changes the value
 // and returns what changed as data (cells taken, moves from one cell to another, swaps), for the
-// game to apply to its cats and for the board view to animate. Nothing here draws or draws at random.
+// game to apply to its cats and for the board view to animate. Nothing here draws on screen or takes
+// a random number.
 class Board {
 public:
     static constexpr int kColumns = 10;
@@ -25,7 +26,8 @@ public:
         Cell to;
         bool operator==(const Move&) const = default;
     };
-    // Two cats exchange cells: the one at `first` (which arrives at `second` last) and the one at `second`.
+    // The cats of two cells exchange them: the one from `second` arrives at `first`, then the one
+    // from `first` at `second`.
     struct Swap {
         Cell first;
         Cell second;
@@ -52,14 +54,11 @@ public:
     static constexpr int groupScore(int count) { return 5 * count * count; }
     static constexpr int propScore(int count) { return 5 * count; }
 
-    static bool isOnBoard(Cell cell);
-
     // 0 for an empty cell or a cell off the board.
     int colourAt(Cell cell) const;
     // Puts a cat of that colour on the cell as the last to arrive; colour 0 empties the cell.
     // Nothing for a cell off the board.
     void put(Cell cell, int colour);
-    int count() const;
     // The cells with a cat, in the order their cats arrived.
     std::vector<Cell> order() const;
     // Same colours on the same cells, arrived in the same order.
@@ -93,6 +92,7 @@ public:
     Shuffle shuffle();
 
 private:
+    static bool isOnBoard(Cell cell);
     static int indexOf(Cell cell) { return cell.column * kRows + cell.row; }
     static Cell cellOf(int index) { return {index / kRows, index % kRows}; }
     static bool areNeighbours(Cell a, Cell b);

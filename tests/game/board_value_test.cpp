@@ -1,7 +1,7 @@
 // The rules of play on the board value, as pictures in and out; no director, no sprites.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -374,7 +374,7 @@ TEST_F(BoardValueProperties, PlayedToTheEndGeneratedBoardsKeepTheRules) {
             game->moveCats(slides);
 
             expectSettled(board, at);
-            EXPECT_EQ(board.count(), before.count() - n) << at;
+            EXPECT_EQ(board.order().size(), before.order().size() - pop.cells.size()) << at;
             EXPECT_EQ(game->getBoard(), board) << at;
         }
     }
