@@ -1,6 +1,5 @@
 #include "game/board/StarLayer.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -29,8 +28,6 @@ constexpr float kCatGapInArt = 2.0f;
 constexpr float kEnterRowDelay = 0.1f;
 constexpr float kEnterRandomDelay = 0.1f;
 constexpr float kPopInterval = 0.12f;
-// Each cat of a group of n shows 5·n points, so the group shows 5·n² in all.
-constexpr int kPointsPerCatAndGroupSize = 5;
 constexpr float kPopFinishLead = 0.1f;
 constexpr float kExplosionLifetime = 3.0f;
 constexpr int kClearAllStride = 8;
@@ -39,6 +36,11 @@ constexpr float kClearAllInterval = 0.02f;
 
 bool isOneTapMode() {
     return DataSource::getInstance()->getAppSetting()->isOneClicked();
+}
+
+Board::Cell cellOf(const StarSprite* sprite) {
+    const StarData* star = sprite->getStarData();
+    return {star->getPosX(), star->getPosY()};
 }
 
 } // namespace
@@ -95,6 +97,10 @@ StarSprite* StarLayer::spriteAt(int column, int row) const {
     return static_cast<StarSprite*>(_sprites->objectForKey(StarData::keyFor(column, row)));
 }
 
+StarSprite* StarLayer::spriteAt(Board::Cell cell) const {
+    return spriteAt(cell.column, cell.row);
+}
+
 float StarLayer::playEnterAnimation() {
     float lastLanding = 0.0f;
     for (int row = 0; row < QVGameData::kRows; ++row) {
@@ -145,29 +151,15 @@ void StarLayer::onTouchCell(const Vec2& position) {
 }
 
 void StarLayer::selectGroupAt(int column, int row) {
-    StarSprite* touched = spriteAt(column, row);
-    if (!touched) return;
-    _selection->setObject(touched, StarData::keyFor(column, row));
-    collectGroup(touched);
+    selectCells(_game->getBoard().groupAt({column, row}));
     if (_selection->count() < 2) _selection->removeAllObjects();
 }
 
-void StarLayer::collectGroup(StarSprite* from) {
-    const StarData* star = from->getStarData();
-    const int column = star->getPosX();
-    const int row = star->getPosY();
-    const int neighbours[4][2] = {{column - 1, row}, {column + 1, row}, {column, row + 1}, {column, row - 1}};
-    std::vector<StarSprite*> added;
-    for (const auto& cell : neighbours) {
-        StarSprite* neighbour = spriteAt(cell[0], cell[1]);
-        const std::string key = StarData::keyFor(cell[0], cell[1]);
-        if (!neighbour || !star->isSameColor(neighbour->getStarData()) || _selection->objectForKey(key))
-            continue;
-        _selection->setObject(neighbour, key);
-        added.push_back(neighbour);
+void StarLayer::selectCells(const std::vector<Board::Cell>& cells) {
+    for (const Board::Cell& cell : cells) {
+        if (StarSprite* sprite = spriteAt(cell))
+            _selection->setObject(sprite, StarData::keyFor(cell.column, cell.row));
     }
-    for (StarSprite* neighbour : added)
-        collectGroup(neighbour);
 }
 
 void StarLayer::clearSelection() {
@@ -176,30 +168,29 @@ void StarLayer::clearSelection() {
     _selection->removeAllObjects();
 }
 
-__Array* StarLayer::takeSelectionOffBoard() {
+__Array* StarLayer::takeOffBoard(const Board::Removal& removal) {
+    _game->removeCats(removal.cells);
+    for (const Board::Cell& cell : removal.cells)
+        _sprites->removeObjectForKey(StarData::keyFor(cell.column, cell.row));
     auto* columns = __Array::create();
-    std::vector<int> seen;
-    for (const auto& [key, sprite] : board::entriesOf(_selection)) {
-        const int column = sprite->getStarData()->getPosX();
-        if (std::find(seen.begin(), seen.end(), column) == seen.end()) {
-            seen.push_back(column);
-            columns->addObject(quoveras::QVNumber::create(column));
-        }
-        _sprites->removeObjectForKey(key);
-        _game->removeStarForKey(key);
-    }
+    for (int column : removal.columns)
+        columns->addObject(quoveras::QVNumber::create(column));
     return columns;
 }
 
 void StarLayer::eliminateSelected() {
     beginAction();
     const auto selected = board::entriesOf(_selection);
-    const int count = static_cast<int>(selected.size());
-    for (int k = 1; k <= count; ++k) {
+    const Board::Removal pop =
+        selected.empty() ? Board::Removal{} : _game->getBoard().pop(cellOf(selected.front().second));
+    const int count = static_cast<int>(pop.cells.size());
+    // Each cat shows its share of the group's score.
+    const int pointsPerCat = count > 0 ? pop.score / count : 0;
+    for (int k = 1; k <= static_cast<int>(selected.size()); ++k) {
         StarSprite* sprite = selected[k - 1].second;
         auto* param = StarEliminateParam::create();
         param->setStarSprite(sprite);
-        param->setScore(kPointsPerCatAndGroupSize * count);
+        param->setScore(pointsPerCat);
         sprite->runAction(Sequence::create(
             DelayTime::create(static_cast<float>(k - 1) * kPopInterval),
             CallFunc::create([k] { GameSound::getInstance()->playEliminateEffect(k); }),
@@ -210,14 +201,14 @@ void StarLayer::eliminateSelected() {
                                }),
             RemoveSelf::create(), nullptr));
     }
-    __Array* columns = takeSelectionOffBoard();
+    __Array* columns = takeOffBoard(pop);
     const float finishing = static_cast<float>(count) * kPopInterval - kPopFinishLead;
     if (_delegate) _delegate->starLayerDidEliminateStars(count, false);
 
     auto* removal = EliminateRowsAndNumber::create();
     removal->setNumber(count);
     removal->setRows(columns);
-    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(false);
     finishRemoval(removal, finishing, false);
     _selection->removeAllObjects();

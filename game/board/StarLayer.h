@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cocos2d.h"
+#include "game/model/Board.h"
 
 namespace cocos2d {
 class ParticleSystem;
@@ -16,8 +18,9 @@ class StarSprite;
 
 // The board on screen: one StarSprite per cat of the game's board. Turns touches into selections
 // and pops, lets cats fall and columns close, ends the stage when no move is left and carries out
-// the props. It changes the model directly: a removed cat leaves the game's board when its removal
-// is scheduled, a moved cat is re-keyed at once; the sprites dictionary follows the same keys.
+// the props. Each move asks the game's board value (Board) what it does, has the game apply the
+// answer at once (a removed cat leaves the game's board when its removal is scheduled, a moved
+// cat is re-keyed), then re-keys the sprites the same way and animates the answer.
 //
 // Every move runs as a chain of delayed calls on the board and its sprites; while one runs the
 // board is busy and ignores touches.
@@ -69,14 +72,17 @@ public:
 private:
     bool initWithGame(QVGameData* game);
     StarSprite* spriteAt(int column, int row) const;
+    StarSprite* spriteAt(Board::Cell cell) const;
     // Selects the group of the cat at the cell as a touch does; the selection stays empty when the
     // group has fewer than 2 cats.
     void selectGroupAt(int column, int row);
-    void collectGroup(StarSprite* from);
-    // Takes the selected cats off the board (sprites and model) and returns the columns they left,
-    // each once.
-    cocos2d::__Array* takeSelectionOffBoard();
-    void moveStar(StarSprite* sprite, StarData* star, int column, int row);
+    // Adds the sprites of the cells to the selection, in the cells' order.
+    void selectCells(const std::vector<Board::Cell>& cells);
+    // Takes the removal's cats off the board (model and sprites) and returns the columns they
+    // left, each once.
+    cocos2d::__Array* takeOffBoard(const Board::Removal& removal);
+    // Re-keys the moved cat's sprite under its new cell; null when the cat has none.
+    StarSprite* moveSprite(const Board::Move& move);
     // Scale that fits a cat's image into its cell, less the gap between cats.
     float catScale(const cocos2d::Sprite* sprite) const;
     // Adds a burst on the board and stops and removes it after its lifetime.

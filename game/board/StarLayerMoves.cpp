@@ -1,6 +1,8 @@
 // The second half of the board: what follows a removal (falls, closing columns, the end test),
 // the end of a stage with its bonus, and the props.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/actions/CCFreeFallAction.h"
 #include "game/actions/CCMoveX.h"
@@ -49,19 +51,16 @@ CallFuncN* explodeAndForget(StarLayer* board) {
 
 } // namespace
 
-void StarLayer::moveStar(StarSprite* sprite, StarData* star, int column, int row) {
-    const std::string oldKey = star->getKey();
-    star->retain();
-    star->setPosX(column);
-    star->setPosY(row);
-    _game->removeStarForKey(oldKey);
-    _game->setStarForKey(star, star->getKey());
-    star->release();
-    if (!sprite) return;
+StarSprite* StarLayer::moveSprite(const Board::Move& move) {
+    const std::string oldKey = StarData::keyFor(move.from.column, move.from.row);
+    auto* sprite = static_cast<StarSprite*>(_sprites->objectForKey(oldKey));
+    if (!sprite) return nullptr;
+    // The sprite leaves the dictionary for a moment; keep it alive across it.
     sprite->retain();
     _sprites->removeObjectForKey(oldKey);
-    _sprites->setObject(sprite, star->getKey());
+    _sprites->setObject(sprite, StarData::keyFor(move.to.column, move.to.row));
     sprite->release();
+    return sprite;
 }
 
 void StarLayer::onEliminateFinished(EliminateRowsAndNumber* removal) {
@@ -84,48 +83,32 @@ void StarLayer::onPropColumnFinished(EliminateRowsAndNumber* removal) {
 }
 
 float StarLayer::fallColumn(int column) {
+    const std::vector<Board::Move> falls = _game->getBoard().fall(column);
+    _game->moveCats(falls);
     float longest = 0.0f;
-    int gap = 0;
-    for (int row = 0; row < QVGameData::kRows; ++row) {
-        StarData* star = _game->getStarAt(column, row);
-        if (!star) {
-            ++gap;
-            continue;
-        }
-        if (gap == 0) continue;
-        StarSprite* sprite = spriteAt(column, row);
-        moveStar(sprite, star, column, row - gap);
+    for (const Board::Move& fall : falls) {
+        StarSprite* sprite = moveSprite(fall);
         if (!sprite) continue;
         const Vec2 start = sprite->getPosition();
         auto* lift = CCSlowFallActionY::create(start, kLiftSpeed, kLiftAcceleration);
-        auto* fall = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y),
-                                              getCellCenter(column, row - gap));
-        sprite->runAction(Sequence::create(lift, fall, nullptr));
-        longest = std::max(longest, lift->getDuration() + fall->getDuration());
+        auto* drop = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y),
+                                              getCellCenter(fall.to.column, fall.to.row));
+        sprite->runAction(Sequence::create(lift, drop, nullptr));
+        longest = std::max(longest, lift->getDuration() + drop->getDuration());
     }
     return longest;
 }
 
 void StarLayer::shiftColumns() {
+    const std::vector<Board::Move> slides = _game->getBoard().closeColumns();
+    _game->moveCats(slides);
     float longest = 0.0f;
-    int emptyColumns = 0;
-    for (int column = 0; column < QVGameData::kColumns; ++column) {
-        bool empty = true;
-        for (int row = 0; row < QVGameData::kRows; ++row) {
-            StarData* star = _game->getStarAt(column, row);
-            if (!star) continue;
-            empty = false;
-            if (emptyColumns == 0) break;
-            StarSprite* sprite = spriteAt(column, row);
-            const int newColumn = column - emptyColumns;
-            moveStar(sprite, star, newColumn, row);
-            const float slide = static_cast<float>(emptyColumns) * kSlidePerColumn;
-            if (sprite)
-                sprite->runAction(
-                    EaseSineInOut::create(CCMoveX::create(slide, getCellCenter(newColumn, row))));
-            longest = std::max(longest, slide);
-        }
-        if (empty) ++emptyColumns;
+    for (const Board::Move& slide : slides) {
+        const float time = static_cast<float>(slide.from.column - slide.to.column) * kSlidePerColumn;
+        if (StarSprite* sprite = moveSprite(slide))
+            sprite->runAction(
+                EaseSineInOut::create(CCMoveX::create(time, getCellCenter(slide.to.column, slide.to.row))));
+        longest = std::max(longest, time);
     }
     runAfter(this, longest, CallFunc::create([this] { checkStageEnd(); }));
 }
@@ -217,10 +200,8 @@ void StarLayer::selectGuideGroup() {
 
 void StarLayer::clearColumn(int column) {
     clearSelection();
-    for (int row = 0; row < QVGameData::kRows; ++row) {
-        if (StarSprite* sprite = spriteAt(column, row))
-            _selection->setObject(sprite, StarData::keyFor(column, row));
-    }
+    const Board::Removal cleared = _game->getBoard().clearColumn(column);
+    selectCells(cleared.cells);
     const auto selected = board::entriesOf(_selection);
     float delay = kRocketFirstDelay;
     for (const auto& [key, sprite] : selected) {
@@ -228,14 +209,14 @@ void StarLayer::clearColumn(int column) {
                                            RemoveSelf::create(), nullptr));
         delay += kRocketInterval;
     }
-    takeSelectionOffBoard();
+    takeOffBoard(cleared);
     delay += kRocketTail;
-    const int count = static_cast<int>(selected.size());
+    const int count = static_cast<int>(cleared.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
 
     auto* removal = EliminateRowsAndNumber::create();
     removal->setNumber(count);
-    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
     finishRemoval(removal, delay, true);
     _selection->removeAllObjects();
@@ -243,11 +224,8 @@ void StarLayer::clearColumn(int column) {
 
 void StarLayer::bombAround(int column, int row) {
     clearSelection();
-    for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = column - 1; c <= column + 1; ++c) {
-            if (StarSprite* sprite = spriteAt(c, r)) _selection->setObject(sprite, StarData::keyFor(c, r));
-        }
-    }
+    const Board::Removal blasted = _game->getBoard().bomb({column, row});
+    selectCells(blasted.cells);
     const auto selected = board::entriesOf(_selection);
     float delay = 0.0f;
     for (const auto& [key, sprite] : selected) {
@@ -257,15 +235,15 @@ void StarLayer::bombAround(int column, int row) {
                                            RemoveSelf::create(), nullptr));
         delay += kBombInterval;
     }
-    __Array* columns = takeSelectionOffBoard();
+    __Array* columns = takeOffBoard(blasted);
     delay += kBombTail;
-    const int count = static_cast<int>(selected.size());
+    const int count = static_cast<int>(blasted.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
 
     auto* removal = EliminateRowsAndNumber::create();
     removal->setNumber(count);
     removal->setRows(columns);
-    removal->setLastStar(count > 0 ? selected.back().second : nullptr);
+    removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
     finishRemoval(removal, delay, false);
     _selection->removeAllObjects();
@@ -273,18 +251,21 @@ void StarLayer::bombAround(int column, int row) {
 
 void StarLayer::shuffleStars() {
     clearSelection();
-    const auto entries = board::entriesOf(_sprites);
-    // The list keeps the sprites while the dictionary is rebuilt under the new cells.
-    Vector<StarSprite*> sprites;
-    for (const auto& [key, sprite] : entries)
-        sprites.pushBack(sprite);
-    _sprites->removeAllObjects();
-    _game->clusterSameColors();
-    for (StarSprite* sprite : sprites) {
+    // The sprites with the cells they stand on; the list keeps them while the dictionary is
+    // rebuilt under their new cells.
+    std::vector<std::pair<RefPtr<StarSprite>, Board::Cell>> standing;
+    for (const auto& [key, sprite] : board::entriesOf(_sprites)) {
         const StarData* star = sprite->getStarData();
-        _sprites->setObject(sprite, star->getKey());
+        standing.emplace_back(sprite, Board::Cell{star->getPosX(), star->getPosY()});
+    }
+    _sprites->removeAllObjects();
+    const Board::Shuffle shuffle = _game->getBoard().shuffle();
+    _game->swapCats(shuffle.swaps);
+    for (const auto& [sprite, cell] : standing) {
+        const Board::Cell destination = shuffle.destinationOf(cell);
+        _sprites->setObject(sprite, StarData::keyFor(destination.column, destination.row));
         const Vec2 from = sprite->getPosition();
-        const Vec2 to = getCellCenter(star->getPosX(), star->getPosY());
+        const Vec2 to = getCellCenter(destination.column, destination.row);
         ccBezierConfig path;
         path.controlPoint_1 = from;
         path.controlPoint_2 = Vec2(to.x - kShuffleBend * (to.x - from.x), to.y);

@@ -54,6 +54,45 @@ void QVGameData::putNewStar(int color, int column, int row) {
     star->release();
 }
 
+Board QVGameData::getBoard() const {
+    Board board;
+    if (!_stars) return board;
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(_stars, element) {
+        const auto* star = static_cast<StarData*>(element->getObject());
+        board.put({star->getPosX(), star->getPosY()}, star->getStarValue());
+    }
+    return board;
+}
+
+StarData* QVGameData::getStarAt(Board::Cell cell) const {
+    return getStarAt(cell.column, cell.row);
+}
+
+void QVGameData::removeCats(const std::vector<Board::Cell>& cells) {
+    for (const Board::Cell& cell : cells)
+        removeStarForKey(StarData::keyFor(cell.column, cell.row));
+}
+
+void QVGameData::moveCats(const std::vector<Board::Move>& moves) {
+    for (const Board::Move& move : moves) {
+        StarData* star = getStarAt(move.from);
+        if (!star) continue;
+        // The cat leaves the board for a moment; keep it alive across it.
+        star->retain();
+        removeStarForKey(star->getKey());
+        star->setPosX(move.to.column);
+        star->setPosY(move.to.row);
+        setStarForKey(star, star->getKey());
+        star->release();
+    }
+}
+
+void QVGameData::swapCats(const std::vector<Board::Swap>& swaps) {
+    for (const Board::Swap& swap : swaps)
+        swapStars(getStarAt(swap.first), getStarAt(swap.second));
+}
+
 void QVGameData::fillUniformBoard() {
     if (!_stars) return;
     for (int column = 0; column < kColumns; ++column) {
@@ -81,11 +120,11 @@ int QVGameData::getTargetScore(int stage) {
 }
 
 int QVGameData::getScoreForStars(int count) {
-    return 5 * count * count;
+    return Board::groupScore(count);
 }
 
 int QVGameData::getScoreForPropStars(int count) {
-    return 5 * count;
+    return Board::propScore(count);
 }
 
 int QVGameData::getStageEndBonus(int remaining) {
@@ -110,21 +149,7 @@ int QVGameData::getGameOverReward() const {
 }
 
 bool QVGameData::hasNoMoveLeft() const {
-    if (!_stars) return true;
-    DictElement* element = nullptr;
-    CCDICT_FOREACH(_stars, element) {
-        auto* star = static_cast<StarData*>(element->getObject());
-        if (!star) continue;
-        const int column = star->getPosX();
-        const int row = star->getPosY();
-        if ((column >= 1 && star->isSameColor(getStarAt(column - 1, row))) ||
-            (column <= kColumns - 2 && star->isSameColor(getStarAt(column + 1, row))) ||
-            (row <= kRows - 2 && star->isSameColor(getStarAt(column, row + 1))) ||
-            (row >= 1 && star->isSameColor(getStarAt(column, row - 1)))) {
-            return false;
-        }
-    }
-    return true;
+    return getBoard().hasNoMoveLeft();
 }
 
 bool QVGameData::isEqual(const QVGameData* other) const {
@@ -161,42 +186,7 @@ void QVGameData::restoreReplayScore() {
 }
 
 void QVGameData::clusterSameColors() {
-    if (!_stars) return;
-    if (!_regroupSet) {
-        _regroupSet = __Dictionary::create();
-    }
-    _regroupSet->removeAllObjects();
-
-    std::vector<std::string> keys;
-    keys.reserve(_stars->count());
-    DictElement* element = nullptr;
-    CCDICT_FOREACH(_stars, element) {
-        keys.emplace_back(element->getStrKey());
-    }
-
-    for (size_t i = 0; i < keys.size(); ++i) {
-        auto* anchor = static_cast<StarData*>(_stars->objectForKey(keys[i]));
-        if (!anchor) continue;
-        for (size_t j = i + 1; j < keys.size(); ++j) {
-            auto* match = static_cast<StarData*>(_stars->objectForKey(keys[j]));
-            if (!match || !anchor->isSameColor(match) || anchor->isNeighbour(match)) continue;
-
-            // Bring the match next to the anchor: its left, right or lower cell.
-            const int column = anchor->getPosX();
-            const int row = anchor->getPosY();
-            StarData* candidates[] = {column >= 1 ? getStarAt(column - 1, row) : nullptr,
-                                      column <= kColumns - 2 ? getStarAt(column + 1, row) : nullptr,
-                                      row >= 1 ? getStarAt(column, row - 1) : nullptr};
-            for (StarData* target : candidates) {
-                if (target && !_regroupSet->objectForKey(target->getKey()) &&
-                    !match->isSameColorNeighbour(target)) {
-                    swapStars(match, target);
-                    break;
-                }
-            }
-        }
-    }
-    _regroupSet->removeAllObjects();
+    swapCats(getBoard().shuffle().swaps);
 }
 
 void QVGameData::swapStars(StarData* first, StarData* second) {
@@ -214,10 +204,8 @@ void QVGameData::swapStars(StarData* first, StarData* second) {
     second->setPosY(row);
     _stars->removeObjectForKey(firstOldKey);
     _stars->removeObjectForKey(secondOldKey);
-    const std::string firstNewKey = first->getKey();
     _stars->setObject(second, second->getKey());
-    _stars->setObject(first, firstNewKey);
-    if (_regroupSet && !_regroupSet->objectForKey(firstNewKey)) _regroupSet->setObject(first, firstNewKey);
+    _stars->setObject(first, first->getKey());
     first->release();
     second->release();
 }

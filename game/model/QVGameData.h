@@ -6,17 +6,20 @@
 
 #include "cocos2d.h"
 #include "game/difficulty/Difficulty.h"
+#include "game/model/Board.h"
 #include "game/model/EncryptValue.h"
 #include "game/model/StarData.h"
 #include "quoveras/coding/QVCoding.h"
 
 // The game in progress: score, stage, flags and the 10x10 board, with the rules that score it.
-// Plain computation on the record; nothing here draws.
+// Plain computation on the record; nothing here draws. The board is kept as its saved form, a
+// dictionary of cats by cell; the rules of play are those of its value (Board), whose answers the
+// record applies to its cats.
 class QVGameData : public quoveras::QVCoding {
 public:
-    static constexpr int kColumns = 10;
-    static constexpr int kRows = 10;
-    static constexpr int kColors = 5;
+    static constexpr int kColumns = Board::kColumns;
+    static constexpr int kRows = Board::kRows;
+    static constexpr int kColors = Board::kColors;
 
     static QVGameData* create();
     QVGameData();
@@ -32,9 +35,19 @@ public:
     // Board: a dictionary of StarData keyed "column_row"; iteration follows insertion order.
     cocos2d::__Dictionary* getStars() const { return _stars; }
     StarData* getStarAt(int column, int row) const;
+    StarData* getStarAt(Board::Cell cell) const;
     void removeStarForKey(const std::string& key);
     void setStarForKey(StarData* star, const std::string& key);
     void fillUniformBoard();
+
+    // The board as a value, its cells in the dictionary's order.
+    Board getBoard() const;
+    // Apply what the board value answered, keeping each cat and the dictionary's order as the
+    // value has it: the cats of the cells leave; each cat moves, leaving its cell and arriving
+    // last at its new one; each pair of cats swaps as swapStars does.
+    void removeCats(const std::vector<Board::Cell>& cells);
+    void moveCats(const std::vector<Board::Move>& moves);
+    void swapCats(const std::vector<Board::Swap>& swaps);
 
     int getScore() const { return _score.getValue(); }
     void setScore(int score) { _score.setValue(score); }
@@ -79,7 +92,7 @@ public:
     void nextStage(int tier);
     void replayStage(int tier);
     void restoreReplayScore();
-    // Moves cats of one colour next to each other by swapping cells (after a shuffle).
+    // Moves cats of one colour next to each other by swapping cells (the shuffle).
     void clusterSameColors();
     void swapStars(StarData* first, StarData* second);
 
@@ -102,7 +115,6 @@ private:
     EncryptValue<int> _stage{1};
     EncryptValue<int> _stageBeginScore{0};
     cocos2d::RefPtr<cocos2d::__Dictionary> _stars;
-    cocos2d::RefPtr<cocos2d::__Dictionary> _regroupSet;
     float _cellSize = 0.0f;
     int _replayOfRawScore = 0;
     bool _didShowGiftBox = false;

@@ -1,6 +1,5 @@
 // Board generation: biased random fills, judged by their groups, retried per the difficulty tier.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "game/model/QVGameData.h"
@@ -9,13 +8,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kCells = QVGameData::kColumns * QVGameData::kRows;
-using ColorGrid = std::array<int, kCells>; // by column * kRows + row; 0 is an empty cell
-
-int cellIndex(int column, int row) {
-    return column * QVGameData::kRows + row;
-}
 
 constexpr int kEarlyStageEnd = 5;
 constexpr int kLateStageStart = 16;
@@ -61,19 +53,14 @@ void QVGameData::generateBoardWithParams(const StageParams& params, int stage) {
 
     int bestScore = -1;
     bool haveBest = false;
-    ColorGrid best{};
+    Board best;
     for (int attempt = 0; attempt < params.tries; ++attempt) {
         _stars->removeAllObjects();
         fillRandomBoard(params);
         const BoardStats stats = evaluateBoard();
         const int score = boardScore(stats);
         if (score > bestScore) {
-            for (int column = 0; column < kColumns; ++column) {
-                for (int row = 0; row < kRows; ++row) {
-                    const StarData* star = getStarAt(column, row);
-                    best[cellIndex(column, row)] = star ? star->getStarValue() : 0;
-                }
-            }
+            best = getBoard();
             bestScore = score;
             haveBest = true;
         }
@@ -87,7 +74,7 @@ void QVGameData::generateBoardWithParams(const StageParams& params, int stage) {
     }
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < kRows; ++row)
-            putNewStar(best[cellIndex(column, row)], column, row);
+            putNewStar(best.colourAt({column, row}), column, row);
     }
 }
 
@@ -95,18 +82,18 @@ void QVGameData::fillRandomBoard(const StageParams& params) {
     if (!_stars) return;
     // The fill runs row by row from the bottom, so the left and lower cells are always the ones
     // just placed: keep their colours at hand instead of looking them up.
-    ColorGrid placed{};
+    Board placed;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             int color = std::rand() % kColors + 1;
             int neighbours[2];
             int neighbourCount = 0;
-            if (column > 0) neighbours[neighbourCount++] = placed[cellIndex(column - 1, row)];
-            if (row > 0) neighbours[neighbourCount++] = placed[cellIndex(column, row - 1)];
+            if (column > 0) neighbours[neighbourCount++] = placed.colourAt({column - 1, row});
+            if (row > 0) neighbours[neighbourCount++] = placed.colourAt({column, row - 1});
             if (neighbourCount > 0 && std::rand() % 100 < params.neighbourBias) {
                 color = neighbours[std::rand() % neighbourCount];
             }
-            placed[cellIndex(column, row)] = color;
+            placed.put({column, row}, color);
             putNewStar(color, column, row);
         }
     }
@@ -114,40 +101,8 @@ void QVGameData::fillRandomBoard(const StageParams& params) {
 
 BoardStats QVGameData::evaluateBoard() const {
     BoardStats stats;
-    ColorGrid colors{};
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
-            const StarData* star = getStarAt(column, row);
-            colors[cellIndex(column, row)] = star ? star->getStarValue() : 0;
-        }
-    }
-
-    std::array<bool, kCells> visited{};
-    std::array<int, kCells> stack{};
-    for (int start = 0; start < kCells; ++start) {
-        if (visited[start] || colors[start] == 0) continue;
-        const int color = colors[start];
-        int top = 0;
-        stack[top++] = start;
-        visited[start] = true;
-        int size = 0;
-        while (top > 0) {
-            const int cell = stack[--top];
-            ++size;
-            const int column = cell / kRows;
-            const int row = cell % kRows;
-            const int neighbours[4][2] = {
-                {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
-            for (const auto& [nextColumn, nextRow] : neighbours) {
-                if (nextColumn < 0 || nextColumn >= kColumns || nextRow < 0 || nextRow >= kRows) continue;
-                const int next = cellIndex(nextColumn, nextRow);
-                if (visited[next] || colors[next] != color) continue;
-                visited[next] = true;
-                stack[top++] = next;
-            }
-        }
+    for (int size : getBoard().groupSizes())
         countGroup(stats, size);
-    }
     return stats;
 }
 

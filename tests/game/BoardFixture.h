@@ -25,32 +25,51 @@ inline void putStarAt(QVGameData* game, int color, int column, int row) {
     game->setStarForKey(star, star->getKey());
 }
 
-// Replaces the board by the cells of a picture (top row first, '.' empty, '0'-'5' colours),
-// inserted column by column, each column from the bottom.
-inline void setBoardPicture(QVGameData* game, const std::vector<std::string>& topDown) {
-    game->getStars()->removeAllObjects();
+// Calls put(colour, column, row) for each cat of a picture (top row first, '.' empty, '0'-'5'
+// colours), column by column, each column from the bottom.
+template <typename Put> void forEachPictureCat(const std::vector<std::string>& topDown, Put put) {
     const int rows = static_cast<int>(topDown.size());
     for (int column = 0; column < QVGameData::kColumns; ++column) {
         for (int row = 0; row < rows; ++row) {
             const std::string& line = topDown[rows - 1 - row];
             if (column >= static_cast<int>(line.size()) || line[column] == '.') continue;
-            putStarAt(game, line[column] - '0', column, row);
+            put(line[column] - '0', column, row);
         }
     }
 }
 
-// The board as a picture, top row first ('.' for an empty cell).
-inline std::vector<std::string> boardPicture(const QVGameData* game) {
+// Replaces the board by the cells of a picture, inserted in picture order.
+inline void setBoardPicture(QVGameData* game, const std::vector<std::string>& topDown) {
+    game->getStars()->removeAllObjects();
+    forEachPictureCat(topDown,
+                      [game](int colour, int column, int row) { putStarAt(game, colour, column, row); });
+}
+
+// The board value of a picture, its cats arriving in picture order.
+inline Board boardOf(const std::vector<std::string>& topDown) {
+    Board board;
+    forEachPictureCat(topDown, [&board](int colour, int column, int row) {
+        board.put({column, row}, colour);
+    });
+    return board;
+}
+
+// A board as a picture, top row first ('.' for an empty cell).
+inline std::vector<std::string> pictureOf(const Board& board) {
     std::vector<std::string> lines;
-    for (int row = QVGameData::kRows - 1; row >= 0; --row) {
+    for (int row = Board::kRows - 1; row >= 0; --row) {
         std::string line;
-        for (int column = 0; column < QVGameData::kColumns; ++column) {
-            const StarData* star = game->getStarAt(column, row);
-            line += star ? static_cast<char>('0' + star->getStarValue()) : '.';
+        for (int column = 0; column < Board::kColumns; ++column) {
+            const int colour = board.colourAt({column, row});
+            line += colour != 0 ? static_cast<char>('0' + colour) : '.';
         }
         lines.push_back(line);
     }
     return lines;
+}
+
+inline std::vector<std::string> boardPicture(const QVGameData* game) {
+    return pictureOf(game->getBoard());
 }
 
 class GameModelTest : public ::testing::Test {
