@@ -130,8 +130,7 @@ void BuyToolsLayer::buildPicture() {
 
 void BuyToolsLayer::buildOffers() {
     if (!propLookOf(_propType)) return;
-    QVGameUser* user = gameUser();
-    PropData* prop = user ? user->getPropData(_propType) : nullptr;
+    PropData* prop = gameUser()->getPropData(_propType);
     if (!prop) return;
     const Size size = getContentSizeValue();
     for (int i = 0; i < kOfferCount; ++i) {
@@ -158,8 +157,7 @@ void BuyToolsLayer::onExit() {
 
 void BuyToolsLayer::refreshGold(Ref*) {
     if (!_goldLabel) return;
-    QVGameUser* user = gameUser();
-    GoldDisplay::showCount(_goldLabel, user ? user->getGold() : 0,
+    GoldDisplay::showCount(_goldLabel, gameUser()->getGold(),
                            GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
@@ -187,9 +185,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
     auto* cell = dynamic_cast<BuyToolCellNode*>(_cells->getObjectAtIndex(index));
     if (!cell) return;
     playEffect(kSoundButton);
-    QVGameUser* user = gameUser();
-    if (!user) return;
-    if (user->getGold() < cell->getPrice()) {
+    if (gameUser()->getGold() < cell->getPrice()) {
         if (_delegate) _delegate->buyToolsLayerGetGoldAction();
         return;
     }

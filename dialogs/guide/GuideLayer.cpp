@@ -417,6 +417,6 @@ void GuideLayer::giftBoxAction(Ref*) {
 
 void GuideLayer::mysteryBoxAction(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton, false);
-    if (QVGameUser* user = DataSource::getInstance()->getGameUser()) user->setDidGuideMysteryBox(true);
+    DataSource::getInstance()->getGameUser()->setDidGuideMysteryBox(true);
     if (_delegate) _delegate->guideLayerMysteryBoxAction();
 }

@@ -43,8 +43,7 @@ void PropSprite::onExit() {
 }
 
 bool PropSprite::initWithPropType(int propType, Ref* target, SEL_MenuHandler selector) {
-    QVGameUser* user = DataSource::getInstance()->getGameUser();
-    _propData = user ? user->getPropData(propType) : nullptr;
+    _propData = DataSource::getInstance()->getGameUser()->getPropData(propType);
     if (!_propData) return false;
     _propID = _propData->getPropID();
 

@@ -328,7 +328,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
 void HistoryRecordLayer::startChallenge(QVGameData* record) {
     refreshGold();
     record->setReplayOfRawScore(record->getScore());
-    record->replayStage(gameUser() ? gameUser()->getDdaTier() : 1);
+    record->replayStage(gameUser()->getDdaTier());
     gameUser()->setCurrentGame(record);
     PlayOn::makeNextFree(*gameUser());
     gameUser()->closeOtherHistoryGames();

@@ -139,8 +139,7 @@ MainMenuLayer::~MainMenuLayer() = default;
 bool MainMenuLayer::init(bool showInterstitialOnEnter) {
     if (!QVAdLayer::init()) return false;
     _showInterstitialOnEnter = showInterstitialOnEnter;
-    if (QVGameUser* player = MainMenuLayout::user(); player && player->checkDailyReset())
-        player->scheduleNextDailyReset();
+    if (gameUser()->checkDailyReset()) gameUser()->scheduleNextDailyReset();
     addScenery();
     addHighScoreBoard();
     addButtons();
@@ -214,7 +213,7 @@ void MainMenuLayer::addHighScoreBoard() {
         _highScoreTitle->setPosition(Vec2(art(4), middle));
         _highScoreBoard->addChild(_highScoreTitle, 1);
     }
-    const int highScore = MainMenuLayout::user() ? MainMenuLayout::user()->getHighScore() : 0;
+    const int highScore = gameUser()->getHighScore();
     _highScoreLabel = quoveras::QVLabelSpriteFrame::create(
         std::to_string(highScore).c_str(), kDigitsHighScore, MainMenuLayout::kScoreNumberTexture);
     _highScoreLabel->setColor(Color3B::RED);
@@ -325,20 +324,18 @@ void MainMenuLayer::addLuckySpinItem() {
 }
 
 bool MainMenuLayer::hasSavedGameInProgress() const {
-    QVGameUser* player = MainMenuLayout::user();
-    QVGameData* game = player ? player->getCurrentGame() : nullptr;
+    QVGameData* game = gameUser()->getCurrentGame();
     return game && !game->isGameOver();
 }
 
 bool MainMenuLayer::hasHistory() const {
-    QVGameUser* player = MainMenuLayout::user();
-    return player && player->getHistoryRecordArray() && player->getHistoryRecordArray()->count() > 0;
+    QVGameUser* player = gameUser();
+    return player->getHistoryRecordArray() && player->getHistoryRecordArray()->count() > 0;
 }
 
 void MainMenuLayer::refreshGold() {
     if (!_goldLabel) return;
-    const int gold = MainMenuLayout::user() ? MainMenuLayout::user()->getGold() : 0;
-    GoldDisplay::showCount(_goldLabel, gold, _goldDigitsRoom);
+    GoldDisplay::showCount(_goldLabel, gameUser()->getGold(), _goldDigitsRoom);
 }
 
 void MainMenuLayer::floatCloud(int slot) {
@@ -360,8 +357,7 @@ void MainMenuLayer::floatCloud(int slot) {
 }
 
 void MainMenuLayer::checkMysteryBox(bool animated) {
-    QVGameUser* player = MainMenuLayout::user();
-    if (!player) return;
+    QVGameUser* player = gameUser();
     int level = player->getLevelForMysteryBox();
     QVGameData* game = player->getCurrentGame();
     if (game && !game->isGameOver() && game->getStage() >= level) {

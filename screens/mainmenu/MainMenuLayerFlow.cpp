@@ -124,8 +124,7 @@ void MainMenuLayer::playEnterAnimation() {
             node->runAction(Sequence::create(DelayTime::create(kEnterFadeDelay),
                                              FadeTo::create(kEnterFadeTime, 255), nullptr));
     }
-    QVGameUser* player = MainMenuLayout::user();
-    const bool earlyGuide = needsHistoryRecordGuide() || (player && !player->getDidGuideRoulette());
+    const bool earlyGuide = needsHistoryRecordGuide() || !gameUser()->getDidGuideRoulette();
     runAfter(this, earlyGuide ? 1.0f : 2.0f, [this] { onEnterAnimationFinished(); });
 }
 
@@ -168,14 +167,12 @@ void MainMenuLayer::gotoHistoryRecords() {
 }
 
 void MainMenuLayer::startNewGame() {
-    QVGameUser* player = MainMenuLayout::user();
+    QVGameUser* player = gameUser();
     QVGameData* game = QVGameData::create();
-    if (player) {
-        player->resetDifficultyState();
-        PlayOn::makeNextFree(*player);
-    }
-    game->generateBoard(player ? player->getDdaTier() : 1, game->getStage(), 0);
-    if (player) player->setCurrentGame(game);
+    player->resetDifficultyState();
+    PlayOn::makeNextFree(*player);
+    game->generateBoard(player->getDdaTier(), game->getStage(), 0);
+    player->setCurrentGame(game);
     gotoGame();
 }
 
@@ -227,7 +224,7 @@ void MainMenuLayer::onLuckySpin(Ref*) {
 
 void MainMenuLayer::openLuckySpin() {
     _dialogs.open(kTagLuckySpin, kLuckySpinZ, [] { return LuckySpinLayer::create(); });
-    if (QVGameUser* player = MainMenuLayout::user()) player->setDidGuideRoulette(true);
+    gameUser()->setDidGuideRoulette(true);
 }
 
 void MainMenuLayer::onMysteryBox(Ref*) {
@@ -254,9 +251,8 @@ void MainMenuLayer::tick(float) {
 
 void MainMenuLayer::updateLuckySpinRedPoint() {
     if (_isEntering || _isLeaving) return;
-    QVGameUser* player = MainMenuLayout::user();
     const bool shown = _luckySpinRedPoint && _luckySpinRedPoint->isVisible();
-    if (!player || !player->canPlayRouletteVideo()) {
+    if (!gameUser()->canPlayRouletteVideo()) {
         if (shown) _luckySpinRedPoint->setVisible(false);
         return;
     }

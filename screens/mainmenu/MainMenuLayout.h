@@ -1,7 +1,5 @@
 #pragma once
 
-class QVGameUser;
-
 // Names and per-device numbers the main menu's files share.
 namespace MainMenuLayout {
 constexpr const char* kSheet = "MainMenu/MainMenu.plist";
@@ -18,6 +16,4 @@ constexpr const char* kLight = "MainMenu/MainLight.pvr.ccz";
 float perDevice(float class6, float class7, float class8);
 // One art-pixel value shared by the three classes.
 float art(float value);
-// The player's record; null without a records owner.
-QVGameUser* user();
 } // namespace MainMenuLayout

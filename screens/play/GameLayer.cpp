@@ -114,8 +114,7 @@ GameLayer* GameLayer::create() {
 GameLayer::GameLayer() : _dialogs(this, kPlayBackKeyOrder) {}
 
 int GameLayer::getDifficultyTier() {
-    QVGameUser* player = gameUser();
-    return player ? player->getDdaTier() : 0;
+    return gameUser()->getDdaTier();
 }
 
 bool GameLayer::init() {
@@ -124,7 +123,7 @@ bool GameLayer::init() {
     _musicStarted = false;
 
     QVGameUser* player = gameUser();
-    _game = player ? player->getCurrentGame() : nullptr;
+    _game = player->getCurrentGame();
     if (!_game) return false;
     zeroStageStatistics();
     player->setCurLevel(_game->getStage());
@@ -327,7 +326,7 @@ void GameLayer::leaveToMenu() {
     if (_isLeaving || (_starLayer && _starLayer->isBusy())) return;
     QVGameUser* player = gameUser();
     if (_magicStarLayer) _magicStarLayer->disableColors();
-    if (player && _game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
+    if (_game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
     _isLeaving = true;
     hideGiftBox();
     hideMysteryBox();
@@ -350,8 +349,7 @@ void GameLayer::slideOutHud() {
     }
     if (_bottomLayer) _bottomLayer->slideOut();
     QVGameUser* player = gameUser();
-    if (player && player->getHighLevel() >= kInterstitialFromLevel &&
-        !NativeBridge::showInterstitialAdLevelSuccess())
+    if (player->getHighLevel() >= kInterstitialFromLevel && !NativeBridge::showInterstitialAdLevelSuccess())
         NativeBridge::showInterstitialAd();
     runAfter(this, kLeaveSlideTime, [this] { backToMainMenu(); });
 }
