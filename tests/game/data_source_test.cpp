@@ -474,8 +474,8 @@ TEST_F(DataSourceTest, OwnAndOlderSavesAreNotDamaged) {
     }
 }
 
-// Each damaged save gets a copy of its own; the five newest are kept.
-TEST_F(DataSourceTest, ASecondDamagedSaveKeepsTheFirstCopy) {
+// Each damaged save gets a copy of its own; the five newest are kept and older ones go.
+TEST_F(DataSourceTest, EachDamagedSaveGetsACopyAndTheFiveNewestAreKept) {
     for (int run = 1; run <= 7; ++run) {
         writeFile(DataSource::kFileName, "damaged " + std::to_string(run));
         testing::internal::CaptureStderr();
