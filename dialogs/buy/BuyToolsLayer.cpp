@@ -11,6 +11,7 @@
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
@@ -54,9 +55,9 @@ Vec2 BuyToolsLayer::getShowPosition() {
 bool BuyToolsLayer::initWithPropType(int propType) {
     if (!CCLayerAlertBase::init()) return false;
     auto* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("Game/BottomLayer/BottomLayer.plist");
+    frames->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     frames->addSpriteFramesWithFile(kOwnSheet);
-    frames->addSpriteFramesWithFile("MainMenu/Store/PriceNumber.plist");
+    frames->addSpriteFramesWithFile(sheets::kPriceDigits.plist);
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
 
     setAnimationStyle(kAlertAnimationTop);

@@ -1,4 +1,5 @@
 #include "screens/mainmenu/MainMenuLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <cstdlib>
 #include <vector>
@@ -128,9 +129,9 @@ const std::vector<int> kMenuBackKeyOrder = {
 
 MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(MainMenuLayout::kSheet);
-    frames->addSpriteFramesWithFile(MainMenuLayout::kCommonSheet);
-    frames->addSpriteFramesWithFile(MainMenuLayout::kScoreNumberSheet);
+    frames->addSpriteFramesWithFile(sheets::kMainMenu.plist);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
+    frames->addSpriteFramesWithFile(sheets::kScoreDigits.plist);
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
 }
 
@@ -214,8 +215,8 @@ void MainMenuLayer::addHighScoreBoard() {
         _highScoreBoard->addChild(_highScoreTitle, 1);
     }
     const int highScore = gameUser()->getHighScore();
-    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(
-        std::to_string(highScore).c_str(), kDigitsHighScore, MainMenuLayout::kScoreNumberTexture);
+    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(highScore).c_str(),
+                                                           kDigitsHighScore, sheets::kScoreDigits.texture);
     _highScoreLabel->setColor(Color3B::RED);
     _highScoreLabel->setAnchorPoint(Vec2(0, 0.5f));
     _highScoreLabel->setPositionY(middle - art(2));
@@ -263,7 +264,7 @@ void MainMenuLayer::addGoldItem() {
     Sprite* plus = frameSprite("CommonResource/goldAdd.png");
     plus->setPosition(Vec2(coin->getContentSize().width - art(7), art(24)));
     background->addChild(plus, 2);
-    _goldLabel = quoveras::QVLabelSpriteFrame::create("0", kDigitsGold, MainMenuLayout::kCommonTexture);
+    _goldLabel = quoveras::QVLabelSpriteFrame::create("0", kDigitsGold, sheets::kCommon.texture);
     _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     // The plus sign stands on the plate's left part: the digits keep right of it.
     const float plusEnd = plus->getBoundingBox().getMaxX();
@@ -432,7 +433,7 @@ MenuItemNormalSprite* MainMenuLayer::createMysteryBoxLockItem(int level) {
     words->addChild(title, 0);
     const int boxLevel = (level + kLevelsPerBox - 1) / kLevelsPerBox * kLevelsPerBox;
     auto* number = quoveras::QVLabelSpriteFrame::create(std::to_string(boxLevel).c_str(), kDigitsLevel,
-                                                        MainMenuLayout::kSheetTexture);
+                                                        sheets::kMainMenu.texture);
     number->setSpacing(-1.0f, number->getLineSpacing());
     number->setAnchorPoint(Vec2(0, 0.5f));
     number->setPosition(lockedLevelNumberPosition());

@@ -10,6 +10,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/PlayOn.h"
@@ -149,7 +150,7 @@ void MainMenuLayer::unloadResources() {
     if (_resourcesUnloaded) return;
     _resourcesUnloaded = true;
     unschedule(CC_SCHEDULE_SELECTOR(MainMenuLayer::tick));
-    MenuParts::unloadSheet(MainMenuLayout::kSheet, MainMenuLayout::kSheetTexture);
+    MenuParts::unloadSheet(sheets::kMainMenu.plist, sheets::kMainMenu.texture);
     Director::getInstance()->getTextureCache()->removeTextureForKey(MainMenuLayout::kLight);
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
 }

@@ -2,12 +2,6 @@
 
 // Names and per-device numbers the main menu's files share.
 namespace MainMenuLayout {
-constexpr const char* kSheet = "MainMenu/MainMenu.plist";
-constexpr const char* kSheetTexture = "MainMenu/MainMenu.pvr.ccz";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
-constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
-constexpr const char* kScoreNumberTexture = "Game/ScoreNumber.pvr.ccz";
 constexpr const char* kBackground = "MainMenu/MainMenuBG.webp";
 constexpr const char* kHouse = "MainMenu/HouseBG.webp";
 constexpr const char* kLight = "MainMenu/MainLight.pvr.ccz";

@@ -1,4 +1,5 @@
 #include "screens/play/GameLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <algorithm>
 #include <string>
@@ -28,9 +29,6 @@ namespace {
 
 constexpr const char* kGameSheet = "Game/GameLayer/Game.plist";
 constexpr const char* kGameTexture = "Game/GameLayer/Game.pvr.ccz";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
-constexpr const char* kPriceNumberSheet = "MainMenu/Store/PriceNumber.plist";
 constexpr const char* kBackgroundImage = "Game/GameBG.webp";
 
 constexpr float kBoardX = 2.0f;
@@ -144,10 +142,10 @@ bool GameLayer::init() {
 void GameLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kGameSheet);
-    frames->addSpriteFramesWithFile(kCommonSheet);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
     frames->addSpriteFramesWithFile(gameTextSheetBase() + ".plist");
-    frames->addSpriteFramesWithFile(kScoreNumberSheet);
-    frames->addSpriteFramesWithFile(kPriceNumberSheet);
+    frames->addSpriteFramesWithFile(sheets::kScoreDigits.plist);
+    frames->addSpriteFramesWithFile(sheets::kPriceDigits.plist);
 }
 
 void GameLayer::unloadResources() {
