@@ -5,6 +5,7 @@
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/PlayOn.h"
@@ -23,9 +24,6 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
-constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
 constexpr float kEntrance = 0.4f;
 constexpr float kExitFade = 0.25f;
 constexpr float kExitShrink = 0.3f;
@@ -80,7 +78,7 @@ float continueTextX() {
 }
 
 QVLabelSpriteFrame* alertDigits(const std::string& text, const char* prefix, float letterSpacing) {
-    QVLabelSpriteFrame* label = QVLabelSpriteFrame::create(text.c_str(), prefix, kAlertTexture);
+    QVLabelSpriteFrame* label = QVLabelSpriteFrame::create(text.c_str(), prefix, sheets::kAlert.texture);
     label->setSpacing(letterSpacing, 1.0f);
     return label;
 }
@@ -93,10 +91,10 @@ AlertLayer* AlertLayer::create(QVGameData* game) {
 
 AlertLayer::AlertLayer() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kAlertSheet);
+    frames->addSpriteFramesWithFile(sheets::kAlert.plist);
     // The screens keep the common sheet loaded; the gold bar needs it even if one did not.
     if (!frames->getSpriteFrameByName("CommonResource/goldBG.png"))
-        frames->addSpriteFramesWithFile(kCommonSheet);
+        frames->addSpriteFramesWithFile(sheets::kCommon.plist);
 }
 
 void AlertLayer::setGame(QVGameData* game) {
@@ -414,8 +412,8 @@ void AlertLayer::removeSelf() {
 }
 
 void AlertLayer::unloadResources() {
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAlertSheet);
-    Director::getInstance()->getTextureCache()->removeTextureForKey(kAlertTexture);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheets::kAlert.plist);
+    Director::getInstance()->getTextureCache()->removeTextureForKey(sheets::kAlert.texture);
 }
 
 void AlertLayer::onCloseAction(Ref*) {

@@ -4,6 +4,7 @@
 
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/props/PropTable.h"
 #include "game/records/PropData.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
@@ -115,8 +116,7 @@ void BuyToolCellNode::buildPrice() {
     addChild(_priceButton, 2);
     const Size plate = _priceButton->getContentSize();
     const std::string price = std::to_string(_price);
-    _priceLabel =
-        QVLabelSpriteFrame::create(price.c_str(), "PriceNumber/p", "MainMenu/Store/PriceNumber.pvr.ccz");
+    _priceLabel = QVLabelSpriteFrame::create(price.c_str(), "PriceNumber/p", sheets::kPriceDigits.texture);
     _priceLabel->setPosition(Vec2(phoneValue(90), plate.height / 2 + phoneValue(5)));
     _priceButton->addChild(_priceLabel, 1);
     _priceCoin = frameSprite("CommonResource/goldSM.png");

@@ -11,6 +11,7 @@
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
@@ -54,9 +55,9 @@ Vec2 BuyToolsLayer::getShowPosition() {
 bool BuyToolsLayer::initWithPropType(int propType) {
     if (!CCLayerAlertBase::init()) return false;
     auto* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("Game/BottomLayer/BottomLayer.plist");
+    frames->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     frames->addSpriteFramesWithFile(kOwnSheet);
-    frames->addSpriteFramesWithFile("MainMenu/Store/PriceNumber.plist");
+    frames->addSpriteFramesWithFile(sheets::kPriceDigits.plist);
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
 
     setAnimationStyle(kAlertAnimationTop);
@@ -130,8 +131,7 @@ void BuyToolsLayer::buildPicture() {
 
 void BuyToolsLayer::buildOffers() {
     if (!propLookOf(_propType)) return;
-    QVGameUser* user = gameUser();
-    PropData* prop = user ? user->getPropData(_propType) : nullptr;
+    PropData* prop = gameUser()->getPropData(_propType);
     if (!prop) return;
     const Size size = getContentSizeValue();
     for (int i = 0; i < kOfferCount; ++i) {
@@ -158,8 +158,7 @@ void BuyToolsLayer::onExit() {
 
 void BuyToolsLayer::refreshGold(Ref*) {
     if (!_goldLabel) return;
-    QVGameUser* user = gameUser();
-    GoldDisplay::showCount(_goldLabel, user ? user->getGold() : 0,
+    GoldDisplay::showCount(_goldLabel, gameUser()->getGold(),
                            GoldDisplay::goldButtonDigitsRoom(_goldButton, phoneValue(kPlusInsetInArt)));
 }
 
@@ -187,9 +186,7 @@ void BuyToolsLayer::buyAction(Ref* sender) {
     auto* cell = dynamic_cast<BuyToolCellNode*>(_cells->getObjectAtIndex(index));
     if (!cell) return;
     playEffect(kSoundButton);
-    QVGameUser* user = gameUser();
-    if (!user) return;
-    if (user->getGold() < cell->getPrice()) {
+    if (gameUser()->getGold() < cell->getPrice()) {
         if (_delegate) _delegate->buyToolsLayerGetGoldAction();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
@@ -30,15 +31,15 @@ ChallengeTipsLayer* ChallengeTipsLayer::create(int recordIndex, int stage, int c
 }
 
 ChallengeTipsLayer::~ChallengeTipsLayer() {
-    MenuParts::unloadSheet(kAlertSheet, kAlertTexture);
+    MenuParts::unloadSheet(sheets::kAlert.plist, sheets::kAlert.texture);
 }
 
 bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
     if (!Layer::init()) return false;
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("MainMenu/HistoryRecordLayer.plist");
-    frames->addSpriteFramesWithFile("MainMenu/CommonResource.plist");
-    frames->addSpriteFramesWithFile(kAlertSheet);
+    frames->addSpriteFramesWithFile(sheets::kHistory.plist);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
+    frames->addSpriteFramesWithFile(sheets::kAlert.plist);
     _stage = stage;
     _isFree = !gameUser()->getDidGuideHistoryRecord();
 
@@ -80,9 +81,8 @@ bool ChallengeTipsLayer::initWithRecord(int recordIndex, int stage, int cost) {
 
 void ChallengeTipsLayer::addTitle() {
     Sprite* challenge = MenuParts::languageSprite("HistoryRecordLayer/challenge");
-    auto* stage =
-        QVLabelSpriteFrame::create((std::to_string(_stage) + "x").c_str(), "HistoryRecordLayer/number/LV",
-                                   "MainMenu/HistoryRecordLayer.pvr.ccz");
+    auto* stage = QVLabelSpriteFrame::create((std::to_string(_stage) + "x").c_str(),
+                                             "HistoryRecordLayer/number/LV", sheets::kHistory.texture);
     stage->setSpacing(phoneValue(-3), 1);
     auto* title = Node::create();
     title->setCascadeOpacityEnabled(true);
@@ -149,8 +149,8 @@ Node* ChallengeTipsLayer::createAcceptButtonContent(int cost, bool pressed) cons
         coin->setAnchorPoint(Vec2(1, 0.38f));
         coin->setPosition(Vec2(size.width - phoneValue(76), size.height / 2));
         button->addChild(coin, 1);
-        auto* digits =
-            QVLabelSpriteFrame::create(std::to_string(cost).c_str(), "AlertLayer/number/", kAlertTexture);
+        auto* digits = QVLabelSpriteFrame::create(std::to_string(cost).c_str(), "AlertLayer/number/",
+                                                  sheets::kAlert.texture);
         digits->setCascadeOpacityEnabled(true);
         digits->setSpacing(phoneValue(-7), 1);
         digits->setAnchorPoint(Vec2(0, 0.71f));

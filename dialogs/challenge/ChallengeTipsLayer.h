@@ -21,9 +21,6 @@ protected:
 // challenge up. Shows itself when it enters the scene.
 class ChallengeTipsLayer : public cocos2d::Layer, public ModalDialog {
 public:
-    static constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
-    static constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
-
     static ChallengeTipsLayer* create(int recordIndex, int stage, int cost);
     ~ChallengeTipsLayer() override;
 

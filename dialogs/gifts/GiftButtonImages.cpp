@@ -4,6 +4,7 @@
 
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "services/localization/QVLanguage.h"
 
@@ -37,7 +38,7 @@ Node* row(const std::vector<std::pair<Node*, float>>& parts, float height) {
 
 Node* digits(int value) {
     auto* label = QVLabelSpriteFrame::create(std::to_string(value).c_str(), "VideoGiftLayer/number/g",
-                                             "Game/VideoGiftLayer.pvr.ccz");
+                                             sheets::kVideoGift.texture);
     if (!label) return Node::create();
     label->setAnchorPoint(Vec2(0.0f, 0.5f));
     return label;

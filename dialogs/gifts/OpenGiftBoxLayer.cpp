@@ -8,6 +8,7 @@
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
@@ -26,7 +27,6 @@ using namespace quoveras;
 
 namespace {
 
-const char* const kGiftBoxSheet = "Game/VideoGiftLayer.plist";
 const char* const kArmatureFile = "Game/Particle/OpenGiftBox/OpenGiftBox.ExportJson";
 constexpr float kRewardShownAfter = 0.66f;
 constexpr float kPercentPerSecond = 40.0f;
@@ -70,7 +70,7 @@ OpenGiftBoxLayer* OpenGiftBoxLayer::create(int boxIndex, int amount) {
 
 bool OpenGiftBoxLayer::initWithBox(int boxIndex, int amount) {
     if (!CCLayerAlertBase::init()) return false;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kGiftBoxSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheets::kVideoGift.plist);
     cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(kArmatureFile);
     _boxIndex = boxIndex;
     _amount = amount;
@@ -140,7 +140,7 @@ void OpenGiftBoxLayer::buildRewardNode() {
     _rewardNode->setCascadeOpacityEnabled(true);
     Sprite* coin = frameSprite("VideoGiftLayer/gold_sm.png");
     auto* digits = QVLabelSpriteFrame::create(std::to_string(_amount).c_str(), "VideoGiftLayer/number/gold",
-                                              "Game/VideoGiftLayer.pvr.ccz");
+                                              sheets::kVideoGift.texture);
     const Size coinSize = coin->getContentSize();
     const Size digitsSize = digits ? digits->getContentSize() : Size::ZERO;
     const Size rowSize(coinSize.width + digitsSize.width, std::max(coinSize.height, digitsSize.height));
@@ -450,7 +450,7 @@ void OpenGiftBoxLayer::showMoreBoxMessage() {
     const std::string missing = std::to_string(kRowLength - shownRowCount());
     if (!_moreBoxCount) {
         _moreBoxCount = QVLabelSpriteFrame::create(missing.c_str(), "VideoGiftLayer/number/Box",
-                                                   "Game/VideoGiftLayer.pvr.ccz");
+                                                   sheets::kVideoGift.texture);
         if (!_moreBoxCount) return;
         _moreBoxCount->setAnchorPoint(Vec2(0.5f, 0.5f));
         _moreBoxCount->setPosition(phoneValue(layout.digits.x), size.height - phoneValue(layout.digits.y));
@@ -504,11 +504,11 @@ void OpenGiftBoxLayer::removeSelf() {
     // The base takes the dialog off its parent, which may hold the last reference.
     retain();
     CCLayerAlertBase::removeSelf();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kGiftBoxSheet);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheets::kVideoGift.plist);
     cocostudio::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kArmatureFile);
     TextureCache* textures = Director::getInstance()->getTextureCache();
     for (const char* texture :
-         {"Game/VideoGiftLayer.pvr.ccz", "Game/Particle/OpenGiftBox/OpenGiftBox_Star.png",
+         {sheets::kVideoGift.texture, "Game/Particle/OpenGiftBox/OpenGiftBox_Star.png",
           "Game/Particle/OpenGiftBox/OpenGiftBox_Star1.png", "Game/Particle/OpenGiftBox/OpenGiftBox0.png"})
         textures->removeTextureForKey(texture);
     release();

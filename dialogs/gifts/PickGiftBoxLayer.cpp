@@ -5,6 +5,7 @@
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/Random.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -25,7 +26,7 @@ PickGiftBoxLayer* PickGiftBoxLayer::create() {
 
 bool PickGiftBoxLayer::init() {
     if (!Layer::init()) return false;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Game/VideoGiftLayer.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheets::kVideoGift.plist);
     cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         "Game/Particle/OpenGiftBox/OpenGiftBox.ExportJson");
     setIgnoreAnchorPointForPosition(false);

@@ -2,6 +2,7 @@
 
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
@@ -66,7 +67,7 @@ void VideoGiftBox::addPrizeTag() {
     coin->setPosition(phoneValue(14), middle);
     tag->addChild(coin);
     auto* prize = quoveras::QVLabelSpriteFrame::create(
-        std::to_string(kBigBoxPrize).c_str(), "VideoGiftLayer/number/gold", "Game/VideoGiftLayer.pvr.ccz");
+        std::to_string(kBigBoxPrize).c_str(), "VideoGiftLayer/number/gold", sheets::kVideoGift.texture);
     if (!prize) return;
     prize->setSpacing(phoneValue(-8), 0);
     prize->setScale(0.6f);

@@ -11,6 +11,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
@@ -105,7 +106,7 @@ bool GuideLayer::initWithGuideType(int guideType) {
     const float lowPanelHeight = phonePair(568, 682);
     switch (guideType) {
     case kGuideHistoryRecord:
-        frames->addSpriteFramesWithFile("MainMenu/MainMenu.plist");
+        frames->addSpriteFramesWithFile(sheets::kMainMenu.plist);
         buildPanel(Size(phoneValue(kPanelWidth), phoneValue(580)), Vec2(0.5f, 0.5f),
                    Vec2(win.width / 2, win.height - historyPanelTop()));
         buildBubble();
@@ -113,21 +114,21 @@ bool GuideLayer::initWithGuideType(int guideType) {
         buildHand();
         break;
     case kGuideHistorySelf:
-        frames->addSpriteFramesWithFile("MainMenu/HistoryRecordLayer.plist");
+        frames->addSpriteFramesWithFile(sheets::kHistory.plist);
         buildPanel(Size(phoneValue(kPanelWidth), phoneValue(528)), Vec2(0.5f, 1.0f),
                    Vec2(win.width / 2, win.height / 2 + phoneValue(252)));
         buildBubble();
         buildHand();
         break;
     case kGuideLuckySpin:
-        frames->addSpriteFramesWithFile("MainMenu/MainMenu.plist");
+        frames->addSpriteFramesWithFile(sheets::kMainMenu.plist);
         buildPanel(Size(phoneValue(kPanelWidth), lowPanelHeight), Vec2(0.5f, 0.0f), Vec2(win.width / 2, 0));
         buildBubble();
         buildLuckySpinButton();
         buildHand();
         break;
     case kGuideGiftBox:
-        frames->addSpriteFramesWithFile("Game/VideoGiftLayer.plist");
+        frames->addSpriteFramesWithFile(sheets::kVideoGift.plist);
         buildPanel(Size(phoneValue(kPanelWidth), phoneValue(475)), Vec2(0.5f, 1.0f),
                    Vec2(win.width / 2, win.height - giftBoxPanelTop() - bannerHeight()));
         break;
@@ -417,6 +418,6 @@ void GuideLayer::giftBoxAction(Ref*) {
 
 void GuideLayer::mysteryBoxAction(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton, false);
-    if (QVGameUser* user = DataSource::getInstance()->getGameUser()) user->setDidGuideMysteryBox(true);
+    DataSource::getInstance()->getGameUser()->setDidGuideMysteryBox(true);
     if (_delegate) _delegate->guideLayerMysteryBoxAction();
 }

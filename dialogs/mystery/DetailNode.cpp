@@ -2,6 +2,7 @@
 
 #include "dialogs/mystery/MysteryBoxReward.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 
@@ -31,7 +32,7 @@ bool DetailNode::initWithType(int type) {
     _count = currentCount();
     _shownCount = _count;
     _countLabel = quoveras::QVLabelSpriteFrame::create(
-        std::to_string(_count).c_str(), "CommonResource/number/goldNum", "MainMenu/CommonResource.pvr.ccz");
+        std::to_string(_count).c_str(), "CommonResource/number/goldNum", sheets::kCommon.texture);
     if (_countLabel) {
         _countLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         _countLabel->setPosition(size.width / 2 + phoneValue(5), size.height / 2 + phoneValue(4));

@@ -10,6 +10,7 @@
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
@@ -51,7 +52,7 @@ MysteryBoxLayer::Rewards MysteryBoxLayer::drawRewards() {
 bool MysteryBoxLayer::initWithSource(__String* source) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kMysteryBoxSheet);
-    frames->addSpriteFramesWithFile("Game/BottomLayer/BottomLayer.plist");
+    frames->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
     if (!Layer::init()) return false;
     // Quieter music under the box; the screens raise it again when the dialog closes.

@@ -2,6 +2,7 @@
 
 #include "game/actions/RunAfter.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
 #include "game/sound/GameSound.h"
@@ -14,7 +15,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kPauseSheet = "Game/BottomLayer/BottomLayer.plist";
 constexpr float kColumnXInArt = 64.0f;
 constexpr float kMaskFade = 0.4f;
 constexpr float kEntrance = 0.75f;
@@ -55,7 +55,7 @@ Sprite* switchImage(const char* icon, bool oneTapIcon) {
 } // namespace
 
 PauseLayer* PauseLayer::create() {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPauseSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     return createAutoreleased<PauseLayer>(&PauseLayer::init);
 }
 

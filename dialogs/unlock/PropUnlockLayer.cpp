@@ -7,6 +7,7 @@
 #include "game/events/GameNotifications.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr const char* kUnlockSheet = "Game/PropUnlockLayer.plist";
 constexpr const char* kUnlockTexture = "Game/PropUnlockLayer.pvr.ccz";
-constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
 using animation_ids::kRotateStarArmature;
 constexpr float kUnlockSoundDelay = 0.2f;
 constexpr int kPropStateUnlocked = 2;
@@ -42,11 +41,11 @@ Sprite* PropUnlockLayer::createBackground() {
 bool PropUnlockLayer::initWithPropType(int propType) {
     if (!CCLayerAlertBase::init()) return false;
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kBottomSheet);
+    frames->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     frames->addSpriteFramesWithFile(kUnlockSheet);
     // The screens keep the common sheet loaded; the title plate needs it even if one did not.
     if (!frames->getSpriteFrameByName("CommonResource/challengeTipstitleBG.png")) {
-        frames->addSpriteFramesWithFile(kCommonSheet);
+        frames->addSpriteFramesWithFile(sheets::kCommon.plist);
     }
     GameAnimationHelper::getInstance()->loadArmature(kRotateStarArmature);
     setAnimationStyle(kAlertAnimationTop);

@@ -5,6 +5,7 @@
 
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 
 USING_NS_CC;
@@ -30,7 +31,7 @@ Size frameSize(const char* frameName) {
 
 QVLabelSpriteFrame* createDigits(int count) {
     return QVLabelSpriteFrame::create(std::to_string(count).c_str(), "CommonResource/number/goldNum",
-                                      "MainMenu/CommonResource.pvr.ccz");
+                                      sheets::kCommon.texture);
 }
 
 Node* createCounterBar(const char* plateFrame, Sprite* icon, int count, float labelDx, float raise,

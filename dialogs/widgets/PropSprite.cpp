@@ -9,6 +9,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"
 #include "game/records/PropData.h"
@@ -24,7 +25,6 @@ namespace {
 using animation_ids::kPropIncreaseArmature;
 using animation_ids::kPropSelectedArmature;
 constexpr const char* kBadgeFrames = "BottomLayer/number/prop";
-constexpr const char* kBadgeTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 
 } // namespace
 
@@ -43,8 +43,7 @@ void PropSprite::onExit() {
 }
 
 bool PropSprite::initWithPropType(int propType, Ref* target, SEL_MenuHandler selector) {
-    QVGameUser* user = DataSource::getInstance()->getGameUser();
-    _propData = user ? user->getPropData(propType) : nullptr;
+    _propData = DataSource::getInstance()->getGameUser()->getPropData(propType);
     if (!_propData) return false;
     _propID = _propData->getPropID();
 
@@ -112,7 +111,7 @@ void PropSprite::showGoldAdd() {
 void PropSprite::showCountBadge() {
     if (!_countBadge) {
         _countBadge = quoveras::QVLabelSpriteFrame::create(std::to_string(_shownCount).c_str(), kBadgeFrames,
-                                                           kBadgeTexture);
+                                                           sheets::kBottomBar.texture);
         if (!_countBadge) return;
         _countBadge->setCascadeOpacityEnabled(true);
         _countBadge->setAnchorPoint(Vec2(0.5f, 0.5f));

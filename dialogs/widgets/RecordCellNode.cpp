@@ -4,6 +4,7 @@
 
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -14,8 +15,6 @@ using quoveras::QVLabelSpriteFrame;
 
 namespace {
 
-constexpr const char* kRecordCellTexture = "MainMenu/HistoryRecordLayer.pvr.ccz";
-constexpr const char* kPriceTexture = "MainMenu/Store/PriceNumber.pvr.ccz";
 const Color3B kPressedTint(128, 128, 128);
 
 // Where the "continue" text sits on the button, by language: its letters differ in height.
@@ -75,7 +74,7 @@ void RecordCellNode::addRank() {
     const Size cell = getContentSize();
     if (_index >= kRankCups) {
         _rankLabel = QVLabelSpriteFrame::create(std::to_string(_index + 1).c_str(),
-                                                "HistoryRecordLayer/number/L", kRecordCellTexture);
+                                                "HistoryRecordLayer/number/L", sheets::kHistory.texture);
         _rankLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         _rankLabel->setPosition(Vec2(phoneValue(70), cell.height / 2));
         addChild(_rankLabel, 1);
@@ -97,7 +96,7 @@ void RecordCellNode::addStageBadge() {
 
     Sprite* title = MenuParts::languageSprite("HistoryRecordLayer/level");
     auto* stage = QVLabelSpriteFrame::create(std::to_string(_record->getStage()).c_str(),
-                                             "HistoryRecordLayer/number/", kRecordCellTexture);
+                                             "HistoryRecordLayer/number/", sheets::kHistory.texture);
     const float gap = phoneValue(18);
     const Size titleSize = title->getContentSize();
     const Size stageSize = stage->getContentSize();
@@ -122,7 +121,7 @@ void RecordCellNode::addStageBadge() {
 
 void RecordCellNode::addScore() {
     setScoreLabel(QVLabelSpriteFrame::create(QVLabelSpriteFrame::formatWithCommas(_record->getScore()),
-                                             "PriceNumber/p", kPriceTexture));
+                                             "PriceNumber/p", sheets::kPriceDigits.texture));
     _scoreLabel->setSpacing(phoneValue(-3), 1);
     _scoreLabel->setAnchorPoint(Vec2(1, 0.5f));
     _scoreLabel->setPosition(Vec2(phoneValue(341), getContentSize().height - phoneValue(95)));
@@ -157,8 +156,8 @@ Sprite* RecordCellNode::createButtonLook(bool pressed) const {
         button->addChild(holder, 1);
     } else {
         const int cost = _record ? _record->getGameOverReward() : 0;
-        auto* digits =
-            QVLabelSpriteFrame::create(std::to_string(cost).c_str(), "PriceNumber/p", kPriceTexture);
+        auto* digits = QVLabelSpriteFrame::create(std::to_string(cost).c_str(), "PriceNumber/p",
+                                                  sheets::kPriceDigits.texture);
         digits->setSpacing(phoneValue(-5), 1);
         digits->setAnchorPoint(Vec2(0.5f, 0.5f));
         digits->setScale(1.2f);

@@ -30,7 +30,8 @@ class TextureCache;
 // Local change: the platform's scheduler and action manager stand in for the phone's own run loop,
 // which goes on while the engine's view is paused or stopped (an advertisement shown over the
 // game, a system prompt). What the platform draws over the game (the notification node's windows)
-// and its timers use them; nothing of the game does. Their time is the clock's, uncapped.
+// and its timers use them, and so does work that must be done while the game stands still. Their
+// time is the clock's, uncapped.
 //
 // The clock is replaceable: tests and headless runs install one that returns a fixed step. The
 // first frame after runWithScene, startAnimation or resume has dt 0, as in the engine.

@@ -118,11 +118,10 @@ bool isNearMiss(int shortfall) {
     return shortfall >= 1 && shortfall <= 400;
 }
 
-void updateSkillScore(QVGameUser* user, bool won, int stage, int shortfall, int largestGroup, int remaining) {
-    if (!user) return;
-    const int skill = user->getAssistLevel();
-    const int updated = won ? skillAfterWin(*user, skill, stage, shortfall, largestGroup, remaining)
-                            : skillAfterLoss(*user, skill, stage, shortfall);
-    user->setAssistLevel(std::clamp(updated, 0, 100));
-    user->updateDifficultyTier();
+void updateSkillScore(QVGameUser& user, bool won, int stage, int shortfall, int largestGroup, int remaining) {
+    const int skill = user.getAssistLevel();
+    const int updated = won ? skillAfterWin(user, skill, stage, shortfall, largestGroup, remaining)
+                            : skillAfterLoss(user, skill, stage, shortfall);
+    user.setAssistLevel(std::clamp(updated, 0, 100));
+    user.updateDifficultyTier();
 }

@@ -31,5 +31,5 @@ void boostStageParams(StageParams& params, int boost);
 // The new tier for a skill score, moving at most one step from the current tier.
 int computeDifficultyTier(int skill, int currentTier);
 bool isNearMiss(int shortfall);
-// Moves the player's skill score and tier after a stage; nothing for a null player.
-void updateSkillScore(QVGameUser* user, bool won, int stage, int shortfall, int largestGroup, int remaining);
+// Moves the player's skill score and tier after a stage.
+void updateSkillScore(QVGameUser& user, bool won, int stage, int shortfall, int largestGroup, int remaining);

@@ -104,7 +104,9 @@ std::string DataSource::getFilePath() {
     return FileUtils::getInstance()->getWritablePath() + kFileName;
 }
 
-DataSource::DataSource() : _file(getFilePath()) {
+DataSource::DataSource()
+    : _appInfo(new QVAppInfo()), _appSetting(new QVAppSetting()), _gameUser(new QVGameUser()),
+      _onlineConfig(new QVSocialOnlineConfig()), _adHelper(new QVAdHelper()), _file(getFilePath()) {
     QVKeyedArchiver::setFailureReporter(EventLog::logEventParams);
     load();
     _appInfo->checkAppVersion();
@@ -119,20 +121,14 @@ DataSource::~DataSource() {
     }
     NativeBridge::setOnlineConfig(nullptr);
     NativeBridge::setAdRemovedCheck(nullptr);
-    CC_SAFE_RELEASE(_appInfo);
-    CC_SAFE_RELEASE(_appSetting);
-    CC_SAFE_RELEASE(_gameUser);
-    CC_SAFE_RELEASE(_onlineConfig);
-    CC_SAFE_RELEASE(_adHelper);
+    _appInfo->release();
+    _appSetting->release();
+    _gameUser->release();
+    _onlineConfig->release();
+    _adHelper->release();
 }
 
 void DataSource::load() {
-    _appInfo = new QVAppInfo();
-    _appSetting = new QVAppSetting();
-    _gameUser = new QVGameUser();
-    _onlineConfig = new QVSocialOnlineConfig();
-    _adHelper = new QVAdHelper();
-
     std::string reason;
     if (savingRefused) {
         // Told when it was refused.
@@ -208,7 +204,7 @@ bool DataSource::save() {
     root->setObject(_appInfo, kAppInfoKey);
     root->setObject(_appSetting, kAppSettingKey);
     root->setObject(_gameUser, kGameUserKey);
-    root->setObject(getOnlineConfig(), kOnlineConfigKey);
+    root->setObject(_onlineConfig, kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
     if (!QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath())))
         return false;
@@ -258,13 +254,7 @@ bool DataSource::keepAside(const char* suffix, const std::string& what, std::str
     return true;
 }
 
-QVSocialOnlineConfig* DataSource::getOnlineConfig() {
-    if (!_onlineConfig) _onlineConfig = new QVSocialOnlineConfig();
-    return _onlineConfig;
-}
-
 void DataSource::requestOnlineConfig() {
-    getOnlineConfig();
     if (_configRequest) return;
     _configRequest = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
     _configRequest->retain();
@@ -278,5 +268,5 @@ void DataSource::onRequestFinished(QVSocialRequest* request, QVSocialResponse* r
     if (!response->isSuccess()) return onRequestFailed(request, response->getError());
     auto* answer = dynamic_cast<QVSocialResOnlineConfig*>(response);
     if (request->getMsgId() == QVSocialParamOnlineConfig::kMsgId && answer && answer->getOnlineConfig())
-        getOnlineConfig()->updateFrom(answer->getOnlineConfig());
+        _onlineConfig->updateFrom(answer->getOnlineConfig());
 }

@@ -26,10 +26,15 @@ class QVSocialOnlineConfig;
 // an error of the disk, a folder in its place), or a data folder that cannot be made or written,
 // stops saving for the run and leaves everything as it is. Each case is told once on standard
 // error.
+//
+// None of the five records is ever null: they are made with their owner, before the file is read,
+// and live as long as it does (what cannot be read keeps its defaults). Their readers need no
+// check.
 class DataSource : public QVSocialRequestDelegate {
 public:
     static constexpr const char* kFileName = "userdata.bin";
 
+    // Made, and its file loaded, on first use.
     static DataSource* getInstance();
     // Saves when the records exist.
     static void saveShared();
@@ -53,7 +58,7 @@ public:
     QVAppSetting* getAppSetting() const { return _appSetting; }
     QVGameUser* getGameUser() const { return _gameUser; }
     QVAdHelper* getAdHelper() const { return _adHelper; }
-    QVSocialOnlineConfig* getOnlineConfig();
+    QVSocialOnlineConfig* getOnlineConfig() const { return _onlineConfig; }
     void requestOnlineConfig();
 
     static std::string getFilePath();
@@ -72,11 +77,12 @@ private:
     bool makeWayForSave();
     bool keepAside(const char* suffix, const std::string& what, std::string* keptAs);
 
-    QVAppInfo* _appInfo = nullptr;
-    QVAppSetting* _appSetting = nullptr;
-    QVGameUser* _gameUser = nullptr;
-    QVSocialOnlineConfig* _onlineConfig = nullptr;
-    QVAdHelper* _adHelper = nullptr;
+    // Made before anything can fail, each holding its defaults until the file is read into it.
+    QVAppInfo* const _appInfo;
+    QVAppSetting* const _appSetting;
+    QVGameUser* const _gameUser;
+    QVSocialOnlineConfig* const _onlineConfig;
+    QVAdHelper* const _adHelper;
     // Asked once a run; it outlives the records when its answer is late, and then finds no listener.
     QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
@@ -91,7 +97,7 @@ private:
     std::weak_ptr<bool> _queuedSave;
 };
 
-// The player's record, of the one records owner.
+// The player's record, of the one records owner; never null.
 QVGameUser* gameUser();
-// The sound and language switches, of the one records owner.
+// The sound and language switches, of the one records owner; never null.
 QVAppSetting* appSetting();

@@ -24,8 +24,8 @@ void payForPlayOn(QVGameData& game, int price) {
 }
 
 // The new board is eased by the play-ons already taken.
-void playStageAgain(QVGameData& game, const QVGameUser* player) {
-    game.replayStage(player ? player->getDdaTier() : 0);
+void playStageAgain(QVGameData& game, const QVGameUser& player) {
+    game.replayStage(player.getDdaTier());
     DataSource::requestSave();
 }
 
@@ -35,14 +35,13 @@ namespace PlayOn {
 
 bool canPayWithGold(int price) {
     const QVGameUser* player = gameUser();
-    return player && (!player->getDidPlayOnGame() || player->getGold() >= price);
+    return !player->getDidPlayOnGame() || player->getGold() >= price;
 }
 
 void withGold(QVGameData& game, int price) {
     QVGameUser* player = gameUser();
-    if (!player) return;
     if (player->getDidPlayOnGame()) payForPlayOn(game, price);
-    playStageAgain(game, player);
+    playStageAgain(game, *player);
     player->setDidPlayOnGame(true);
 }
 
@@ -50,7 +49,7 @@ void withVideo(QVGameData& game) {
     game.setDidUseVideoPlayOn(true);
     EventLog::logEventLabel(kEvent, "Video_Completed");
     EventLog::logEvent("Video_PlayOnCompleted");
-    playStageAgain(game, gameUser());
+    playStageAgain(game, *gameUser());
 }
 
 void makeNextFree(QVGameUser& player) {

@@ -25,21 +25,17 @@ void takeGold(QVGameUser* user, int purpose, int amount) {
 namespace Wallet {
 
 void earnGold(GoldSource source, int amount) {
-    QVGameUser* user = gameUser();
-    if (!user) return;
-    user->addGold(amount);
+    gameUser()->addGold(amount);
     EventLog::logGoldGain(source, amount);
     DataSource::requestSave();
 }
 
 void spendGold(GoldPurpose purpose, int amount) {
-    if (QVGameUser* user = gameUser()) takeGold(user, purpose, amount);
+    takeGold(gameUser(), purpose, amount);
 }
 
 void earnProps(int propId, int count) {
-    QVGameUser* user = gameUser();
-    if (!user) return;
-    user->addPropCount(propId, count);
+    gameUser()->addPropCount(propId, count);
     DataSource::requestSave();
 }
 
@@ -49,7 +45,6 @@ void useProp(int propId) {
 
 void buyProps(int propId, int count, int price) {
     QVGameUser* user = gameUser();
-    if (!user) return;
     takeGold(user, purchasePurpose(propId), price);
     user->addPropCount(propId, count);
     cocos2d::__NotificationCenter::getInstance()->postNotification(kNotificationDidPurchaseProduct);

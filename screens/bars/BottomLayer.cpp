@@ -1,4 +1,5 @@
 #include "screens/bars/BottomLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <functional>
 #include <new>
@@ -23,8 +24,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kBottomSheet = "Game/BottomLayer/BottomLayer.plist";
-constexpr const char* kBottomTexture = "Game/BottomLayer/BottomLayer.pvr.ccz";
 constexpr const char* kBackground = "Game/BottomLayer/BottomLayerBG.pvr.ccz";
 
 std::string languageSheet(const char* extension) {
@@ -72,15 +71,15 @@ bool BottomLayer::initWithGameData(QVGameData* game) {
 
 void BottomLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kBottomSheet);
+    frames->addSpriteFramesWithFile(sheets::kBottomBar.plist);
     frames->addSpriteFramesWithFile(languageSheet(".plist"));
 }
 
 void BottomLayer::unloadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    frames->removeSpriteFramesFromFile(kBottomSheet);
-    textures->removeTextureForKey(kBottomTexture);
+    frames->removeSpriteFramesFromFile(sheets::kBottomBar.plist);
+    textures->removeTextureForKey(sheets::kBottomBar.texture);
     frames->removeSpriteFramesFromFile(languageSheet(".plist"));
     textures->removeTextureForKey(languageSheet(".pvr.ccz"));
     textures->removeTextureForKey(kBackground);

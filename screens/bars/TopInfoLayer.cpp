@@ -1,4 +1,5 @@
 #include "screens/bars/TopInfoLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,8 +27,6 @@ using namespace top_info_layout;
 
 namespace {
 
-constexpr const char* kScoreSheet = "Game/ScoreNumber.plist";
-constexpr const char* kScoreTexture = "Game/ScoreNumber.pvr.ccz";
 constexpr const char* kSmallDigits = "ScoreNumber/highS";
 
 QVLabelSpriteFrame* numberLabel(int value, const char* frames, const char* texture) {
@@ -37,7 +36,7 @@ QVLabelSpriteFrame* numberLabel(int value, const char* frames, const char* textu
 
 // A row of small digits after its caption, on a number strip.
 QVLabelSpriteFrame* addRowNumber(Node* row, Sprite* caption, int value, float gap) {
-    QVLabelSpriteFrame* label = numberLabel(value, kSmallDigits, kScoreTexture);
+    QVLabelSpriteFrame* label = numberLabel(value, kSmallDigits, sheets::kScoreDigits.texture);
     if (!label) return nullptr;
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(Vec2(caption->getBoundingBox().getMaxX() + gap, caption->getPositionY()));
@@ -65,7 +64,7 @@ TopInfoLayer* TopInfoLayer::create(QVGameData* game) {
 }
 
 bool TopInfoLayer::initWithGameData(QVGameData* game) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kScoreSheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheets::kScoreDigits.plist);
     if (!game || !Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     _game = game;
@@ -113,7 +112,7 @@ void TopInfoLayer::buildScore() {
     plate->setAnchorPoint(Vec2(0.5f, 0.5f));
     plate->setPosition(Vec2(getContentSize().width / 2, getContentSize().height - scoreY()));
     addChild(plate, 0);
-    _scoreLabel = ScoreLabel::create(_game->getScore(), "ScoreNumber/", kScoreTexture);
+    _scoreLabel = ScoreLabel::create(_game->getScore(), "ScoreNumber/", sheets::kScoreDigits.texture);
     if (!_scoreLabel) return;
     _scoreLabel->setOnShown([this](int score) {
         _scoreShown = score;

@@ -9,6 +9,7 @@
 #include "game/actions/CCStageClearScale.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppSetting.h"
@@ -157,7 +158,7 @@ float TopInfoLayer::countInRemainingBonus(int bonus) {
 void TopInfoLayer::showPlayOnBonus(int bonus, Vec2 from) {
     removeNow(_playOnBonusLabel);
     _playOnBonusLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(bonus).c_str(), "ScoreNumber/",
-                                                             "Game/ScoreNumber.pvr.ccz");
+                                                             sheets::kScoreDigits.texture);
     if (!_playOnBonusLabel) return;
     _playOnBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     _playOnBonusLabel->setScale(1.5f);

@@ -1,4 +1,5 @@
 #include "screens/history/HistoryRecordLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <string>
 #include <vector>
@@ -80,13 +81,13 @@ bool HistoryRecordLayer::init() {
 
 void HistoryRecordLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kSheet);
-    frames->addSpriteFramesWithFile("MainMenu/CommonResource.plist");
-    frames->addSpriteFramesWithFile("MainMenu/Store/PriceNumber.plist");
+    frames->addSpriteFramesWithFile(sheets::kHistory.plist);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
+    frames->addSpriteFramesWithFile(sheets::kPriceDigits.plist);
 }
 
 void HistoryRecordLayer::unloadResources() {
-    MenuParts::unloadSheet(kSheet, kSheetTexture);
+    MenuParts::unloadSheet(sheets::kHistory.plist, sheets::kHistory.texture);
 }
 
 void HistoryRecordLayer::addBackground() {
@@ -328,7 +329,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
 void HistoryRecordLayer::startChallenge(QVGameData* record) {
     refreshGold();
     record->setReplayOfRawScore(record->getScore());
-    record->replayStage(gameUser() ? gameUser()->getDdaTier() : 1);
+    record->replayStage(gameUser()->getDdaTier());
     gameUser()->setCurrentGame(record);
     PlayOn::makeNextFree(*gameUser());
     gameUser()->closeOtherHistoryGames();

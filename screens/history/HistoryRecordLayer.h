@@ -23,8 +23,6 @@ public:
     static constexpr int kMaxRows = 5;
     static constexpr int kChallengeTipsTag = 100;
     static constexpr int kChallengeTipsZOrder = 10;
-    static constexpr const char* kSheet = "MainMenu/HistoryRecordLayer.plist";
-    static constexpr const char* kSheetTexture = "MainMenu/HistoryRecordLayer.pvr.ccz";
 
     static cocos2d::Scene* scene();
     static HistoryRecordLayer* create();

@@ -1,4 +1,5 @@
 #include "screens/mainmenu/MainMenuLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <cstdlib>
 #include <vector>
@@ -128,9 +129,9 @@ const std::vector<int> kMenuBackKeyOrder = {
 
 MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(MainMenuLayout::kSheet);
-    frames->addSpriteFramesWithFile(MainMenuLayout::kCommonSheet);
-    frames->addSpriteFramesWithFile(MainMenuLayout::kScoreNumberSheet);
+    frames->addSpriteFramesWithFile(sheets::kMainMenu.plist);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
+    frames->addSpriteFramesWithFile(sheets::kScoreDigits.plist);
     GameAnimationHelper::getInstance()->loadArmature(kMysteryBoxArmature);
 }
 
@@ -139,8 +140,7 @@ MainMenuLayer::~MainMenuLayer() = default;
 bool MainMenuLayer::init(bool showInterstitialOnEnter) {
     if (!QVAdLayer::init()) return false;
     _showInterstitialOnEnter = showInterstitialOnEnter;
-    if (QVGameUser* player = MainMenuLayout::user(); player && player->checkDailyReset())
-        player->scheduleNextDailyReset();
+    if (gameUser()->checkDailyReset()) gameUser()->scheduleNextDailyReset();
     addScenery();
     addHighScoreBoard();
     addButtons();
@@ -214,9 +214,9 @@ void MainMenuLayer::addHighScoreBoard() {
         _highScoreTitle->setPosition(Vec2(art(4), middle));
         _highScoreBoard->addChild(_highScoreTitle, 1);
     }
-    const int highScore = MainMenuLayout::user() ? MainMenuLayout::user()->getHighScore() : 0;
-    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(
-        std::to_string(highScore).c_str(), kDigitsHighScore, MainMenuLayout::kScoreNumberTexture);
+    const int highScore = gameUser()->getHighScore();
+    _highScoreLabel = quoveras::QVLabelSpriteFrame::create(std::to_string(highScore).c_str(),
+                                                           kDigitsHighScore, sheets::kScoreDigits.texture);
     _highScoreLabel->setColor(Color3B::RED);
     _highScoreLabel->setAnchorPoint(Vec2(0, 0.5f));
     _highScoreLabel->setPositionY(middle - art(2));
@@ -264,7 +264,7 @@ void MainMenuLayer::addGoldItem() {
     Sprite* plus = frameSprite("CommonResource/goldAdd.png");
     plus->setPosition(Vec2(coin->getContentSize().width - art(7), art(24)));
     background->addChild(plus, 2);
-    _goldLabel = quoveras::QVLabelSpriteFrame::create("0", kDigitsGold, MainMenuLayout::kCommonTexture);
+    _goldLabel = quoveras::QVLabelSpriteFrame::create("0", kDigitsGold, sheets::kCommon.texture);
     _goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     // The plus sign stands on the plate's left part: the digits keep right of it.
     const float plusEnd = plus->getBoundingBox().getMaxX();
@@ -325,20 +325,18 @@ void MainMenuLayer::addLuckySpinItem() {
 }
 
 bool MainMenuLayer::hasSavedGameInProgress() const {
-    QVGameUser* player = MainMenuLayout::user();
-    QVGameData* game = player ? player->getCurrentGame() : nullptr;
+    QVGameData* game = gameUser()->getCurrentGame();
     return game && !game->isGameOver();
 }
 
 bool MainMenuLayer::hasHistory() const {
-    QVGameUser* player = MainMenuLayout::user();
-    return player && player->getHistoryRecordArray() && player->getHistoryRecordArray()->count() > 0;
+    QVGameUser* player = gameUser();
+    return player->getHistoryRecordArray() && player->getHistoryRecordArray()->count() > 0;
 }
 
 void MainMenuLayer::refreshGold() {
     if (!_goldLabel) return;
-    const int gold = MainMenuLayout::user() ? MainMenuLayout::user()->getGold() : 0;
-    GoldDisplay::showCount(_goldLabel, gold, _goldDigitsRoom);
+    GoldDisplay::showCount(_goldLabel, gameUser()->getGold(), _goldDigitsRoom);
 }
 
 void MainMenuLayer::floatCloud(int slot) {
@@ -360,8 +358,7 @@ void MainMenuLayer::floatCloud(int slot) {
 }
 
 void MainMenuLayer::checkMysteryBox(bool animated) {
-    QVGameUser* player = MainMenuLayout::user();
-    if (!player) return;
+    QVGameUser* player = gameUser();
     int level = player->getLevelForMysteryBox();
     QVGameData* game = player->getCurrentGame();
     if (game && !game->isGameOver() && game->getStage() >= level) {
@@ -436,7 +433,7 @@ MenuItemNormalSprite* MainMenuLayer::createMysteryBoxLockItem(int level) {
     words->addChild(title, 0);
     const int boxLevel = (level + kLevelsPerBox - 1) / kLevelsPerBox * kLevelsPerBox;
     auto* number = quoveras::QVLabelSpriteFrame::create(std::to_string(boxLevel).c_str(), kDigitsLevel,
-                                                        MainMenuLayout::kSheetTexture);
+                                                        sheets::kMainMenu.texture);
     number->setSpacing(-1.0f, number->getLineSpacing());
     number->setAnchorPoint(Vec2(0, 0.5f));
     number->setPosition(lockedLevelNumberPosition());

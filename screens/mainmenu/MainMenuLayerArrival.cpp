@@ -46,15 +46,14 @@ void showMenuBanner() {
 }
 
 bool rateOnStorePage() {
-    QVAppInfo* info = appInfo();
-    return (info && info->isRated()) || NativeBridge::getPlatformCode() != kInGameRatePlatform;
+    return appInfo()->isRated() || NativeBridge::getPlatformCode() != kInGameRatePlatform;
 }
 
 } // namespace
 
 bool MainMenuLayer::needsHistoryRecordGuide() {
-    QVGameUser* player = MainMenuLayout::user();
-    return player && !player->getDidGuideHistoryRecord() && player->getHistoryRecordArray() &&
+    QVGameUser* player = gameUser();
+    return !player->getDidGuideHistoryRecord() && player->getHistoryRecordArray() &&
            player->getHistoryRecordArray()->count() > 0;
 }
 
@@ -84,24 +83,24 @@ void MainMenuLayer::onExit() {
 void MainMenuLayer::onEnterTransitionDidFinish() {
     QVAdLayer::onEnterTransitionDidFinish();
     playEnterAnimation();
-    QVGameUser* player = MainMenuLayout::user();
-    if (player && !NativeBridge::isEuropeanUnionRegion()) player->setDidPrivacyPolicyAccept(true);
-    if (player && !player->getDidRewardsGoldOfNewUser()) {
+    QVGameUser* player = gameUser();
+    if (!NativeBridge::isEuropeanUnionRegion()) player->setDidPrivacyPolicyAccept(true);
+    if (!player->getDidRewardsGoldOfNewUser()) {
         _showInterstitialOnEnter = false;
         _guidesEnabled = false;
         showNewUserLayer();
-    } else if (player && (needsHistoryRecordGuide() || !player->getDidGuideRoulette() ||
-                          (!player->getDidGuideMysteryBox() && !player->getDidGainMysteryBox()))) {
+    } else if (needsHistoryRecordGuide() || !player->getDidGuideRoulette() ||
+               (!player->getDidGuideMysteryBox() && !player->getDidGainMysteryBox())) {
         _showInterstitialOnEnter = false;
     }
     if (_showInterstitialOnEnter) NativeBridge::showInterstitialAd();
-    if (QVAppInfo* info = appInfo()) info->setFirstLaunch(false);
+    appInfo()->setFirstLaunch(false);
     if (!NativeBridge::isVideoAdAvailable()) NativeBridge::prepareVideoAd();
 }
 
 void MainMenuLayer::onEnterAnimationFinished() {
-    QVGameUser* player = MainMenuLayout::user();
-    if (_guidesEnabled && player) {
+    QVGameUser* player = gameUser();
+    if (_guidesEnabled) {
         if (needsHistoryRecordGuide())
             showGuide(GuideLayer::kGuideHistoryRecord);
         else if (!player->getDidGuideRoulette())
@@ -145,8 +144,7 @@ void MainMenuLayer::alertLayerClickedButton(QVAlertLayer* alert, int buttonTag) 
     if (alert->getTag() == kTagNewGameQuestion) {
         if (!yes) return;
         _isLeaving = true;
-        QVGameUser* player = MainMenuLayout::user();
-        if (player && player->getCurrentGame()) player->saveCurrentGameToHistory();
+        if (gameUser()->getCurrentGame()) gameUser()->saveCurrentGameToHistory();
         runAfter(this, 0, [this] { startNewGame(); });
     } else if (alert->getTag() == kTagRateUs) {
         if (!yes) {
@@ -163,7 +161,7 @@ void MainMenuLayer::alertLayerClickedButton(QVAlertLayer* alert, int buttonTag) 
 void MainMenuLayer::settingLayerRateUsAction() {
     if (!rateOnStorePage()) return showRateUsLayer();
     NativeBridge::openRateUrl();
-    if (QVAppInfo* info = appInfo()) info->setRated(true);
+    appInfo()->setRated(true);
 }
 
 void MainMenuLayer::settingLayerLanguageAction() {
@@ -223,11 +221,9 @@ void MainMenuLayer::onLanguageLayerDidDismiss(Ref*) {
     const bool visible = _mysteryBoxLockItem->isVisible();
     _mysteryBoxLockItem->removeFromParent();
     _mysteryBoxLockItem = nullptr;
-    if (QVGameUser* player = MainMenuLayout::user()) {
-        _mysteryBoxLockItem = createMysteryBoxLockItem(player->getLevelForMysteryBox());
-        _mysteryBoxLockItem->setOpacity(255);
-        _mysteryBoxLockItem->setVisible(visible);
-    }
+    _mysteryBoxLockItem = createMysteryBoxLockItem(gameUser()->getLevelForMysteryBox());
+    _mysteryBoxLockItem->setOpacity(255);
+    _mysteryBoxLockItem->setVisible(visible);
 }
 
 void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {

@@ -10,6 +10,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/PlayOn.h"
@@ -124,8 +125,7 @@ void MainMenuLayer::playEnterAnimation() {
             node->runAction(Sequence::create(DelayTime::create(kEnterFadeDelay),
                                              FadeTo::create(kEnterFadeTime, 255), nullptr));
     }
-    QVGameUser* player = MainMenuLayout::user();
-    const bool earlyGuide = needsHistoryRecordGuide() || (player && !player->getDidGuideRoulette());
+    const bool earlyGuide = needsHistoryRecordGuide() || !gameUser()->getDidGuideRoulette();
     runAfter(this, earlyGuide ? 1.0f : 2.0f, [this] { onEnterAnimationFinished(); });
 }
 
@@ -150,7 +150,7 @@ void MainMenuLayer::unloadResources() {
     if (_resourcesUnloaded) return;
     _resourcesUnloaded = true;
     unschedule(CC_SCHEDULE_SELECTOR(MainMenuLayer::tick));
-    MenuParts::unloadSheet(MainMenuLayout::kSheet, MainMenuLayout::kSheetTexture);
+    MenuParts::unloadSheet(sheets::kMainMenu.plist, sheets::kMainMenu.texture);
     Director::getInstance()->getTextureCache()->removeTextureForKey(MainMenuLayout::kLight);
     GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
 }
@@ -168,14 +168,12 @@ void MainMenuLayer::gotoHistoryRecords() {
 }
 
 void MainMenuLayer::startNewGame() {
-    QVGameUser* player = MainMenuLayout::user();
+    QVGameUser* player = gameUser();
     QVGameData* game = QVGameData::create();
-    if (player) {
-        player->resetDifficultyState();
-        PlayOn::makeNextFree(*player);
-    }
-    game->generateBoard(player ? player->getDdaTier() : 1, game->getStage(), 0);
-    if (player) player->setCurrentGame(game);
+    player->resetDifficultyState();
+    PlayOn::makeNextFree(*player);
+    game->generateBoard(player->getDdaTier(), game->getStage(), 0);
+    player->setCurrentGame(game);
     gotoGame();
 }
 
@@ -227,7 +225,7 @@ void MainMenuLayer::onLuckySpin(Ref*) {
 
 void MainMenuLayer::openLuckySpin() {
     _dialogs.open(kTagLuckySpin, kLuckySpinZ, [] { return LuckySpinLayer::create(); });
-    if (QVGameUser* player = MainMenuLayout::user()) player->setDidGuideRoulette(true);
+    gameUser()->setDidGuideRoulette(true);
 }
 
 void MainMenuLayer::onMysteryBox(Ref*) {
@@ -254,9 +252,8 @@ void MainMenuLayer::tick(float) {
 
 void MainMenuLayer::updateLuckySpinRedPoint() {
     if (_isEntering || _isLeaving) return;
-    QVGameUser* player = MainMenuLayout::user();
     const bool shown = _luckySpinRedPoint && _luckySpinRedPoint->isVisible();
-    if (!player || !player->canPlayRouletteVideo()) {
+    if (!gameUser()->canPlayRouletteVideo()) {
         if (shown) _luckySpinRedPoint->setVisible(false);
         return;
     }

@@ -1,6 +1,5 @@
 #include "screens/mainmenu/MainMenuLayout.h"
 
-#include "game/records/DataSource.h"
 #include "quoveras/resolution/QVResNumber.h"
 
 namespace MainMenuLayout {
@@ -15,11 +14,6 @@ float perDevice(float class6, float class7, float class8) {
 
 float art(float value) {
     return perDevice(value, value, value);
-}
-
-QVGameUser* user() {
-    DataSource* records = DataSource::getInstance();
-    return records ? records->getGameUser() : nullptr;
 }
 
 } // namespace MainMenuLayout

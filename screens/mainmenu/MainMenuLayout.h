@@ -1,15 +1,7 @@
 #pragma once
 
-class QVGameUser;
-
 // Names and per-device numbers the main menu's files share.
 namespace MainMenuLayout {
-constexpr const char* kSheet = "MainMenu/MainMenu.plist";
-constexpr const char* kSheetTexture = "MainMenu/MainMenu.pvr.ccz";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kCommonTexture = "MainMenu/CommonResource.pvr.ccz";
-constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
-constexpr const char* kScoreNumberTexture = "Game/ScoreNumber.pvr.ccz";
 constexpr const char* kBackground = "MainMenu/MainMenuBG.webp";
 constexpr const char* kHouse = "MainMenu/HouseBG.webp";
 constexpr const char* kLight = "MainMenu/MainLight.pvr.ccz";
@@ -18,6 +10,4 @@ constexpr const char* kLight = "MainMenu/MainLight.pvr.ccz";
 float perDevice(float class6, float class7, float class8);
 // One art-pixel value shared by the three classes.
 float art(float value);
-// The player's record; null without a records owner.
-QVGameUser* user();
 } // namespace MainMenuLayout

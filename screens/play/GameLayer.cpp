@@ -1,4 +1,5 @@
 #include "screens/play/GameLayer.h"
+#include "game/layout/SharedSheets.h"
 
 #include <algorithm>
 #include <string>
@@ -28,9 +29,6 @@ namespace {
 
 constexpr const char* kGameSheet = "Game/GameLayer/Game.plist";
 constexpr const char* kGameTexture = "Game/GameLayer/Game.pvr.ccz";
-constexpr const char* kCommonSheet = "MainMenu/CommonResource.plist";
-constexpr const char* kScoreNumberSheet = "Game/ScoreNumber.plist";
-constexpr const char* kPriceNumberSheet = "MainMenu/Store/PriceNumber.plist";
 constexpr const char* kBackgroundImage = "Game/GameBG.webp";
 
 constexpr float kBoardX = 2.0f;
@@ -114,8 +112,7 @@ GameLayer* GameLayer::create() {
 GameLayer::GameLayer() : _dialogs(this, kPlayBackKeyOrder) {}
 
 int GameLayer::getDifficultyTier() {
-    QVGameUser* player = gameUser();
-    return player ? player->getDdaTier() : 0;
+    return gameUser()->getDdaTier();
 }
 
 bool GameLayer::init() {
@@ -124,7 +121,7 @@ bool GameLayer::init() {
     _musicStarted = false;
 
     QVGameUser* player = gameUser();
-    _game = player ? player->getCurrentGame() : nullptr;
+    _game = player->getCurrentGame();
     if (!_game) return false;
     zeroStageStatistics();
     player->setCurLevel(_game->getStage());
@@ -145,10 +142,10 @@ bool GameLayer::init() {
 void GameLayer::loadResources() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kGameSheet);
-    frames->addSpriteFramesWithFile(kCommonSheet);
+    frames->addSpriteFramesWithFile(sheets::kCommon.plist);
     frames->addSpriteFramesWithFile(gameTextSheetBase() + ".plist");
-    frames->addSpriteFramesWithFile(kScoreNumberSheet);
-    frames->addSpriteFramesWithFile(kPriceNumberSheet);
+    frames->addSpriteFramesWithFile(sheets::kScoreDigits.plist);
+    frames->addSpriteFramesWithFile(sheets::kPriceDigits.plist);
 }
 
 void GameLayer::unloadResources() {
@@ -327,7 +324,7 @@ void GameLayer::leaveToMenu() {
     if (_isLeaving || (_starLayer && _starLayer->isBusy())) return;
     QVGameUser* player = gameUser();
     if (_magicStarLayer) _magicStarLayer->disableColors();
-    if (player && _game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
+    if (_game->getScore() > player->getHighScore()) player->setHighScore(_game->getScore());
     _isLeaving = true;
     hideGiftBox();
     hideMysteryBox();
@@ -350,8 +347,7 @@ void GameLayer::slideOutHud() {
     }
     if (_bottomLayer) _bottomLayer->slideOut();
     QVGameUser* player = gameUser();
-    if (player && player->getHighLevel() >= kInterstitialFromLevel &&
-        !NativeBridge::showInterstitialAdLevelSuccess())
+    if (player->getHighLevel() >= kInterstitialFromLevel && !NativeBridge::showInterstitialAdLevelSuccess())
         NativeBridge::showInterstitialAd();
     runAfter(this, kLeaveSlideTime, [this] { backToMainMenu(); });
 }

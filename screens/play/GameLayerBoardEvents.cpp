@@ -5,6 +5,7 @@
 #include "game/board/StarLayer.h"
 #include "game/board/StarSprite.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
@@ -16,7 +17,6 @@ USING_NS_CC;
 namespace {
 
 constexpr const char* kScoreDigits = "ScoreNumber/";
-constexpr const char* kScoreDigitsTexture = "Game/ScoreNumber.pvr.ccz";
 constexpr int kSmallGroupBelow = 4;
 constexpr int kBigGroupAbove = 7;
 constexpr float kPopupRiseInArt = 150.0f;
@@ -92,7 +92,7 @@ void GameLayer::starLayerShowEliminateScore(int count, Node* lastStar, bool byPr
 
 void GameLayer::showScorePopup(int points, Node* lastStar) {
     auto* label = quoveras::QVLabelSpriteFrame::create(std::to_string(points).c_str(), kScoreDigits,
-                                                       kScoreDigitsTexture);
+                                                       sheets::kScoreDigits.texture);
     if (!label || !lastStar->getParent()) return;
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(
@@ -133,7 +133,7 @@ void GameLayer::starLayerDidEliminateStar(StarEliminateParam* param) {
     if (!scoreTargetInLayer(target)) return;
     StarSprite* star = param->getStarSprite();
     auto* label = quoveras::QVLabelSpriteFrame::create(std::to_string(param->getScore()).c_str(),
-                                                       kScoreDigits, kScoreDigitsTexture);
+                                                       kScoreDigits, sheets::kScoreDigits.texture);
     if (!label) return;
     const float scale = phoneValue(kFlyingScaleInArt);
     const Vec2 from = convertToNodeSpace(star->getParent()->convertToWorldSpace(star->getPosition()));

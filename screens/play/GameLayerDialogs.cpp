@@ -44,7 +44,7 @@ void GameLayer::guideLayerGiftBoxAction() {
 
 void GameLayer::showRateUs() {
     _dialogs.open(kTagRateUs, kZPopup, [] {
-        if (QVAppInfo* info = DataSource::getInstance()->getAppInfo()) info->countOpen();
+        DataSource::getInstance()->getAppInfo()->countOpen();
         return RateUsLayer::create(__String::create(RateUsLayer::kSourceGame));
     });
 }

@@ -17,7 +17,7 @@ constexpr float kVideoPlayOnShownAfter = 0.5f;
 // A play-on answers a lost stage once: a second answer to the same dialog finds the stage
 // already playing again and charges nothing.
 void GameLayer::alertLayerPlayOnWithGoldAction(Vec2 from) {
-    if (!_game || !gameUser() || !_game->isGameOver()) return;
+    if (!_game || !_game->isGameOver()) return;
     const int price = _game->getPlayOnPrice();
     if (!PlayOn::canPayWithGold(price)) {
         buyToolsLayerGetGoldAction();

@@ -240,7 +240,7 @@ void GameLayer::guideToolsShowMagicFishAction() {
 
 void GameLayer::guideToolsFinishMagicFishAction() {
     dismissGuideTools();
-    if (QVGameUser* player = gameUser()) player->setMagicFishGuideDone(true);
+    gameUser()->setMagicFishGuideDone(true);
     if (_magicStarLayer) _magicStarLayer->dismiss();
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(1, false);
     if (!_starLayer) return;

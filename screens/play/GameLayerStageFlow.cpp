@@ -98,10 +98,10 @@ void GameLayer::onStageReady() {
     if (_starLayer) _starLayer->endAction();
     enableTopButtonsAndCounting();
     QVGameUser* player = gameUser();
-    if (player && player->getVideoAdCoolTimeOfDay() != 0) player->scheduleNextDailyReset();
+    if (player->getVideoAdCoolTimeOfDay() != 0) player->scheduleNextDailyReset();
     EventLog::logStageStart(_game->getStage());
     QVAppInfo* info = DataSource::getInstance()->getAppInfo();
-    const bool rateUsDue = info && info->isRateUsDue();
+    const bool rateUsDue = info->isRateUsDue();
     if (rateUsDue) info->advanceNextRateUsNum();
     showStageOpeningNotice(rateUsDue);
 }
@@ -113,7 +113,7 @@ void GameLayer::showStageOpeningNotice(bool rateUsDue) {
         showPropUnlock(1);
         return;
     }
-    if (player && !player->getDidGuideGiftBox() && canOfferGiftBox()) {
+    if (!player->getDidGuideGiftBox() && canOfferGiftBox()) {
         player->setDidGuideGiftBox(true);
         _game->setDidShowGiftBox(true);
         showGiftBoxGuide();
@@ -150,17 +150,15 @@ void GameLayer::starLayerNoMoreMoves() {
     _nearMiss = ::isNearMiss(_shortfall);
     if (_game->getScore() < target) {
         _game->setGameOver(true);
-        updateSkillScore(player, false, stage, _shortfall, _maxGroupSize, remaining);
+        updateSkillScore(*player, false, stage, _shortfall, _maxGroupSize, remaining);
     } else {
-        updateSkillScore(player, true, stage, 0, _maxGroupSize, remaining);
+        updateSkillScore(*player, true, stage, 0, _maxGroupSize, remaining);
         EventLog::logStageEnd(stage, true);
-        if (QVAppInfo* info = DataSource::getInstance()->getAppInfo()) info->addPlayGameNum(1);
+        DataSource::getInstance()->getAppInfo()->addPlayGameNum(1);
         _lastStageScore = _game->getScore();
         _game->nextStage(getDifficultyTier());
-        if (player) {
-            player->setCurLevel(_game->getStage());
-            PlayOn::makeNextFree(*player);
-        }
+        player->setCurLevel(_game->getStage());
+        PlayOn::makeNextFree(*player);
         if (needsGuide(1)) {
             _unlockPending = true;
             _game->createGuideBoard();
@@ -217,7 +215,7 @@ void GameLayer::alertLayerGotoNextGameAction() {
     removeChildByTag(kTagGameSuccess);
     runAfter(this, kNextStageDelay, [this] {
         QVGameUser* player = gameUser();
-        if (player && player->getHighLevel() >= kInterstitialAfterClearFromLevel &&
+        if (player->getHighLevel() >= kInterstitialAfterClearFromLevel &&
             !NativeBridge::showInterstitialAdLevelSuccess())
             NativeBridge::showInterstitialAd();
         startNextStage();
@@ -277,7 +275,7 @@ void GameLayer::showGameOver() {
 }
 
 void GameLayer::saveGameToHistory() {
-    if (QVGameUser* player = gameUser()) player->saveCurrentGameToHistory();
+    gameUser()->saveCurrentGameToHistory();
     DataSource::saveShared();
 }
 
@@ -291,7 +289,7 @@ void GameLayer::onGameOverShown(Sprite* gameOverImage) {
 
 bool GameLayer::canOfferGiftBox() const {
     QVGameUser* player = gameUser();
-    if (!_game || !player || _game->getStage() < kGiftBoxFromStage) return false;
+    if (!_game || _game->getStage() < kGiftBoxFromStage) return false;
     if (player->checkDailyReset()) player->scheduleNextDailyReset();
     return player->getOpenGiftBoxCount() < kGiftBoxesPerDay;
 }
@@ -322,7 +320,7 @@ void GameLayer::hideGiftBox() {
 
 void GameLayer::offerMysteryBox() {
     QVGameUser* player = gameUser();
-    if (!_game || !player || _game->getDidShowMysteryBox() || _game->getStage() < kMysteryBoxFromStage ||
+    if (!_game || _game->getDidShowMysteryBox() || _game->getStage() < kMysteryBoxFromStage ||
         _game->getStage() < player->getLevelForMysteryBox())
         return;
     _game->setDidShowMysteryBox(true);

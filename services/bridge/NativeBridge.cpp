@@ -62,6 +62,10 @@ void initAds() {
     if (!adsRemoved()) NativeBridgeIOS::initAdmob();
 }
 
+void forgetAdsStarted() {
+    adsStarted = false;
+}
+
 void prepareInterstitialAd() {
     if (!adsRemoved()) NativeBridgeIOS::prepareInterstitialAd();
 }

@@ -27,6 +27,9 @@ void setAdRemovedCheck(std::function<bool()> isAdRemoved);
 
 // Advertising. The gated calls do nothing (and answer false) once ads are removed.
 void initAds();
+// The next initAds starts advertising again, as at launch: for tests that start the game more than
+// once in one process. The game never calls it.
+void forgetAdsStarted();
 void prepareInterstitialAd();
 void prepareInterstitialAdLevelSuccess();
 bool isInterstitialAvailable();

@@ -175,6 +175,35 @@ TEST_F(DataSourceTest, WithoutAFileTheRecordsStartFresh) {
     EXPECT_EQ(data->getGameUser()->getCurLevel(), 1);
 }
 
+// However the load ends, the five records are there, with their defaults where nothing was read:
+// their readers never check.
+TEST_F(DataSourceTest, EveryRecordIsThereHoweverTheLoadEnds) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"no file", [] {}},
+        {"a file that does not decipher", [&] { writeFile(DataSource::kFileName, "damaged"); }},
+        {"a file larger than a save can be",
+         [&] { writeFile(DataSource::kFileName, std::string(SavedDataFile::kLargestSave + 1, 'x')); }},
+        {"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        startAfresh();
+        arrange();
+        testing::internal::CaptureStderr();
+        DataSource* data = reload();
+        testing::internal::GetCapturedStderr();
+        ASSERT_NE(data->getAppInfo(), nullptr);
+        ASSERT_NE(data->getAppSetting(), nullptr);
+        ASSERT_NE(data->getOnlineConfig(), nullptr);
+        ASSERT_NE(data->getAdHelper(), nullptr);
+        ASSERT_NE(data->getGameUser(), nullptr);
+        EXPECT_EQ(gameUser(), data->getGameUser());
+        EXPECT_EQ(appSetting(), data->getAppSetting());
+        EXPECT_TRUE(data->getAppInfo()->isFirstLaunch());
+        EXPECT_EQ(data->getGameUser()->getCurLevel(), 1);
+    }
+}
+
 TEST_F(DataSourceTest, AllFiveRecordsSurviveASaveAndALoad) {
     DataSource* data = DataSource::getInstance();
     data->getAppInfo()->setRated(true);
@@ -445,8 +474,8 @@ TEST_F(DataSourceTest, OwnAndOlderSavesAreNotDamaged) {
     }
 }
 
-// Each damaged save gets a copy of its own; the five newest are kept.
-TEST_F(DataSourceTest, ASecondDamagedSaveKeepsTheFirstCopy) {
+// Each damaged save gets a copy of its own; the five newest are kept and older ones go.
+TEST_F(DataSourceTest, EachDamagedSaveGetsACopyAndTheFiveNewestAreKept) {
     for (int run = 1; run <= 7; ++run) {
         writeFile(DataSource::kFileName, "damaged " + std::to_string(run));
         testing::internal::CaptureStderr();

@@ -153,7 +153,7 @@ TEST_F(SkillTest, NewPlayerDefaults) {
 TEST_F(SkillTest, WinningStreaksLowerTheSkillFaster) {
     // 20 cats left and a largest group of 6: an ordinary win.
     for (int expected : {31, 27, 21}) {
-        updateSkillScore(user, true, 2, 0, 6, 20);
+        updateSkillScore(*user, true, 2, 0, 6, 20);
         EXPECT_EQ(user->getAssistLevel(), expected);
     }
     EXPECT_EQ(user->getConsecutiveWinCount(), 3);
@@ -163,19 +163,19 @@ TEST_F(SkillTest, WinningStreaksLowerTheSkillFaster) {
     user->setAssistLevel(80);
     user->setConsecutiveWinCount(0);
     for (int expected : {76, 72, 66, 60, 52}) {
-        updateSkillScore(user, true, 5, 0, 6, 20);
+        updateSkillScore(*user, true, 5, 0, 6, 20);
         EXPECT_EQ(user->getAssistLevel(), expected);
     }
 }
 
 TEST_F(SkillTest, ClearWinsCountDouble) {
-    updateSkillScore(user, true, 1, 0, 6, 10);
+    updateSkillScore(*user, true, 1, 0, 6, 10);
     EXPECT_EQ(user->getAssistLevel(), 29) << "fewer than 11 cats left";
     user->setConsecutiveWinCount(0);
-    updateSkillScore(user, true, 1, 0, 10, 30);
+    updateSkillScore(*user, true, 1, 0, 10, 30);
     EXPECT_EQ(user->getAssistLevel(), 23) << "a group of 10";
     user->setAssistLevel(3);
-    updateSkillScore(user, true, 1, 0, 10, 30);
+    updateSkillScore(*user, true, 1, 0, 10, 30);
     EXPECT_EQ(user->getAssistLevel(), 0) << "clamped at 0";
     EXPECT_EQ(user->getStuckStageFailCount(), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(SkillTest, FirstLossAddsByShortfall) {
     const std::pair<int, int> cases[] = {{1, 43}, {400, 43}, {401, 41}, {1000, 41}, {1001, 45}};
     for (const auto& [shortfall, expected] : cases) {
         auto* fresh = QVGameUser::create();
-        updateSkillScore(fresh, false, 1, shortfall, 4, 30);
+        updateSkillScore(*fresh, false, 1, shortfall, 4, 30);
         EXPECT_EQ(fresh->getAssistLevel(), expected) << "shortfall " << shortfall;
         EXPECT_EQ(fresh->getConsecutiveFailCount(), 1);
         EXPECT_EQ(fresh->getStuckStageFailCount(), 1);
@@ -194,7 +194,7 @@ TEST_F(SkillTest, FirstLossAddsByShortfall) {
 TEST_F(SkillTest, LosingStreakRaisesSkillAndTier) {
     const std::pair<int, int> afterLoss[] = {{41, 1}, {53, 2}, {65, 2}, {87, 3}, {100, 3}};
     for (const auto& [skill, tier] : afterLoss) {
-        updateSkillScore(user, false, 4, 500, 3, 40);
+        updateSkillScore(*user, false, 4, 500, 3, 40);
         EXPECT_EQ(user->getAssistLevel(), skill);
         EXPECT_EQ(user->getDdaTier(), tier);
     }
@@ -202,7 +202,7 @@ TEST_F(SkillTest, LosingStreakRaisesSkillAndTier) {
     EXPECT_EQ(user->getStuckStageFailCount(), 5);
     EXPECT_EQ(user->getConsecutiveFailCount(), 5);
 
-    updateSkillScore(user, true, 4, 0, 8, 15);
+    updateSkillScore(*user, true, 4, 0, 8, 15);
     EXPECT_EQ(user->getConsecutiveFailCount(), 0);
     EXPECT_EQ(user->getStuckStage(), 5);
     EXPECT_EQ(user->getStuckStageFailCount(), 0);
@@ -212,22 +212,18 @@ TEST_F(SkillTest, StuckOnOneStageSetsAFloor) {
     user->setAssistLevel(10);
     user->setStuckStage(4);
     user->setStuckStageFailCount(2);
-    updateSkillScore(user, false, 4, 500, 3, 40);
+    updateSkillScore(*user, false, 4, 500, 3, 40);
     EXPECT_EQ(user->getAssistLevel(), 45) << "third loss at the stage";
 
     user->setAssistLevel(10);
     user->setConsecutiveFailCount(0);
     user->setStuckStageFailCount(4);
-    updateSkillScore(user, false, 4, 500, 3, 40);
+    updateSkillScore(*user, false, 4, 500, 3, 40);
     EXPECT_EQ(user->getAssistLevel(), 70) << "fifth loss at the stage";
 
-    updateSkillScore(user, false, 6, 500, 3, 40);
+    updateSkillScore(*user, false, 6, 500, 3, 40);
     EXPECT_EQ(user->getStuckStage(), 6);
     EXPECT_EQ(user->getStuckStageFailCount(), 1);
-}
-
-TEST_F(SkillTest, NullPlayerIsIgnored) {
-    updateSkillScore(nullptr, false, 1, 10, 2, 50);
 }
 
 TEST_F(SkillTest, NewGameResetsStreaksAndKeepsSkill) {

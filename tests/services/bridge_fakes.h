@@ -9,10 +9,14 @@
 #include "services/bridge/NativeBridgeIOS.h"
 #include "services/online/QVSocialOnlineConfig.h"
 
-// The platform half of the bridge, writing down every call it gets and answering as told.
+// The platform half of the bridge, writing down every call it gets and answering as told. Advertising
+// has not started on it yet, as at launch.
 class RecordingPlatform : public NativeBridgeIOS::Platform {
 public:
-    RecordingPlatform() { NativeBridgeIOS::setPlatform(this); }
+    RecordingPlatform() {
+        NativeBridgeIOS::setPlatform(this);
+        NativeBridge::forgetAdsStarted();
+    }
     ~RecordingPlatform() override { NativeBridgeIOS::setPlatform(nullptr); }
 
     void initAdmob() override { note("initAdmob"); }

@@ -54,14 +54,20 @@ TEST_F(Bridge, RemovedAdsSkipTheGatedCallsButNotVideosOrTheBannerDismissal) {
                      "showInterstitialAdLevelSuccess", "showBannerAd 1 34.759998"}));
 }
 
-// Advertising starts once per run: a first call skipped for removed ads still counts.
+// Advertising starts once per run, on the first call: later calls do nothing, and a first call
+// skipped for removed ads still counts.
 TEST_F(Bridge, InitAdsRunsOncePerRun) {
-    records.adRemoved = true;
-    NativeBridge::initAds();
-    records.adRemoved = false;
-    NativeBridge::initAds();
-    NativeBridge::initAds();
-    EXPECT_TRUE(platform.takeCalls().empty());
+    for (const bool removedAtFirst : {false, true}) {
+        SCOPED_TRACE(removedAtFirst ? "ads removed at the first call" : "ads shown");
+        NativeBridge::forgetAdsStarted();
+        records.adRemoved = removedAtFirst;
+        NativeBridge::initAds();
+        EXPECT_EQ(platform.takeCalls(), removedAtFirst ? Calls{} : Calls{"initAdmob"});
+        records.adRemoved = false;
+        NativeBridge::initAds();
+        NativeBridge::initAds();
+        EXPECT_TRUE(platform.takeCalls().empty());
+    }
 }
 
 TEST_F(Bridge, BannerOverlapIsThePartInsideTheViewport) {

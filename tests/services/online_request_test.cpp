@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -46,19 +43,6 @@ QVSocialOnlineConfig* heldConfig() {
         R"("ShopVideoAdPlayMaxNumber":3,"QVMysteryBoxParam":"2_5","LanguageEnableParam":"1",)"
         R"("LanguageEnableVersion":"4"})"))));
     return held;
-}
-
-// A port nothing listens on: bound once, then closed.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 struct Outcome {
