@@ -97,6 +97,16 @@ struct Scheduler::UpdateEntry {
     bool markedForDeletion = false;
 };
 
+namespace {
+
+// Drops the address of an entry from its index, unless the address already names a newer entry.
+template <class Entry> void forget(std::unordered_map<const void*, Entry*>& index, const Entry* entry) {
+    auto found = index.find(entry->target);
+    if (found != index.end() && found->second == entry) index.erase(found);
+}
+
+} // namespace
+
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
@@ -173,15 +183,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
     if (UpdateEntry* existing = findUpdateEntry(target)) {
-        if (existing->priority == priority) {
-            // Unscheduled earlier in this very update: bring it back instead of losing it at the purge.
-            if (existing->markedForDeletion) {
-                existing->markedForDeletion = false;
-                existing->paused = paused;
-                existing->callback = callback;
-            }
-            return;
-        }
+        if (existing->priority == priority) return;
         unscheduleUpdate(target);
     }
     auto entry = std::make_unique<UpdateEntry>();
@@ -213,9 +215,12 @@ void Scheduler::removeTimer(TimerTarget& owner, const Timer* timer) {
 }
 
 void Scheduler::dropTimerTargetIfEmpty(TimerTarget& owner) {
-    // During an update the entry stays until the purge, so the walk over targets keeps its footing.
-    if (!owner.timers.empty() || _updateLocked) return;
-    _timerTargetsByTarget.erase(owner.target);
+    if (!owner.timers.empty()) return;
+    // Forgotten by address at once: an object made later at the same address is another target and
+    // takes its own place. During an update the entry itself stays until the purge, so the walk over
+    // targets keeps its footing.
+    forget(_timerTargetsByTarget, &owner);
+    if (_updateLocked) return;
     std::erase_if(_timerTargets,
                   [&owner](const std::unique_ptr<TimerTarget>& t) { return t.get() == &owner; });
 }
@@ -246,11 +251,12 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
 void Scheduler::unscheduleUpdate(void* target) {
     UpdateEntry* entry = findUpdateEntry(target);
     if (!entry) return;
+    // As with timers: the address is forgotten at once, the entry stays in the walk until the purge.
+    forget(_updatesByTarget, entry);
     if (_updateLocked) {
         entry->markedForDeletion = true;
         return;
     }
-    _updatesByTarget.erase(target);
     std::erase_if(_updates, [entry](const std::unique_ptr<UpdateEntry>& e) { return e.get() == entry; });
 }
 
@@ -367,24 +373,11 @@ void Scheduler::runTimers(TimerTarget& owner, float dt) {
 }
 
 void Scheduler::purgeAfterUpdate() {
-    for (auto it = _timerTargets.begin(); it != _timerTargets.end();) {
-        if ((*it)->timers.empty()) {
-            _timerTargetsByTarget.erase((*it)->target);
-            it = _timerTargets.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto dropMarked = [this](std::vector<std::unique_ptr<UpdateEntry>>& list) {
-        std::erase_if(list, [this](const std::unique_ptr<UpdateEntry>& e) {
-            if (!e->markedForDeletion) return false;
-            auto found = _updatesByTarget.find(e->target);
-            if (found != _updatesByTarget.end() && found->second == e.get()) _updatesByTarget.erase(found);
-            return true;
-        });
-    };
-    dropMarked(_updates);
-    dropMarked(_updatesAddedDuringUpdate);
+    // Their addresses were forgotten when they emptied or were unscheduled.
+    std::erase_if(_timerTargets, [](const std::unique_ptr<TimerTarget>& t) { return t->timers.empty(); });
+    auto marked = [](const std::unique_ptr<UpdateEntry>& e) { return e->markedForDeletion; };
+    std::erase_if(_updates, marked);
+    std::erase_if(_updatesAddedDuringUpdate, marked);
     for (auto& entry : _updatesAddedDuringUpdate) {
         auto at =
             std::upper_bound(_updates.begin(), _updates.end(), entry->priority,

@@ -27,7 +27,11 @@ using ccSchedulerFunc = std::function<void(float)>;
 //
 // Order inside one update: the per-frame updates by priority (lower first, arrival order among
 // equals; the ActionManager runs at PRIORITY_SYSTEM), then the timers, target by target in the
-// order the targets were first scheduled, then the functions handed over by other threads.
+// order the targets were first scheduled, then the functions handed over by other threads. A
+// target whose per-frame update is unscheduled, or whose last timer goes, loses its place at once,
+// also inside an update: scheduled again, it arrives anew. Targets are known by address, so an
+// object made at a freed object's address must not inherit its place, or the order would follow
+// the memory layout.
 //
 // Scheduling and unscheduling from inside a callback is safe: a removed timer never fires again, a
 // timer added to a target still being walked is picked up in this frame (its clock starts), and a

@@ -176,6 +176,47 @@ TEST(Scheduler, UpdatesScheduledDuringAnUpdateStartNextFrame) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "late"}));
 }
 
+// Targets are known by address: an object freed during an update and one made at its address in the
+// same update are two targets, and the new one arrives last. Were it given the old one's place, the
+// order would follow the memory layout.
+TEST(Scheduler, AnObjectMadeAtAFreedObjectsAddressDuringAnUpdateArrivesAnew) {
+    struct Target {
+        std::function<void()> onUpdate;
+        void update(float) { onUpdate(); }
+    };
+    std::vector<std::string> order;
+    Scheduler scheduler;
+    Target reused{[&] { order.push_back("old update"); }};
+    bool replaced = false;
+    Target other{[&] {
+        order.push_back("other update");
+        if (replaced) return;
+        replaced = true;
+        // The old object goes as a node's destructor lets it go ...
+        scheduler.unscheduleAllForTarget(&reused);
+        // ... and a new one is made in its memory: its timer waits for it to be resumed.
+        reused.onUpdate = [&] { order.push_back("new update"); };
+        scheduler.scheduleUpdate(&reused, 0, false);
+        scheduler.schedule([&](float) { order.push_back("new timer"); }, &reused, 0.0f, true, "timer");
+    }};
+    scheduler.scheduleUpdate(&reused, 0, false);
+    scheduler.schedule([&](float) { order.push_back("old timer"); }, &reused, 0.0f, false, "timer");
+    scheduler.scheduleUpdate(&other, 0, false);
+    scheduler.schedule([&](float) { order.push_back("other timer"); }, &other, 0.0f, false, "timer");
+    scheduler.update(kDt);
+    scheduler.update(kDt);
+    // The timers' clocks start in the first frame; the old timer is gone before it fires.
+    EXPECT_EQ(order, (std::vector<std::string>{"old update", "other update", "other update", "new update",
+                                               "other timer"}));
+
+    order.clear();
+    scheduler.resumeTarget(&reused);
+    scheduler.update(kDt);
+    scheduler.update(kDt);
+    EXPECT_EQ(order, (std::vector<std::string>{"other update", "new update", "other timer", "other update",
+                                               "new update", "other timer", "new timer"}));
+}
+
 TEST(Scheduler, TimeScaleScalesTheDt) {
     Scheduler scheduler;
     std::vector<float> dts;
