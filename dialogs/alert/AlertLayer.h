@@ -18,6 +18,7 @@ class QVLabelSpriteFrame;
 // the player's choice; charging gold and replaying the stage are the play screen's.
 class AlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 200;
     enum VideoState { kVideoIdle = 0, kVideoStarted = 1, kVideoRewarded = 2 };
 
     static constexpr GLubyte kMaskOpacity = 178;

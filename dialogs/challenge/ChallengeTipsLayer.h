@@ -21,6 +21,7 @@ protected:
 // challenge up. Shows itself when it enters the scene.
 class ChallengeTipsLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 100;
     static constexpr const char* kAlertSheet = "Game/AlertLayer.plist";
     static constexpr const char* kAlertTexture = "Game/AlertLayer.pvr.ccz";
 

@@ -171,7 +171,6 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
     _menu->setEnabled(false);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
-    setTag(kTag);
     parent->addChild(this, zOrder);
     _background->runAction(FadeTo::create(0.2f, 255));
     const float s = phoneValue(3.8f);

@@ -66,10 +66,6 @@ LuckySpinLayer* LuckySpinLayer::create() {
     return createAutoreleased<LuckySpinLayer>(&LuckySpinLayer::init);
 }
 
-LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {
-    return parent ? dynamic_cast<LuckySpinLayer*>(parent->getChildByTag(kTag)) : nullptr;
-}
-
 bool LuckySpinLayer::init() {
     loadResources();
     if (!Layer::init()) return false;
@@ -687,7 +683,6 @@ void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width / 2, window.height / 2);
     setPosition(parent->convertToNodeSpace(centre));
-    setTag(kTag);
     parent->addChild(this, zOrder);
     if (!animated) return didShow();
     for (Node* backdrop : {static_cast<Node*>(_background), static_cast<Node*>(_house)}) {

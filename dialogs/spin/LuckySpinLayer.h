@@ -23,8 +23,6 @@ public:
     enum VideoState { kVideoIdle = 0, kVideoSpinning = 1, kVideoOnScreen = 2 };
 
     static LuckySpinLayer* create();
-    // The lucky spin under kTag on parent, or null.
-    static LuckySpinLayer* findOn(cocos2d::Node* parent);
 
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);

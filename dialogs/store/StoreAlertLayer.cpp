@@ -81,10 +81,6 @@ StoreAlertLayer* StoreAlertLayer::create(__String* source) {
     return createAutoreleased<StoreAlertLayer>(&StoreAlertLayer::initWithSource, source);
 }
 
-StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {
-    return parent ? dynamic_cast<StoreAlertLayer*>(parent->getChildByTag(kTag)) : nullptr;
-}
-
 bool StoreAlertLayer::initWithSource(__String* source) {
     loadSheets();
     if (!Layer::init()) return false;
@@ -477,7 +473,7 @@ void StoreAlertLayer::onGoldFlyFinished() {
 void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
-    parent->addChild(this, zOrder, kTag);
+    parent->addChild(this, zOrder);
     _frame.fadeMask(kStoreMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),

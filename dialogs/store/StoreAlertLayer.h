@@ -28,8 +28,6 @@ public:
 
     // source labels the analytics events and names the opener (null: no events, over the main menu).
     static StoreAlertLayer* create(cocos2d::__String* source);
-    // The store under kTag on parent, or null.
-    static StoreAlertLayer* findOn(cocos2d::Node* parent);
 
     bool initWithSource(cocos2d::__String* source);
     void show(cocos2d::Node* parent, int zOrder);

@@ -4,6 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolsLayer.h"
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/guide/GuideLayer.h"
+#include "dialogs/guide/GuideToolsLayer.h"
+#include "dialogs/mystery/MysteryBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/pause/PauseLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/success/GameSuccessLayer.h"
+#include "dialogs/unlock/PropUnlockLayer.h"
 #include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/events/GameNotifications.h"
@@ -92,11 +104,10 @@ private:
 
 // What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
 const std::vector<int> kPlayBackKeyOrder = {
-    GameLayer::kTagGuideTools,     GameLayer::kTagGuide,       GameLayer::kTagPropUnlock,
-    GameLayer::kTagMysteryBox,     GameLayer::kTagGameSuccess, GameLayer::kTagRateUs,
-    GameLayer::kTagStore,          GameLayer::kTagAlert,       GameLayer::kTagBuyTools,
-    GameLayer::kTagPickGiftBox,    GameLayer::kTagOpenGiftBox, GameLayer::kTagMagicStar,
-    GameLayer::kTagMysteryBoxLock, GameLayer::kTagPause,
+    GuideToolsLayer::kTag,     GuideLayer::kTag,       PropUnlockLayer::kTag,  MysteryBoxLayer::kTag,
+    GameSuccessLayer::kTag,    GameLayer::kTagRateUs,  StoreAlertLayer::kTag,  AlertLayer::kTag,
+    BuyToolsLayer::kTag,       PickGiftBoxLayer::kTag, OpenGiftBoxLayer::kTag, MagicStarLayer::kTag,
+    MysteryBoxLockLayer::kTag, PauseLayer::kTag,
 };
 
 } // namespace

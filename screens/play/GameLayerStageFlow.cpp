@@ -214,7 +214,7 @@ void GameLayer::onStageEndSettled() {
 }
 
 void GameLayer::alertLayerGotoNextGameAction() {
-    removeChildByTag(kTagGameSuccess);
+    removeChildByTag(GameSuccessLayer::kTag);
     runAfter(this, kNextStageDelay, [this] {
         QVGameUser* player = gameUser();
         if (player && player->getHighLevel() >= kInterstitialAfterClearFromLevel &&

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/spin/LuckySpinLayer.h"
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     template <class Layer> Layer* open(Layer* spin) {
-        spin->show(screen, 5, true);
+        DialogHost(screen, {}).open(5, [spin] { return spin; });
         runFor(0.5);
         EXPECT_FALSE(spin->isShowing());
         return spin;
@@ -304,11 +305,11 @@ TEST_F(LuckySpinTest, ServerTimeFailureOffersARetryThatLoadsAVideo) {
 TEST_F(LuckySpinTest, OpeningHidesTheBannerAndClosingBringsItBack) {
     platform.takeCalls();
     LuckySpinLayer* spin = openSpin(1);
-    EXPECT_EQ(LuckySpinLayer::findOn(screen), spin);
+    EXPECT_EQ(dialogOn<LuckySpinLayer>(screen), spin);
     EXPECT_EQ(countCalls(platform.takeCalls(), "dismissBannerAd"), 1);
     spin->dismiss(true);
     runFor(0.5);
-    EXPECT_EQ(LuckySpinLayer::findOn(screen), nullptr);
+    EXPECT_EQ(dialogOn<LuckySpinLayer>(screen), nullptr);
     const std::vector<std::string> calls = platform.takeCalls();
     EXPECT_EQ(countCalls(calls, "showBannerAd 1 " + std::to_string(NativeBridge::getTopInset() * 0.79f)), 1);
     EXPECT_FALSE(frameLoaded("LuckySpinLayer/spinItemBg.png"));

@@ -67,7 +67,6 @@ TEST_F(MysteryBoxLayerTest, OpenGrantsAtOnceClaimFliesIntoTheCountersAndTheDialo
     user()->setDidGainMysteryBox(false);
     MysteryBoxLayer* layer = showBox();
     EXPECT_TRUE(user()->getDidGuideMysteryBox());
-    EXPECT_EQ(layer->getTag(), MysteryBoxLayer::kTag);
     EXPECT_EQ(layer->getOpenButton(), nullptr);
     runFor(1.05);
     ASSERT_NE(layer->getOpenButton(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/store_spin_fixture.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -17,9 +18,10 @@ protected:
 
     // The store opened on the screen, its entrance finished.
     StoreAlertLayer* openStore() {
-        StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MainMenu"));
+        StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+            return StoreAlertLayer::create(__String::create("MainMenu"));
+        });
         EXPECT_NE(store, nullptr);
-        store->show(screen, StoreAlertLayer::kZOrder);
         runFor(0.6);
         EXPECT_FALSE(store->isShowing());
         return store;
@@ -44,7 +46,7 @@ protected:
 TEST_F(StoreTest, OpensUnderItsTagWithTheGoldAndTheWatchButton) {
     user()->addGold(57);
     StoreAlertLayer* store = openStore();
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), store);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), store);
     EXPECT_EQ(store->getLocalZOrder(), 1000);
     EXPECT_EQ(goldText(store), "57");
     ASSERT_NE(store->getVideoButton(), nullptr);
@@ -199,12 +201,13 @@ TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButt
 }
 
 TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
-    StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"));
-    store->show(screen, StoreAlertLayer::kZOrder);
+    StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+        return StoreAlertLayer::create(__String::create("GameLayer"));
+    });
     step();
     store->dismiss(); // refused during the entrance
     runFor(0.6);
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), store);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), store);
     EXPECT_TRUE(frameLoaded("Store/Close.png"));
     EXPECT_TRUE(frameLoaded("StoreText/Title.png"));
 
@@ -212,7 +215,7 @@ TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
     tap(close);
     EXPECT_TRUE(store->isDismissing());
     runFor(0.35);
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), nullptr);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), nullptr);
     EXPECT_FALSE(frameLoaded("Store/Close.png"));
     EXPECT_FALSE(frameLoaded("StoreText/Title.png"));
     EXPECT_TRUE(frameLoaded("CommonResource/gold.png"));
