@@ -146,7 +146,7 @@ TEST_F(DrawnLuckySpinTest, CompletedVideoSpinsToThePickedItemAndPaysItOnce) {
 
     tap(spin->getSpinButton());
     EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 1);
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoOnScreen);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kOnScreen);
     videoDidShow();
     videoCompleted();
     videoCompleted(); // a repeat before the next video starts nothing
@@ -174,7 +174,7 @@ TEST_F(DrawnLuckySpinTest, CompletedVideoSpinsToThePickedItemAndPaysItOnce) {
     runFor(1.1);
     EXPECT_EQ(posted.received, std::vector<std::string>{"kNotificationDidGetMagicFish"});
     EXPECT_FALSE(spin->isSpinning());
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
     EXPECT_EQ(spin->getFishLabel()->getString(), std::to_string(user()->getPropCount(1)));
     EXPECT_EQ(user()->getGold(), 20);
     // The cool-down now greys the wheel and counts down.
@@ -248,7 +248,7 @@ TEST_F(LuckySpinTest, ASpinCountsForTheDayItsVideoEnded) {
         if (!duringTheVideo) runAndAdvanceClock(3.5);
         ASSERT_GT(quoveras::QVDate::now(), midnight);
         runAndAdvanceClock(10.0);
-        EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+        EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
         EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), duringTheVideo ? 1 : 0);
         EXPECT_EQ(user()->canPlayRouletteVideo(), !duringTheVideo) << "no free spin after the reset";
         const bool grey = spin->getGreyCover() && spin->getGreyCover()->isVisible();
@@ -281,7 +281,7 @@ TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedOrForeignVideoGivesNot
     tap(spin->getSpinButton());
     videoDidShow();
     videoDidDismiss();
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
     EXPECT_FALSE(spin->isSpinning());
     EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 0);
     EXPECT_TRUE(spin->getMenu()->isEnabled());

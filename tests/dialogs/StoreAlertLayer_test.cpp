@@ -63,7 +63,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
 
     tap(store->getVideoButton());
     EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 1);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoOnScreen);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kOnScreen);
     EXPECT_FALSE(store->getVideoButton()->isEnabled());
 
     videoDidShow();
@@ -73,7 +73,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
     EXPECT_EQ(user()->getGold(), 13);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 1);
     EXPECT_DOUBLE_EQ(user()->getShopVideoAdsCoolTimes(), kNoon + 10 * 60);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoRewarding);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kEarned);
     EXPECT_TRUE(store->isLocked());
 
     step();
@@ -87,7 +87,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
     runFor(0.15);
     EXPECT_EQ(goldText(store), "13");
     EXPECT_EQ(posted.received, std::vector<std::string>{"kNotificationDidGetMagicFish"});
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_FALSE(store->isLocked());
     // The cool-down has begun: the countdown stands in for the button.
     ASSERT_NE(store->getCountdownLabel(), nullptr);
@@ -152,7 +152,7 @@ TEST_F(StoreTest, AtTheDailyMaximumTheButtonShowsTheLimitTipInsteadOfAVideo) {
         if (c.videos == 8) screenshot("store_limit_tip");
         runFor(1.6);
         EXPECT_EQ(store->getLimitTip(), nullptr);
-        EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+        EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
         store->removeFromParent();
         step();
     }
@@ -183,20 +183,20 @@ TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButt
     videoDidDismiss();
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 0);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
 
     tap(store->getVideoButton());
     videoDidShow();
     videoDidDismiss();
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 0);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_TRUE(store->getVideoButton()->isEnabled());
     EXPECT_TRUE(store->getVideoButton()->isVisible());
     // A failed start changes nothing.
     platform.answer = false;
     tap(store->getVideoButton());
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_TRUE(store->getVideoButton()->isEnabled());
 }
 
