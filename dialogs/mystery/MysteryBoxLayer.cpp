@@ -365,6 +365,8 @@ void MysteryBoxLayer::hideDecorations() {
 
 void MysteryBoxLayer::dismiss() {
     if (!_frame.beginDismiss()) return;
+    // The box's rewards have been shown; the screen beneath also looks at its offer again.
+    Wallet::announceReward();
     __NotificationCenter::getInstance()->postNotification(kNotificationCheckMysteryBox);
     _menu->setEnabled(false);
     if (_claimButton)

@@ -9,6 +9,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -182,7 +183,7 @@ void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
 }
 
 void MainMenuLayer::onGoldFlyFinished() {
-    refreshGold();
+    Wallet::announceReward();
     if (auto* gift = _dialogs.find<NewUserLayer>()) gift->dismiss(true);
 }
 
@@ -234,10 +235,8 @@ void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {
     _luckySpinRedPointChecked = false;
 }
 
-// The box's gold is in the record since it was opened; the label shows it once the box closes.
 void MainMenuLayer::onCheckMysteryBox(Ref*) {
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolumeAfterBox);
-    refreshGold();
     checkMysteryBox(true);
     showMenuBanner();
 }

@@ -241,7 +241,7 @@ void GameLayer::onEnter() {
     QVAdLayer::onEnter();
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidGetMagicFish,
+    center->addObserver(this, callfuncO_selector(GameLayer::onRewardShown), kNotificationDidGetMagicFish,
                         nullptr);
     center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidPurchaseProduct,
                         nullptr);
@@ -280,6 +280,14 @@ void GameLayer::onGoldChanged(Ref*) {
     _dialogs.goldChanged();
 }
 
+// A reward may hold props too (the mystery box's); a purchase shows its own count going up.
+void GameLayer::onRewardShown(Ref* sender) {
+    onGoldChanged(sender);
+    if (!_bottomLayer) return;
+    for (int propType : {4, 3, 2, 1})
+        _bottomLayer->refreshPropCount(propType, false);
+}
+
 void GameLayer::onPropUnlocked(Ref* sender) {
     auto* prop = dynamic_cast<quoveras::QVNumber*>(sender);
     if (!prop) return;
@@ -293,11 +301,6 @@ void GameLayer::onPropUnlocked(Ref* sender) {
 }
 
 void GameLayer::onCheckMysteryBox(Ref*) {
-    if (_topInfoLayer) _topInfoLayer->refreshGold();
-    if (_bottomLayer) {
-        for (int propType : {4, 3, 2, 1})
-            _bottomLayer->refreshPropCount(propType, false);
-    }
     if (!NativeBridge::isBannerDisplayed())
         NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
 }

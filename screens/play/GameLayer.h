@@ -179,6 +179,7 @@ private:
     void zeroStageStatistics();
 
     void onGoldChanged(cocos2d::Ref* sender);
+    void onRewardShown(cocos2d::Ref* sender);
     void onPropUnlocked(cocos2d::Ref* sender);
     void onCheckMysteryBox(cocos2d::Ref* sender);
     void layoutTopInfoLayer();

@@ -338,11 +338,14 @@ TEST_F(MainMenuLayerTest, GiftCoinsFlyToTheGoldBarAndTheLabelChangesWhenTheyHave
     ASSERT_NE(menu->getChildByTag(NewUserLayer::kTag), nullptr);
     const std::string before = menu->getGoldLabel()->getString();
     ASSERT_NE(before, std::to_string(user()->getGold())) << "the gift was credited when it was built";
+    NotificationLog announced({kNotificationDidGetMagicFish});
     menu->newUserLayerDidClaimGold(Vec2(240, 400));
     runFor(0.5);
     EXPECT_EQ(menu->getGoldLabel()->getString(), before);
+    EXPECT_TRUE(announced.received.empty());
     runFor(3.0);
     EXPECT_EQ(menu->getGoldLabel()->getString(), std::to_string(user()->getGold()));
+    EXPECT_EQ(announced.received.size(), 1u) << "announced as every reward is, once it has landed";
     auto* open = dynamic_cast<NewUserLayer*>(menu->getChildByTag(NewUserLayer::kTag));
     EXPECT_TRUE(!open || open->isDismissing()) << "the listener closes the gift";
 }
