@@ -14,7 +14,8 @@
 // - Bought (buyProps): nothing flies, so the wallet tells at once ("kNotificationDidPurchaseProduct").
 // - Spent or used (spendGold, useProp): the screen that spent shows it and refreshes itself; nothing
 //   is posted.
-// A screen refreshes what it shows on those two notifications and on nothing else about gold.
+// Apart from its own spending, a screen refreshes the gold and props it shows on those two
+// notifications alone.
 namespace Wallet {
 
 void earnGold(GoldSource source, int amount);
