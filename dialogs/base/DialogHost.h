@@ -22,8 +22,8 @@ public:
     // dialog it lacks is asked after those it names, the topmost first.
     DialogHost(cocos2d::Node* screen, std::vector<int> backKeyOrder);
 
-    // Unless a dialog of its class is open, shows what make builds (null: nothing) at zOrder under the
-    // class's own tag. The dialog shown, or null.
+    // Unless a dialog stands under the class's own tag, shows what make builds (null: nothing) at
+    // zOrder under that tag. The dialog shown, or null.
     template <class Make> auto open(int zOrder, Make make) -> decltype(make()) {
         using Dialog = std::remove_pointer_t<decltype(make())>;
         static_assert(HasOwnTag<Dialog>, "this dialog's tag is the screen's: open(tag, zOrder, make)");
