@@ -114,7 +114,6 @@ bool AlertLayer::initWithGameData(QVGameData* game) {
     setGame(game);
     _stage = game ? game->getStage() : 0;
     _videoOffered = game && !game->getDidUseVideoPlayOn() && NativeBridge::isVideoAdAvailable();
-    _videoState = kVideoIdle;
 
     const Size window = Director::getInstance()->getWinSize();
     _frame.addMask(this);
@@ -332,7 +331,7 @@ void AlertLayer::showVideoLoading() {
 }
 
 void AlertLayer::refreshVideoButton() {
-    if (_frame.isBusy() || _videoState != kVideoIdle) return;
+    if (_frame.isBusy() || _video.state() != RewardedVideo::State::kIdle) return;
     if (NativeBridge::isVideoAdAvailable()) {
         showVideoButton();
         return;
@@ -445,13 +444,10 @@ void AlertLayer::onPlayOnAction(Ref*) {
 }
 
 void AlertLayer::onVideoAction(Ref*) {
-    if (!_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
-                      [this] { onVideoDidDismiss(); }})) {
-        _videoState = kVideoIdle;
+    if (!_video.show({nullptr, [this] { onVideoCompleted(); }, [this] { onVideoDidDismiss(); }})) {
         showVideoLoading();
         return;
     }
-    _videoState = kVideoStarted;
     showVideoLoading();
     if (!_videoPressLogged) {
         _videoPressLogged = true;
@@ -459,16 +455,11 @@ void AlertLayer::onVideoAction(Ref*) {
     }
 }
 
-void AlertLayer::onVideoDidShow() {
-    _videoState = kVideoStarted;
-}
-
 // Only the video this dialog started plays on; one the store above it started pays the store. The
 // play-on is the player's at once, so that a run ending now keeps it; the screen leaves the dialog
 // up for its moment before it shows the stage played again.
 void AlertLayer::onVideoCompleted() {
-    if (_frame.isBusy() || _videoState != kVideoStarted) return;
-    _videoState = kVideoRewarded;
+    if (_frame.isBusy()) return;
     _menu->setEnabled(false);
     _videoPlayOnGranted = true;
     if (_game) PlayOn::withVideo(*_game);
@@ -477,12 +468,12 @@ void AlertLayer::onVideoCompleted() {
 
 // A video closed before its reward.
 void AlertLayer::onVideoDidDismiss() {
-    if (_videoState != kVideoStarted || !_videoOffered) return;
+    if (!_videoOffered) return;
     _menu->setEnabled(true);
-    _videoState = kVideoIdle;
     runAfter(this, kVideoStepDelay, [this] { refreshVideoButton(); });
 }
 
 void AlertLayer::onVideoDidCache(Ref*) {
-    if (!_frame.isDismissing() && _videoOffered && _videoState == kVideoIdle) refreshVideoButton();
+    if (!_frame.isDismissing() && _videoOffered && _video.state() == RewardedVideo::State::kIdle)
+        refreshVideoButton();
 }

@@ -18,7 +18,7 @@ class QVLabelSpriteFrame;
 // the player's choice; charging gold and replaying the stage are the play screen's.
 class AlertLayer : public cocos2d::Layer, public ModalDialog {
 public:
-    enum VideoState { kVideoIdle = 0, kVideoStarted = 1, kVideoRewarded = 2 };
+    static constexpr int kTag = 200;
 
     static constexpr GLubyte kMaskOpacity = 178;
 
@@ -66,7 +66,7 @@ public:
     MenuItemNormalSprite* getVideoButton() const { return _videoButton; }
     cocos2d::Sprite* getVideoLoading() const { return _videoLoading; }
     cocos2d::Node* getScorePlate() const { return _scorePlate; }
-    int getVideoState() const { return _videoState; }
+    RewardedVideo::State videoState() const { return _video.state(); }
 
 private:
     void endGame();
@@ -83,7 +83,6 @@ private:
     void onCloseAction(cocos2d::Ref* sender);
     void onPlayOnAction(cocos2d::Ref* sender);
     void onVideoAction(cocos2d::Ref* sender);
-    void onVideoDidShow();
     void onVideoCompleted();
     void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
@@ -101,7 +100,6 @@ private:
     MenuItemNormalSprite* _videoButton = nullptr;
     cocos2d::Sprite* _videoLoading = nullptr;
     cocos2d::Node* _scorePlate = nullptr;
-    int _videoState = kVideoIdle;
     RewardedVideo _video;
     bool _videoPressLogged = false;
     bool _videoDisplayLogged = false;

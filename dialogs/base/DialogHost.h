@@ -1,32 +1,47 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
 
+// A dialog class that stands under one tag on every screen names it as kTag, and is opened and
+// found under it alone; a dialog whose tag differs between screens (or a general one, such as the
+// yes/no question) names none, and each screen gives its own.
+template <class Dialog>
+concept HasOwnTag = requires {
+    Dialog::kTag;
+};
+
 // The modal dialogs of one screen: opens each once by its tag, passes banner and gold changes to
-// those open, and answers the back key by asking them in the screen's order.
+// those open, and answers the back key by asking them.
 class DialogHost {
 public:
-    // backKeyOrder: the tags the back key asks, the first asked first.
+    // backKeyOrder: the tags the back key asks first, the first asked first. It only orders: an open
+    // dialog it lacks is asked after those it names, the topmost first.
     DialogHost(cocos2d::Node* screen, std::vector<int> backKeyOrder);
 
-    // Unless a dialog under tag is open, shows what make builds (null: nothing) at zOrder under tag.
-    // The dialog shown, or null.
+    // Unless a dialog stands under the class's own tag, shows what make builds (null: nothing) at
+    // zOrder under that tag. The dialog shown, or null.
+    template <class Make> auto open(int zOrder, Make make) -> decltype(make()) {
+        using Dialog = std::remove_pointer_t<decltype(make())>;
+        static_assert(HasOwnTag<Dialog>, "this dialog's tag is the screen's: open(tag, zOrder, make)");
+        return openUnder(Dialog::kTag, zOrder, make);
+    }
+    // The same under the screen's tag, for a dialog class that names none.
     template <class Make> auto open(int tag, int zOrder, Make make) -> decltype(make()) {
-        if (isOpen(tag)) return nullptr;
-        auto* dialog = make();
-        if (!dialog) return nullptr;
-        dialog->setTag(tag);
-        dialog->show(_screen, zOrder);
-        return dialog;
+        using Dialog = std::remove_pointer_t<decltype(make())>;
+        static_assert(!HasOwnTag<Dialog>, "this dialog names its own tag: open(zOrder, make)");
+        return openUnder(tag, zOrder, make);
     }
-    bool isOpen(int tag) const;
-    // The open dialog under tag, or null.
-    template <class Dialog> Dialog* find(int tag) const {
-        return dynamic_cast<Dialog*>(_screen->getChildByTag(tag));
-    }
+
+    // The open dialog of a class that names its own tag, or null.
+    template <HasOwnTag Dialog> Dialog* find() const { return findUnder<Dialog>(Dialog::kTag); }
+    // The open dialog under the screen's tag, or null.
+    template <class Dialog>
+    requires(!HasOwnTag<Dialog>) Dialog* find(int tag) const { return findUnder<Dialog>(tag); }
+    template <HasOwnTag Dialog> bool isOpen() const { return find<Dialog>() != nullptr; }
 
     void bannerMoved();
     void goldChanged();
@@ -34,6 +49,17 @@ public:
     bool answerBackKey();
 
 private:
+    template <class Make> auto openUnder(int tag, int zOrder, Make make) -> decltype(make()) {
+        if (_screen->getChildByTag(tag)) return nullptr;
+        auto* dialog = make();
+        if (!dialog) return nullptr;
+        dialog->setTag(tag);
+        dialog->show(_screen, zOrder);
+        return dialog;
+    }
+    template <class Dialog> Dialog* findUnder(int tag) const {
+        return dynamic_cast<Dialog*>(_screen->getChildByTag(tag));
+    }
     void tellOpenDialogs(void (ModalDialog::*change)());
 
     cocos2d::Node* _screen;

@@ -21,6 +21,8 @@ protected:
 // challenge up. Shows itself when it enters the scene.
 class ChallengeTipsLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 100;
+
     static ChallengeTipsLayer* create(int recordIndex, int stage, int cost);
     ~ChallengeTipsLayer() override;
 

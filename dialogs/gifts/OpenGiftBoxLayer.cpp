@@ -314,20 +314,16 @@ void OpenGiftBoxLayer::greyButtons() {
 
 void OpenGiftBoxLayer::watchAction(Ref*) {
     playEffect(kSoundButton);
-    if (_video.show({[this] { onVideoDidShow(); }, [this] { onVideoCompleted(); },
-                     [this] { onVideoDidDismiss(); }})) {
-        _videoState = kVideoShowing;
+    if (_video.show({nullptr, [this] { onVideoCompleted(); }, [this] { onVideoDidDismiss(); }})) {
         EventLog::logEventLabel("GiftBox", "Press_Watch");
         disableMenu();
     } else {
-        _videoState = kVideoIdle;
         refreshButtons();
     }
 }
 
 void OpenGiftBoxLayer::claimAction(Ref*) {
     playEffect(kSoundButton);
-    _videoState = kGoldClaimed;
     if (_rewarded) return;
     _rewarded = true;
     _busy = true;
@@ -338,13 +334,7 @@ void OpenGiftBoxLayer::claimAction(Ref*) {
     flyCoins(buttonPosition(false));
 }
 
-void OpenGiftBoxLayer::onVideoDidShow() {
-    _videoState = kVideoShowing;
-}
-
 void OpenGiftBoxLayer::onVideoCompleted() {
-    if (_videoState == kVideoCompleted) return;
-    _videoState = kVideoCompleted;
     // A box pays once: a video that ends after the gold was claimed grants nothing.
     if (!_videoRewarded && !_rewarded) {
         _rewarded = _videoRewarded = true;
@@ -359,15 +349,12 @@ void OpenGiftBoxLayer::onVideoCompleted() {
 }
 
 void OpenGiftBoxLayer::onVideoDidDismiss() {
-    if (_videoState == kVideoShowing) {
-        _videoState = kVideoIdle;
-        refreshButtons();
-    }
+    refreshButtons();
     enableMenu();
 }
 
 void OpenGiftBoxLayer::onVideoDidCache(Ref*) {
-    if (_videoState == kVideoIdle && !_progressAnimating) refreshButtons();
+    if (_video.state() == RewardedVideo::State::kIdle && !_rewarded && !_progressAnimating) refreshButtons();
 }
 
 // The row as the dialog shows it: a watched video fills the box after those it found filled, also

@@ -20,8 +20,6 @@ public:
     static constexpr int kRowLength = 5;
     static constexpr int kBigBoxPrize = 20;
 
-    enum VideoState { kVideoIdle = 0, kVideoShowing = 1, kVideoCompleted = 2, kGoldClaimed = 3 };
-
     static OpenGiftBoxLayer* create(int boxIndex, int amount);
 
     virtual bool initWithBox(int boxIndex, int amount);
@@ -45,7 +43,7 @@ public:
     // Closed unless the box is still opening or its progress still counting.
     BackKeyAnswer answerBackKey() override;
 
-    int getVideoState() const { return _videoState; }
+    RewardedVideo::State videoState() const { return _video.state(); }
     int getShownVideoCount() const { return _shownVideoCount; }
     cocos2d::ProgressTimer* getProgressBar() const { return _progressBar; }
     QVMenuItemSprite* getVideoButton() const { return _videoButton; }
@@ -82,7 +80,6 @@ private:
     void watchAction(cocos2d::Ref* sender);
     void claimAction(cocos2d::Ref* sender);
 
-    void onVideoDidShow();
     void onVideoCompleted();
     void onVideoDidDismiss();
     void onVideoDidCache(cocos2d::Ref* sender);
@@ -102,7 +99,6 @@ private:
     int _amount = 0;
     float _targetPercent = 0.0f;
     bool _progressAnimating = false;
-    int _videoState = kVideoIdle;
     RewardedVideo _video;
     int _shownVideoCount = 0;
     bool _rewarded = false;

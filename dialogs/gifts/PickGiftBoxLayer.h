@@ -14,6 +14,7 @@ class GiftBoxSprite;
 // here.
 class PickGiftBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 204;
     static constexpr GLubyte kMaskOpacity = 204;
     static constexpr int kBoxCount = 3;
 

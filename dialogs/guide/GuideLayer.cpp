@@ -331,7 +331,6 @@ void GuideLayer::showImmediately(Node* parent) {
 
 void GuideLayer::enter(Node* parent) {
     _menu->setEnabled(false);
-    setTag(kTag);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
     parent->addChild(this, kZOrder);

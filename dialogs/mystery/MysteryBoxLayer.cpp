@@ -172,7 +172,6 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
     _menu->setEnabled(false);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
-    setTag(kTag);
     parent->addChild(this, zOrder);
     _background->runAction(FadeTo::create(0.2f, 255));
     const float s = phoneValue(3.8f);
@@ -367,6 +366,8 @@ void MysteryBoxLayer::hideDecorations() {
 
 void MysteryBoxLayer::dismiss() {
     if (!_frame.beginDismiss()) return;
+    // The box's rewards have been shown; the screen beneath also looks at its offer again.
+    Wallet::announceReward();
     __NotificationCenter::getInstance()->postNotification(kNotificationCheckMysteryBox);
     _menu->setEnabled(false);
     if (_claimButton)

@@ -16,6 +16,7 @@ protected:
 // buttons only start the coins' flight; the listener closes the dialog when they have landed.
 class NewUserLayer : public CCLayerAlertBase {
 public:
+    static constexpr int kTag = 202;
     static constexpr int kGiftGold = 100;
 
     static NewUserLayer* create();

@@ -14,6 +14,7 @@ class MenuItemNormalSprite;
 // The switches change the player's settings at once; a tap anywhere else closes the dialog.
 class PauseLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 207;
     static constexpr GLubyte kMaskOpacity = 191;
 
     // Loads the bottom bar's sheet, which the dialog shares with the play screen and never unloads.

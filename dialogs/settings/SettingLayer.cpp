@@ -290,7 +290,6 @@ void SettingLayer::show(Node* parent, int zOrder, bool animated) {
     disableMenu();
     const Size window = Director::getInstance()->getWinSize();
     setPosition(parent->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
-    setTag(kTag);
     parent->addChild(this, zOrder);
     if (!animated) {
         didShow();

@@ -11,6 +11,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/Random.h"
+#include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
@@ -18,7 +19,6 @@
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
-#include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resolution/QVResolutionHelper.h"
 #include "services/analytics/EventLog.h"
@@ -64,10 +64,6 @@ void logSpinEvent(const char* label) {
 
 LuckySpinLayer* LuckySpinLayer::create() {
     return createAutoreleased<LuckySpinLayer>(&LuckySpinLayer::init);
-}
-
-LuckySpinLayer* LuckySpinLayer::findOn(Node* parent) {
-    return parent ? dynamic_cast<LuckySpinLayer*>(parent->getChildByTag(kTag)) : nullptr;
 }
 
 bool LuckySpinLayer::init() {
@@ -224,8 +220,8 @@ Vec2 LuckySpinLayer::centrePosition() const {
 
 void LuckySpinLayer::refreshSpinState() {
     if (_frame.isDismissing()) return;
-    QVGameUser* user = gameUser();
-    if (user->canPlayRouletteVideo()) {
+    const DailyVideos::State allowance = _allowance.state();
+    if (allowance == DailyVideos::State::kReady) {
         if (NativeBridge::isVideoAdAvailable()) {
             showSpinButton();
         } else {
@@ -235,7 +231,7 @@ void LuckySpinLayer::refreshSpinState() {
         showBottomText();
         if (_greyCover) _greyCover->setVisible(false);
     } else {
-        if (user->getRouletteVideoAdsPlayCount() < user->getRouletteVideoAdsMaxCount()) {
+        if (allowance == DailyVideos::State::kCoolingDown) {
             showCooldownBottom();
         } else {
             showBottomText();
@@ -383,8 +379,7 @@ void LuckySpinLayer::replaceBottomBar() {
 void LuckySpinLayer::showBottomText() {
     replaceBottomBar();
     if (!_bottomBar) return;
-    QVGameUser* user = gameUser();
-    const bool spinsLeft = user->getRouletteVideoAdsPlayCount() < user->getRouletteVideoAdsMaxCount();
+    const bool spinsLeft = _allowance.state() != DailyVideos::State::kUsedUp;
     if (Sprite* text =
             MenuParts::languageSprite(spinsLeft ? "LuckySpinLayer/freeSpin" : "LuckySpinLayer/upperLimit")) {
         text->setPosition(Vec2(_bottomBar->getContentSize().width / 2, phoneValue(88)));
@@ -417,7 +412,7 @@ void LuckySpinLayer::startCountdown() {
 }
 
 void LuckySpinLayer::updateCountdown(float) {
-    const double remaining = gameUser()->getRouletteVideoAdsCoolTimes() - quoveras::QVDate::now();
+    const double remaining = _allowance.coolDownLeft();
     if (remaining > 0) {
         if (_countdown) _countdown->setTime(remaining);
         return;
@@ -437,10 +432,7 @@ void LuckySpinLayer::startTick() {
 }
 
 void LuckySpinLayer::onTick(float) {
-    QVGameUser* user = gameUser();
-    if (!user->checkDailyReset() || _videoState != kVideoIdle) return;
-    user->scheduleNextDailyReset();
-    refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && DailyVideos::startNewDayIfDue()) refreshSpinState();
 }
 
 int LuckySpinLayer::pickSpinItem() {
@@ -468,7 +460,6 @@ void LuckySpinLayer::startSpin() {
         _spinning = false;
         return;
     }
-    _videoState = kVideoSpinning;
     _menu->setEnabled(false);
     if (SpinItem* item = pickedItem()) payPrize(item);
     _targetRotation = kFullTurns + kDegreesPerItem * (SpinItem::kItemCount - _pickedIndex) - kPointerOffset;
@@ -541,12 +532,7 @@ SpinItem* LuckySpinLayer::pickedItem() const {
 // The spin and its prize are the player's the moment the video ends and the wheel starts: a run that
 // ends while the wheel turns keeps them, and the wheel only shows the prize.
 void LuckySpinLayer::payPrize(SpinItem* item) {
-    QVGameUser* user = gameUser();
-    // A day that turned while the video ran is reset and moved on before the spin is counted: the
-    // tick moves it on only while the wheel is idle, and would wipe this spin then.
-    user->scheduleNextDailyReset();
-    user->addRouletteVideoPlayCount(1);
-    user->startRouletteVideoCoolTime();
+    _allowance.countWatched();
     if (item->getRewardType() == SpinItem::kRewardMagicFish) {
         Wallet::earnProps(kMagicFish, item->getRewardCount());
     } else {
@@ -619,7 +605,7 @@ void LuckySpinLayer::finishSpin() {
     }
     _menu->setEnabled(true);
     refreshSpinState();
-    _videoState = kVideoIdle;
+    _video.rewardShown();
     Wallet::announceReward();
 }
 
@@ -630,10 +616,8 @@ void LuckySpinLayer::onBackButton(Ref*) {
 
 void LuckySpinLayer::onSpinButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
-                      [this] { onVideoAdsDidDismiss(); }}))
+    if (!_video.show({nullptr, [this] { onVideoAdsCompleted(); }, [this] { onVideoAdsDidDismiss(); }}))
         return;
-    _videoState = kVideoOnScreen;
     if (!_pressVideoLogged) {
         _pressVideoLogged = true;
         logSpinEvent("Press_Video");
@@ -649,21 +633,14 @@ void LuckySpinLayer::onRetryButton(Ref*) {
 }
 
 void LuckySpinLayer::onServerTimeLoaded(Ref*) {
-    if (_videoState == kVideoIdle && !_countdownScheduled) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshSpinState();
 }
 
 void LuckySpinLayer::onServerTimeFailed(Ref*) {
-    if (_videoState == kVideoIdle && !_countdownScheduled) showRetryButton();
-}
-
-void LuckySpinLayer::onVideoAdsDidShow() {
-    _rewardPending = false;
-    _videoState = kVideoOnScreen;
+    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) showRetryButton();
 }
 
 void LuckySpinLayer::onVideoAdsCompleted() {
-    if (_rewardPending) return;
-    _rewardPending = true;
     showSpinningCentre();
     startSpin();
     EventLog::logEvent("LuckySpinVideo");
@@ -671,14 +648,12 @@ void LuckySpinLayer::onVideoAdsCompleted() {
 }
 
 void LuckySpinLayer::onVideoAdsDidDismiss() {
-    if (_rewardPending) return;
     _menu->setEnabled(true);
     refreshSpinState();
-    _videoState = kVideoIdle;
 }
 
 void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
-    if (_videoState == kVideoIdle && !_countdownScheduled) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshSpinState();
 }
 
 void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
@@ -687,7 +662,6 @@ void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width / 2, window.height / 2);
     setPosition(parent->convertToNodeSpace(centre));
-    setTag(kTag);
     parent->addChild(this, zOrder);
     if (!animated) return didShow();
     for (Node* backdrop : {static_cast<Node*>(_background), static_cast<Node*>(_house)}) {
@@ -707,7 +681,7 @@ void LuckySpinLayer::didShow() {
 }
 
 void LuckySpinLayer::dismiss(bool animated) {
-    if (_videoState != kVideoIdle || !_frame.beginDismiss()) return;
+    if (_video.state() != RewardedVideo::State::kIdle || !_frame.beginDismiss()) return;
     _menu->setEnabled(false);
     if (!animated) return removeSelf();
     for (Node* faded : {static_cast<Node*>(_background), static_cast<Node*>(_house)})

@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
 #include "dialogs/base/ModalFrame.h"
+#include "game/records/DailyVideos.h"
 #include "services/bridge/RewardedVideo.h"
 
 class RefreshTimesLayer;
@@ -20,11 +21,7 @@ public:
     static constexpr int kTag = 200;
     static constexpr int kGlowTag = 60;
 
-    enum VideoState { kVideoIdle = 0, kVideoSpinning = 1, kVideoOnScreen = 2 };
-
     static LuckySpinLayer* create();
-    // The lucky spin under kTag on parent, or null.
-    static LuckySpinLayer* findOn(cocos2d::Node* parent);
 
     virtual void show(cocos2d::Node* parent, int zOrder, bool animated);
     virtual void dismiss(bool animated);
@@ -37,8 +34,7 @@ public:
     virtual void setTickScheduled(bool scheduled) { _tickScheduled = scheduled; }
     virtual bool isCountdownScheduled() const { return _countdownScheduled; }
     virtual void setCountdownScheduled(bool scheduled) { _countdownScheduled = scheduled; }
-    virtual int getVideoState() const { return _videoState; }
-    virtual void setVideoState(int state) { _videoState = state; }
+    RewardedVideo::State videoState() const { return _video.state(); }
     virtual bool isShowing() const { return _frame.isShowing(); }
     virtual bool isDismissing() const { return _frame.isDismissing(); }
 
@@ -108,7 +104,6 @@ private:
     void onServerTimeLoaded(cocos2d::Ref* sender);
     void onServerTimeFailed(cocos2d::Ref* sender);
     void onVideoAdsCompleted();
-    void onVideoAdsDidShow();
     void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
@@ -143,10 +138,9 @@ private:
     float _cruiseTime = 0;
     float _maxSpeed = 0;
     RewardedVideo _video;
-    bool _rewardPending = false;
+    DailyVideos _allowance{DailyVideos::Kind::kLuckySpin};
     bool _displayVideoLogged = false;
     bool _pressVideoLogged = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
-    int _videoState = kVideoIdle;
 };

@@ -9,6 +9,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"
 #include "game/records/QVGameUser.h"
@@ -16,7 +17,6 @@
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
-#include "quoveras/date/QVDate.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "quoveras/resources/QVResourcesManager.h"
 #include "services/analytics/EventLog.h"
@@ -79,10 +79,6 @@ Sprite* scaledFrame(const char* frame, float scale) {
 
 StoreAlertLayer* StoreAlertLayer::create(__String* source) {
     return createAutoreleased<StoreAlertLayer>(&StoreAlertLayer::initWithSource, source);
-}
-
-StoreAlertLayer* StoreAlertLayer::findOn(Node* parent) {
-    return parent ? dynamic_cast<StoreAlertLayer*>(parent->getChildByTag(kTag)) : nullptr;
 }
 
 bool StoreAlertLayer::initWithSource(__String* source) {
@@ -235,11 +231,10 @@ Sprite* StoreAlertLayer::createVideoButtonImage(bool grey) {
 }
 
 void StoreAlertLayer::refreshVideoButton() {
-    QVGameUser* user = gameUser();
-    const bool countLeft = user->getShopVideoAdsCount() < user->getShopVideoAdsMaxCount();
-    if (!user->canPlayShopVideo() && countLeft) {
+    const DailyVideos::State allowance = _allowance.state();
+    if (allowance == DailyVideos::State::kCoolingDown) {
         showVideoCountdownLook();
-    } else if (user->canPlayShopVideo() && !NativeBridge::isVideoAdAvailable()) {
+    } else if (allowance == DailyVideos::State::kReady && !NativeBridge::isVideoAdAvailable()) {
         showVideoLoading();
         NativeBridge::prepareVideoAd();
     } else {
@@ -330,7 +325,7 @@ void StoreAlertLayer::startVideoCountdown() {
 
 void StoreAlertLayer::updateVideoCountdown(float) {
     if (!_countdownLabel) return;
-    const double remaining = gameUser()->getShopVideoAdsCoolTimes() - quoveras::QVDate::now();
+    const double remaining = _allowance.coolDownLeft();
     if (remaining > 0) {
         const long long seconds = static_cast<long long>(remaining);
         char text[48];
@@ -352,10 +347,7 @@ void StoreAlertLayer::startTick() {
 }
 
 void StoreAlertLayer::onTick(float) {
-    QVGameUser* user = gameUser();
-    if (!user->checkDailyReset()) return;
-    user->scheduleNextDailyReset();
-    refreshVideoButton();
+    if (DailyVideos::startNewDayIfDue()) refreshVideoButton();
 }
 
 void StoreAlertLayer::refreshGoldLabel() {
@@ -369,16 +361,13 @@ void StoreAlertLayer::onCloseButton(Ref*) {
 
 void StoreAlertLayer::onVideoButton(Ref*) {
     GameSound::getInstance()->playEffect(kSoundButton);
-    QVGameUser* user = gameUser();
-    if (user->getShopVideoAdsCount() >= user->getShopVideoAdsMaxCount()) {
+    if (_allowance.state() == DailyVideos::State::kUsedUp) {
         showVideoLimitTip();
         return;
     }
-    if (!_video.show({[this] { onVideoAdsDidShow(); }, [this] { onVideoAdsCompleted(); },
-                      [this] { onVideoAdsDidDismiss(); }}))
+    if (!_video.show({nullptr, [this] { onVideoAdsCompleted(); }, [this] { onVideoAdsDidDismiss(); }}))
         return;
     logShopEvent("Press_Video");
-    _videoState = kVideoOnScreen;
     if (_videoButton) _videoButton->setEnabled(false);
 }
 
@@ -410,36 +399,21 @@ void StoreAlertLayer::onGoldChanged(Ref*) {
     refreshGoldLabel();
 }
 
-void StoreAlertLayer::onVideoAdsDidShow() {
-    _videoState = kVideoOnScreen;
-    _rewardPending = false;
-}
-
 void StoreAlertLayer::onVideoAdsCompleted() {
-    if (_rewardPending) return;
-    _videoState = kVideoRewarding;
-    _rewardPending = true;
     Wallet::earnGold(kGoldFromStoreVideo, kGoldPerVideo);
-    QVGameUser* user = gameUser();
-    // A day that turned before the once-a-second tick noticed is reset and moved on before the
-    // video is counted, or the tick would wipe this video and its cool-down.
-    user->scheduleNextDailyReset();
-    user->addShopVideoCount(1);
-    user->startShopVideoCoolTime();
+    _allowance.countWatched();
     playGoldFly();
     logShopEvent("VideoCompleted");
 }
 
 void StoreAlertLayer::onVideoAdsDidDismiss() {
-    if (_rewardPending) return;
     _menu->setEnabled(true);
     _isLocked = false;
     refreshVideoButton();
-    _videoState = kVideoIdle;
 }
 
 void StoreAlertLayer::onVideoAdsDidCache(Ref*) {
-    if (_videoState == kVideoIdle && !_countdownScheduled) refreshVideoButton();
+    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshVideoButton();
 }
 
 void StoreAlertLayer::playGoldFly() {
@@ -470,14 +444,14 @@ void StoreAlertLayer::onGoldFlyFinished() {
     _isLocked = false;
     refreshGoldLabel();
     refreshVideoButton();
-    _videoState = kVideoIdle;
+    _video.rewardShown();
     Wallet::announceReward();
 }
 
 void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
-    parent->addChild(this, zOrder, kTag);
+    parent->addChild(this, zOrder);
     _frame.fadeMask(kStoreMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),

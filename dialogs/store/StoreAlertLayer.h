@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
 #include "dialogs/base/ModalFrame.h"
+#include "game/records/DailyVideos.h"
 #include "services/bridge/RewardedVideo.h"
 
 class QVMenuItemSprite;
@@ -20,16 +21,12 @@ public:
     static constexpr int kZOrder = 1000;
     static constexpr int kGoldPerVideo = 3;
 
-    enum VideoState { kVideoIdle = 0, kVideoRewarding = 1, kVideoOnScreen = 2 };
-
     // The openers' sources; the store's gold bar goes over the opener's.
     static constexpr const char* kSourcePlay = "GameLayer";
     static constexpr const char* kSourceMyRecords = "MyRecords";
 
     // source labels the analytics events and names the opener (null: no events, over the main menu).
     static StoreAlertLayer* create(cocos2d::__String* source);
-    // The store under kTag on parent, or null.
-    static StoreAlertLayer* findOn(cocos2d::Node* parent);
 
     bool initWithSource(cocos2d::__String* source);
     void show(cocos2d::Node* parent, int zOrder);
@@ -42,7 +39,7 @@ public:
     void onExit() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
-    int getVideoState() const { return _videoState; }
+    RewardedVideo::State videoState() const { return _video.state(); }
     bool isShowing() const { return _frame.isShowing(); }
     bool isDismissing() const { return _frame.isDismissing(); }
     bool isLocked() const { return _isLocked; }
@@ -85,7 +82,6 @@ private:
     void onVideoButton(cocos2d::Ref* sender);
     void onGoldChanged(cocos2d::Ref* sender);
     void onVideoAdsCompleted();
-    void onVideoAdsDidShow();
     void onVideoAdsDidDismiss();
     void onVideoAdsDidCache(cocos2d::Ref* sender);
 
@@ -101,12 +97,11 @@ private:
     cocos2d::Node* _loadingNode = nullptr;
     cocos2d::Sprite* _limitTip = nullptr;
     cocos2d::RefPtr<cocos2d::__String> _source;
-    int _videoState = kVideoIdle;
     bool _isLocked = false;
     bool _tickScheduled = false;
     bool _countdownScheduled = false;
     RewardedVideo _video;
-    bool _rewardPending = false;
+    DailyVideos _allowance{DailyVideos::Kind::kStore};
     bool _videoDisplayLogged = false;
     std::string _textSheet;
 };

@@ -14,6 +14,7 @@ class ScoreLabel;
 // the play screen removes the dialog.
 class GameSuccessLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 214;
     static constexpr GLubyte kMaskOpacity = 150;
 
     // Loads the dialog's sheet; the destructor unloads it.

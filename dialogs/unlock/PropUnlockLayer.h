@@ -10,6 +10,7 @@ class QVMenuItemSprite;
 // the prop's button and starts its tutorial.
 class PropUnlockLayer : public CCLayerAlertBase {
 public:
+    static constexpr int kTag = 208;
     // Null when it cannot be built.
     static PropUnlockLayer* create(int propType);
 

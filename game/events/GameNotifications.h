@@ -9,7 +9,8 @@ inline constexpr const char* kNotificationDidGetMagicFish = "kNotificationDidGet
 inline constexpr const char* kNotificationDidPurchaseProduct = "kNotificationDidPurchaseProduct";
 // A prop unlock was collected; the object is the prop type as a QVNumber.
 inline constexpr const char* kNotificationPropIsUnlocked = "NotificationPropIsUnlcok";
-// The mystery-box dialog closed.
+// The mystery-box dialog closed: the screens look at their offer of the next box again. Its rewards
+// reach the gold and prop displays as every reward does (Wallet::announceReward).
 inline constexpr const char* kNotificationCheckMysteryBox = "NotificationCheckMysteryBox";
 // The player rated the game.
 inline constexpr const char* kNotificationDidRateUs = "NotificationDidRateUs";

@@ -58,7 +58,7 @@ HistoryRecordLayer* HistoryRecordLayer::create() {
 
 // What the back key asks, first first; the lesson holds it.
 const std::vector<int> kHistoryBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
-                                               HistoryRecordLayer::kChallengeTipsTag};
+                                               ChallengeTipsLayer::kTag};
 
 HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kHistoryBackKeyOrder) {}
 
@@ -216,7 +216,7 @@ void HistoryRecordLayer::layoutGoldButton() {
 }
 
 void HistoryRecordLayer::showHistoryGuide() {
-    _dialogs.open(GuideLayer::kTag, GuideLayer::kZOrder, [this] {
+    _dialogs.open(GuideLayer::kZOrder, [this] {
         GuideLayer* guide = GuideLayer::create(2);
         if (!guide) return guide;
         guide->showHistoryRecords(_records);
@@ -292,7 +292,7 @@ void HistoryRecordLayer::recordButtonAction(Ref* sender) {
 }
 
 void HistoryRecordLayer::showChallengeTips(int recordIndex, int stage, int cost) {
-    _dialogs.open(kChallengeTipsTag, kChallengeTipsZOrder, [this, recordIndex, stage, cost] {
+    _dialogs.open(kChallengeTipsZOrder, [this, recordIndex, stage, cost] {
         ChallengeTipsLayer* tips = ChallengeTipsLayer::create(recordIndex, stage, cost);
         if (tips) tips->setDelegate(this);
         return tips;
@@ -317,7 +317,7 @@ void HistoryRecordLayer::guideLayerHistoryRecordAction() {
     if (!_records || _records->count() == 0) return;
     auto* first = static_cast<QVGameData*>(_records->getObjectAtIndex(0));
     if (first->isGameOver()) {
-        if (auto* guide = _dialogs.find<GuideLayer>(GuideLayer::kTag)) guide->dismiss();
+        if (auto* guide = _dialogs.find<GuideLayer>()) guide->dismiss();
         showChallengeTips(0, first->getStage(), first->getGameOverReward());
         return;
     }
@@ -367,7 +367,7 @@ void HistoryRecordLayer::onGold(Ref* sender) {
 }
 
 void HistoryRecordLayer::openStore() {
-    _dialogs.open(StoreAlertLayer::kTag, StoreAlertLayer::kZOrder, [] {
+    _dialogs.open(StoreAlertLayer::kZOrder, [] {
         return StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourceMyRecords));
     });
 }

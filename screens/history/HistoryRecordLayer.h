@@ -21,7 +21,6 @@ class HistoryRecordLayer : public quoveras::QVAdLayer,
                            public GuideLayerDelegate {
 public:
     static constexpr int kMaxRows = 5;
-    static constexpr int kChallengeTipsTag = 100;
     static constexpr int kChallengeTipsZOrder = 10;
 
     static cocos2d::Scene* scene();

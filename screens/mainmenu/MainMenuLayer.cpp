@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dialogs/guide/GuideLayer.h"
+#include "dialogs/language/LanguageLayer.h"
+#include "dialogs/mystery/MysteryBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/newuser/NewUserLayer.h"
+#include "dialogs/settings/SettingLayer.h"
+#include "dialogs/spin/LuckySpinLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/widgets/GoldDisplay.h"
 #include "editor-support/cocostudio/CocoStudio.h"
 #include "game/animation/GameAnimationData.h"
@@ -121,10 +129,10 @@ MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.
 const std::vector<int> kMenuBackKeyOrder = {
-    MainMenuLayer::kTagGuide,          MainMenuLayer::kTagMysteryBox, MainMenuLayer::kTagStore,
-    MainMenuLayer::kTagRateUs,         MainMenuLayer::kTagLanguage,   MainMenuLayer::kTagSetting,
-    MainMenuLayer::kTagLuckySpin,      MainMenuLayer::kTagNewUser,    MainMenuLayer::kTagNewGameQuestion,
-    MainMenuLayer::kTagMysteryBoxLock,
+    GuideLayer::kTag,          MysteryBoxLayer::kTag, StoreAlertLayer::kTag,
+    MainMenuLayer::kTagRateUs, LanguageLayer::kTag,   SettingLayer::kTag,
+    LuckySpinLayer::kTag,      NewUserLayer::kTag,    MainMenuLayer::kTagNewGameQuestion,
+    MysteryBoxLockLayer::kTag,
 };
 
 MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {

@@ -27,17 +27,10 @@ class MainMenuLayer : public quoveras::QVAdLayer,
                       public SettingLayerDelegate,
                       public NewUserLayerDelgate {
 public:
-    // Tags of the dialogs opened on the layer; a dialog opens only when no child of its tag exists.
-    static constexpr int kTagLuckySpin = 200;
-    static constexpr int kTagSetting = 201;
-    static constexpr int kTagNewUser = 202;
+    // The tags on this screen of the rate-us dialog and the yes/no question; every other dialog names
+    // its own (kTag).
     static constexpr int kTagRateUs = 102;
     static constexpr int kTagNewGameQuestion = 103;
-    static constexpr int kTagLanguage = 209;
-    static constexpr int kTagMysteryBox = 210;
-    static constexpr int kTagMysteryBoxLock = 211;
-    static constexpr int kTagGuide = 600;
-    static constexpr int kTagStore = 1000;
 
     static constexpr float kExitFadeTime = 0.5f;
     static constexpr float kBannerMoveTime = 0.5f;

@@ -9,6 +9,7 @@
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
+#include "game/records/Wallet.h"
 #include "game/sound/GameSound.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -113,8 +114,8 @@ void MainMenuLayer::onEnterAnimationFinished() {
 }
 
 void MainMenuLayer::showGuide(int guideType) {
-    if (_dialogs.isOpen(kTagNewUser)) return;
-    _dialogs.open(kTagGuide, GuideLayer::kZOrder, [this, guideType] {
+    if (_dialogs.isOpen<NewUserLayer>()) return;
+    _dialogs.open(GuideLayer::kZOrder, [this, guideType] {
         if (guideType == GuideLayer::kGuideMysteryBox) {
             if (_mysteryBoxOpenItem) _mysteryBoxOpenItem->setVisible(false);
             if (_mysteryBoxLockItem) _mysteryBoxLockItem->setVisible(false);
@@ -126,7 +127,7 @@ void MainMenuLayer::showGuide(int guideType) {
 }
 
 void MainMenuLayer::showNewUserLayer() {
-    _dialogs.open(kTagNewUser, kNewUserZ, [this] {
+    _dialogs.open(kNewUserZ, [this] {
         NewUserLayer* gift = NewUserLayer::create();
         if (gift) gift->setDelegate(this);
         return gift;
@@ -165,7 +166,7 @@ void MainMenuLayer::settingLayerRateUsAction() {
 }
 
 void MainMenuLayer::settingLayerLanguageAction() {
-    _dialogs.open(kTagLanguage, kLanguageZ, [] { return LanguageLayer::create(); });
+    _dialogs.open(kLanguageZ, [] { return LanguageLayer::create(); });
 }
 
 void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
@@ -180,8 +181,8 @@ void MainMenuLayer::newUserLayerDidClaimGold(Vec2 worldPoint) {
 }
 
 void MainMenuLayer::onGoldFlyFinished() {
-    refreshGold();
-    if (auto* gift = _dialogs.find<NewUserLayer>(kTagNewUser)) gift->dismiss(true);
+    Wallet::announceReward();
+    if (auto* gift = _dialogs.find<NewUserLayer>()) gift->dismiss(true);
 }
 
 void MainMenuLayer::guideLayerHistoryRecordAction() {
@@ -189,12 +190,12 @@ void MainMenuLayer::guideLayerHistoryRecordAction() {
 }
 
 void MainMenuLayer::guideLayerLuckySpinAction() {
-    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideLayer>()) guide->dismiss();
     openLuckySpin();
 }
 
 void MainMenuLayer::guideLayerMysteryBoxAction() {
-    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) {
+    if (auto* guide = _dialogs.find<GuideLayer>()) {
         guide->dismiss();
         GameAnimationHelper::getInstance()->unloadArmature(kMysteryBoxArmature);
     }
@@ -230,10 +231,8 @@ void MainMenuLayer::onVideoAdsDidDismiss(Ref*) {
     _luckySpinRedPointChecked = false;
 }
 
-// The box's gold is in the record since it was opened; the label shows it once the box closes.
 void MainMenuLayer::onCheckMysteryBox(Ref*) {
     GameSound::getInstance()->playBackgroundMusic(kMenuMusic, kMenuMusicVolumeAfterBox);
-    refreshGold();
     checkMysteryBox(true);
     showMenuBanner();
 }

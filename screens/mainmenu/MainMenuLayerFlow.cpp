@@ -205,13 +205,12 @@ void MainMenuLayer::onHistory(Ref*) {
 
 void MainMenuLayer::onStore(Ref*) {
     playButtonClick();
-    _dialogs.open(kTagStore, StoreAlertLayer::kZOrder,
-                  [this] { return StoreAlertLayer::create(menuSource()); });
+    _dialogs.open(StoreAlertLayer::kZOrder, [this] { return StoreAlertLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onSetting(Ref*) {
     playButtonClick();
-    _dialogs.open(kTagSetting, kSettingZ, [this] {
+    _dialogs.open(kSettingZ, [this] {
         SettingLayer* setting = SettingLayer::create();
         if (setting) setting->setDelegate(this);
         return setting;
@@ -224,7 +223,7 @@ void MainMenuLayer::onLuckySpin(Ref*) {
 }
 
 void MainMenuLayer::openLuckySpin() {
-    _dialogs.open(kTagLuckySpin, kLuckySpinZ, [] { return LuckySpinLayer::create(); });
+    _dialogs.open(kLuckySpinZ, [] { return LuckySpinLayer::create(); });
     gameUser()->setDidGuideRoulette(true);
 }
 
@@ -234,13 +233,12 @@ void MainMenuLayer::onMysteryBox(Ref*) {
 }
 
 void MainMenuLayer::openMysteryBox() {
-    _dialogs.open(kTagMysteryBox, kMysteryBoxZ, [this] { return MysteryBoxLayer::create(menuSource()); });
+    _dialogs.open(kMysteryBoxZ, [this] { return MysteryBoxLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onMysteryBoxLock(Ref*) {
     playButtonClick();
-    _dialogs.open(kTagMysteryBoxLock, kMysteryBoxLockZ,
-                  [this] { return MysteryBoxLockLayer::create(menuSource()); });
+    _dialogs.open(kMysteryBoxLockZ, [this] { return MysteryBoxLockLayer::create(menuSource()); });
 }
 
 // The once-a-second update.

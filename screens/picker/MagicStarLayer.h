@@ -15,6 +15,7 @@ class StarData;
 // swallows every touch but those the play screen lets through, so the board below cannot be played.
 class MagicStarLayer : public cocos2d::Layer, public ModalDialog {
 public:
+    static constexpr int kTag = 216;
     static constexpr int kSelectedFrameTag = 100;
     static constexpr int kZOrder = 9;
     static constexpr const char* kBackgroundFile = "Game/MagicFishLayerBG.pvr.ccz";

@@ -5,6 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/alert/AlertLayer.h"
+#include "dialogs/buy/BuyToolsLayer.h"
+#include "dialogs/gifts/OpenGiftBoxLayer.h"
+#include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/guide/GuideLayer.h"
+#include "dialogs/guide/GuideToolsLayer.h"
+#include "dialogs/mystery/MysteryBoxLayer.h"
+#include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/pause/PauseLayer.h"
+#include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/success/GameSuccessLayer.h"
+#include "dialogs/unlock/PropUnlockLayer.h"
 #include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/events/GameNotifications.h"
@@ -90,11 +102,10 @@ private:
 
 // What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
 const std::vector<int> kPlayBackKeyOrder = {
-    GameLayer::kTagGuideTools,     GameLayer::kTagGuide,       GameLayer::kTagPropUnlock,
-    GameLayer::kTagMysteryBox,     GameLayer::kTagGameSuccess, GameLayer::kTagRateUs,
-    GameLayer::kTagStore,          GameLayer::kTagAlert,       GameLayer::kTagBuyTools,
-    GameLayer::kTagPickGiftBox,    GameLayer::kTagOpenGiftBox, GameLayer::kTagMagicStar,
-    GameLayer::kTagMysteryBoxLock, GameLayer::kTagPause,
+    GuideToolsLayer::kTag,     GuideLayer::kTag,       PropUnlockLayer::kTag,  MysteryBoxLayer::kTag,
+    GameSuccessLayer::kTag,    GameLayer::kTagRateUs,  StoreAlertLayer::kTag,  AlertLayer::kTag,
+    BuyToolsLayer::kTag,       PickGiftBoxLayer::kTag, OpenGiftBoxLayer::kTag, MagicStarLayer::kTag,
+    MysteryBoxLockLayer::kTag, PauseLayer::kTag,
 };
 
 } // namespace
@@ -227,7 +238,7 @@ void GameLayer::onEnter() {
     QVAdLayer::onEnter();
     NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
     auto* center = __NotificationCenter::getInstance();
-    center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidGetMagicFish,
+    center->addObserver(this, callfuncO_selector(GameLayer::onRewardShown), kNotificationDidGetMagicFish,
                         nullptr);
     center->addObserver(this, callfuncO_selector(GameLayer::onGoldChanged), kNotificationDidPurchaseProduct,
                         nullptr);
@@ -266,6 +277,14 @@ void GameLayer::onGoldChanged(Ref*) {
     _dialogs.goldChanged();
 }
 
+// A reward may hold props too (the mystery box's); a purchase shows its own count going up.
+void GameLayer::onRewardShown(Ref* sender) {
+    onGoldChanged(sender);
+    if (!_bottomLayer) return;
+    for (int propType : {4, 3, 2, 1})
+        _bottomLayer->refreshPropCount(propType, false);
+}
+
 void GameLayer::onPropUnlocked(Ref* sender) {
     auto* prop = dynamic_cast<quoveras::QVNumber*>(sender);
     if (!prop) return;
@@ -279,11 +298,6 @@ void GameLayer::onPropUnlocked(Ref* sender) {
 }
 
 void GameLayer::onCheckMysteryBox(Ref*) {
-    if (_topInfoLayer) _topInfoLayer->refreshGold();
-    if (_bottomLayer) {
-        for (int propType : {4, 3, 2, 1})
-            _bottomLayer->refreshPropCount(propType, false);
-    }
     if (!NativeBridge::isBannerDisplayed())
         NativeBridge::showBannerAd(true, NativeBridge::getTopInset() * kBannerTopInsetShare);
 }

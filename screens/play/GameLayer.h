@@ -39,21 +39,8 @@ class GameLayer : public quoveras::QVAdLayer,
                   public TopInfoLayerDelegate,
                   public PauseLayerDelegate {
 public:
-    // Tags of the dialogs; a dialog opens only when no child of its tag exists.
-    static constexpr int kTagAlert = 200;
-    static constexpr int kTagBuyTools = 203;
-    static constexpr int kTagPickGiftBox = 204;
-    static constexpr int kTagOpenGiftBox = 205;
-    static constexpr int kTagGuideTools = 206;
-    static constexpr int kTagPause = 207;
-    static constexpr int kTagPropUnlock = 208;
-    static constexpr int kTagMysteryBox = 210;
-    static constexpr int kTagMysteryBoxLock = 211;
-    static constexpr int kTagGameSuccess = 214;
+    // The rate-us dialog's tag on this screen; every other dialog names its own (kTag).
     static constexpr int kTagRateUs = 215;
-    static constexpr int kTagGuide = 600;
-    static constexpr int kTagStore = 1000;
-    static constexpr int kTagMagicStar = 216;
     // Tags of the layer's own timed steps.
     static constexpr int kActionGiftBoxOffer = 400;
     static constexpr int kActionMysteryBoxHide = 401;
@@ -192,6 +179,7 @@ private:
     void zeroStageStatistics();
 
     void onGoldChanged(cocos2d::Ref* sender);
+    void onRewardShown(cocos2d::Ref* sender);
     void onPropUnlocked(cocos2d::Ref* sender);
     void onCheckMysteryBox(cocos2d::Ref* sender);
     void layoutTopInfoLayer();

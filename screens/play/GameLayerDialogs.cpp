@@ -26,11 +26,11 @@ constexpr float kPauseDismissTime = 0.3f;
 } // namespace
 
 void GameLayer::showPropUnlock(int propType) {
-    _dialogs.open(kTagPropUnlock, kZPropUnlock, [propType] { return PropUnlockLayer::create(propType); });
+    _dialogs.open(kZPropUnlock, [propType] { return PropUnlockLayer::create(propType); });
 }
 
 void GameLayer::showGiftBoxGuide() {
-    _dialogs.open(kTagGuide, GuideLayer::kZOrder, [this] {
+    _dialogs.open(GuideLayer::kZOrder, [this] {
         GuideLayer* guide = GuideLayer::create(GuideLayer::kGuideGiftBox);
         if (guide) guide->setDelegate(this);
         return guide;
@@ -38,7 +38,7 @@ void GameLayer::showGiftBoxGuide() {
 }
 
 void GameLayer::guideLayerGiftBoxAction() {
-    if (auto* guide = _dialogs.find<GuideLayer>(kTagGuide)) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideLayer>()) guide->dismiss();
     showPickGiftBox();
 }
 
@@ -50,7 +50,7 @@ void GameLayer::showRateUs() {
 }
 
 void GameLayer::showGameOverAlert() {
-    _dialogs.open(kTagAlert, kZAlert, [this] {
+    _dialogs.open(kZAlert, [this] {
         AlertLayer* alert = AlertLayer::create(_game);
         if (alert) alert->setDelegate(this);
         return alert;
@@ -58,7 +58,7 @@ void GameLayer::showGameOverAlert() {
 }
 
 void GameLayer::showStageClearDialog() {
-    _dialogs.open(kTagGameSuccess, kZPopup, [this] {
+    _dialogs.open(kZPopup, [this] {
         GameSuccessLayer* success =
             GameSuccessLayer::create(_lastStageScore, _game->getStage(), _game->getCurrentTargetScore());
         if (success) success->setDelegate(this);
@@ -67,7 +67,7 @@ void GameLayer::showStageClearDialog() {
 }
 
 void GameLayer::bottomPauseAction() {
-    _dialogs.open(kTagPause, kZPause, [this] {
+    _dialogs.open(kZPause, [this] {
         PauseLayer* pause = PauseLayer::create();
         if (pause) pause->setDelegate(this);
         return pause;
@@ -75,12 +75,12 @@ void GameLayer::bottomPauseAction() {
 }
 
 void GameLayer::pauseLayerHomeAction() {
-    if (auto* pause = _dialogs.find<PauseLayer>(kTagPause)) pause->dismiss();
+    if (auto* pause = _dialogs.find<PauseLayer>()) pause->dismiss();
     runAfter(this, kPauseDismissTime, [this] { leaveToMenu(); });
 }
 
 void GameLayer::showBuyTools(int propType) {
-    _dialogs.open(kTagBuyTools, kZPopup, [this, propType] {
+    _dialogs.open(kZPopup, [this, propType] {
         BuyToolsLayer* buy = BuyToolsLayer::create(propType);
         if (buy) buy->setDelegate(this);
         return buy;
@@ -88,17 +88,17 @@ void GameLayer::showBuyTools(int propType) {
 }
 
 void GameLayer::buyToolsLayerDidBuyProp(int propType) {
-    if (auto* buy = _dialogs.find<BuyToolsLayer>(kTagBuyTools)) buy->dismiss(true);
+    if (auto* buy = _dialogs.find<BuyToolsLayer>()) buy->dismiss(true);
     if (_bottomLayer) _bottomLayer->refreshPropCount(propType, true);
 }
 
 void GameLayer::buyToolsLayerGetGoldAction() {
-    _dialogs.open(kTagStore, StoreAlertLayer::kZOrder,
+    _dialogs.open(StoreAlertLayer::kZOrder,
                   [] { return StoreAlertLayer::create(__String::create(StoreAlertLayer::kSourcePlay)); });
 }
 
 void GameLayer::showPickGiftBox() {
-    _dialogs.open(kTagPickGiftBox, kZPickGiftBox, [this] {
+    _dialogs.open(kZPickGiftBox, [this] {
         PickGiftBoxLayer* pick = PickGiftBoxLayer::create();
         if (pick) pick->setDelegate(this);
         return pick;
@@ -107,27 +107,24 @@ void GameLayer::showPickGiftBox() {
 
 void GameLayer::pickGiftBoxLayerDidPickBox(int boxIndex, int amount) {
     showOpenGiftBox(boxIndex, amount);
-    if (auto* pick = _dialogs.find<PickGiftBoxLayer>(kTagPickGiftBox)) pick->dismiss();
+    if (auto* pick = _dialogs.find<PickGiftBoxLayer>()) pick->dismiss();
     EventLog::logEventLabel("GiftBox", "Pick");
 }
 
 void GameLayer::showOpenGiftBox(int boxIndex, int amount) {
-    _dialogs.open(kTagOpenGiftBox, kZOpenGiftBox,
-                  [boxIndex, amount] { return OpenGiftBoxLayer::create(boxIndex, amount); });
+    _dialogs.open(kZOpenGiftBox, [boxIndex, amount] { return OpenGiftBoxLayer::create(boxIndex, amount); });
 }
 
 void GameLayer::showMysteryBox() {
-    _dialogs.open(kTagMysteryBox, kZMysteryBox,
-                  [] { return MysteryBoxLayer::create(__String::create("GameLayer")); });
+    _dialogs.open(kZMysteryBox, [] { return MysteryBoxLayer::create(__String::create("GameLayer")); });
 }
 
 void GameLayer::showMysteryBoxLock() {
-    _dialogs.open(kTagMysteryBoxLock, kZMysteryBox,
-                  [] { return MysteryBoxLockLayer::create(__String::create("GameLayer")); });
+    _dialogs.open(kZMysteryBox, [] { return MysteryBoxLockLayer::create(__String::create("GameLayer")); });
 }
 
 void GameLayer::dismissGameOverAlert() {
-    auto* alert = _dialogs.find<AlertLayer>(kTagAlert);
+    auto* alert = _dialogs.find<AlertLayer>();
     if (!alert) return;
     alert->goldChanged();
     alert->dismiss(true);

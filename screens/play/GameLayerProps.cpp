@@ -98,7 +98,7 @@ void GameLayer::showMagicStarLayer(StarData* star, const Vec2& point) {
     _magicStarLayer->letTouchesThrough([this](Touch* touch) {
         return !_isLeaving && _bottomLayer && _bottomLayer->isOnSelectedMagicFish(touch);
     });
-    _magicStarLayer->setTag(kTagMagicStar);
+    _magicStarLayer->setTag(MagicStarLayer::kTag);
     _magicStarLayer->showInNode(this);
     if (_starLayer) _starLayer->dimOtherStars(star->getPosX(), star->getPosY());
 }
@@ -209,7 +209,7 @@ void GameLayer::bottomLayerDidRemove() {
 }
 
 void GameLayer::openGuideTools(int guideType) {
-    GuideToolsLayer* guide = _dialogs.open(kTagGuideTools, kZGuideTools, [this, guideType] {
+    GuideToolsLayer* guide = _dialogs.open(kZGuideTools, [this, guideType] {
         GuideToolsLayer* lesson = GuideToolsLayer::create(guideType);
         if (lesson) lesson->setDelegate(this);
         return lesson;
@@ -221,7 +221,7 @@ void GameLayer::openGuideTools(int guideType) {
 }
 
 void GameLayer::dismissGuideTools() {
-    if (auto* guide = _dialogs.find<GuideToolsLayer>(kTagGuideTools)) guide->dismiss();
+    if (auto* guide = _dialogs.find<GuideToolsLayer>()) guide->dismiss();
 }
 
 StarData* GameLayer::magicFishLessonCat() const {

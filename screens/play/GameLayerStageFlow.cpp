@@ -212,7 +212,7 @@ void GameLayer::onStageEndSettled() {
 }
 
 void GameLayer::alertLayerGotoNextGameAction() {
-    removeChildByTag(kTagGameSuccess);
+    removeChildByTag(GameSuccessLayer::kTag);
     runAfter(this, kNextStageDelay, [this] {
         QVGameUser* player = gameUser();
         if (player->getHighLevel() >= kInterstitialAfterClearFromLevel &&

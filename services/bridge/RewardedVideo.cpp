@@ -18,12 +18,18 @@ bool RewardedVideo::show(Callbacks callbacks) {
     if (!NativeBridge::showVideoAd()) return false;
     videoOnScreen = this;
     _callbacks = std::move(callbacks);
+    _state = State::kOnScreen;
     return true;
+}
+
+void RewardedVideo::rewardShown() {
+    if (_state == State::kEarned) _state = State::kIdle;
 }
 
 void RewardedVideo::stopListening() {
     if (videoOnScreen == this) videoOnScreen = nullptr;
     _callbacks = {};
+    _state = State::kIdle;
 }
 
 void RewardedVideo::platformDidShow() {
@@ -34,16 +40,17 @@ void RewardedVideo::platformDidShow() {
 }
 
 void RewardedVideo::platformCompleted() {
-    end(&Callbacks::completed);
+    end(&Callbacks::completed, State::kEarned);
 }
 
 void RewardedVideo::platformDidDismiss() {
-    end(&Callbacks::closed);
+    end(&Callbacks::closed, State::kIdle);
 }
 
-void RewardedVideo::end(std::function<void()> Callbacks::*ending) {
+void RewardedVideo::end(std::function<void()> Callbacks::*ending, State ended) {
     if (!videoOnScreen) return;
-    const Callbacks ended = std::exchange(videoOnScreen->_callbacks, {});
+    const Callbacks callbacks = std::exchange(videoOnScreen->_callbacks, {});
+    videoOnScreen->_state = ended;
     videoOnScreen = nullptr;
-    if (ended.*ending) (ended.*ending)();
+    if (callbacks.*ending) (callbacks.*ending)();
 }

@@ -11,6 +11,7 @@
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "services/bridge/NativeBridge.h"
+#include "services/bridge/RewardedVideo.h"
 #include "services/bridge_fakes.h"
 #include "services/localization/QVLanguage.h"
 
@@ -217,14 +218,14 @@ TEST_F(AlertLayerTest, WatchedVideoGrantsThePlayOnTheMomentItEnds) {
     platform.takeCalls();
     tap(centreOf(alert->getVideoButton()));
     EXPECT_THAT(platform.takeCalls(), ::testing::Contains("showVideoAd"));
-    EXPECT_EQ(alert->getVideoState(), AlertLayer::kVideoStarted);
+    EXPECT_EQ(alert->videoState(), RewardedVideo::State::kOnScreen);
     ASSERT_NE(alert->getVideoLoading(), nullptr);
     EXPECT_FALSE(alert->getVideoButton()->isVisible());
 
     NativeBridge::onVideoAdDidShow(0);
     NativeBridge::onVideoAdCompleted(0);
     NativeBridge::onVideoAdDidDismiss(0);
-    EXPECT_EQ(alert->getVideoState(), AlertLayer::kVideoRewarded);
+    EXPECT_EQ(alert->videoState(), RewardedVideo::State::kEarned);
     EXPECT_TRUE(alert->isVideoPlayOnGranted());
     EXPECT_TRUE(game->getDidUseVideoPlayOn());
     EXPECT_FALSE(alert->getMenu()->isEnabled()) << "the dismissal after the reward is ignored";
@@ -241,7 +242,7 @@ TEST_F(AlertLayerTest, VideoClosedEarlyBringsBackTheOfferOrItsLoadingLook) {
         NativeBridge::onVideoAdDidShow(0);
         platform.answer = anotherLoaded;
         NativeBridge::onVideoAdDidDismiss(0);
-        EXPECT_EQ(alert->getVideoState(), AlertLayer::kVideoIdle);
+        EXPECT_EQ(alert->videoState(), RewardedVideo::State::kIdle);
         EXPECT_TRUE(alert->getMenu()->isEnabled());
         runFor(0.51);
         if (anotherLoaded) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/spin/LuckySpinLayer.h"
 #include "dialogs/spin/RefreshTimesLayer.h"
 #include "dialogs/spin/SpinItem.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     template <class Layer> Layer* open(Layer* spin) {
-        spin->show(screen, 5, true);
+        DialogHost(screen, {}).open(5, [spin] { return spin; });
         runFor(0.5);
         EXPECT_FALSE(spin->isShowing());
         return spin;
@@ -145,7 +146,7 @@ TEST_F(DrawnLuckySpinTest, CompletedVideoSpinsToThePickedItemAndPaysItOnce) {
 
     tap(spin->getSpinButton());
     EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 1);
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoOnScreen);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kOnScreen);
     videoDidShow();
     videoCompleted();
     videoCompleted(); // a repeat before the next video starts nothing
@@ -173,7 +174,7 @@ TEST_F(DrawnLuckySpinTest, CompletedVideoSpinsToThePickedItemAndPaysItOnce) {
     runFor(1.1);
     EXPECT_EQ(posted.received, std::vector<std::string>{"kNotificationDidGetMagicFish"});
     EXPECT_FALSE(spin->isSpinning());
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
     EXPECT_EQ(spin->getFishLabel()->getString(), std::to_string(user()->getPropCount(1)));
     EXPECT_EQ(user()->getGold(), 20);
     // The cool-down now greys the wheel and counts down.
@@ -247,7 +248,7 @@ TEST_F(LuckySpinTest, ASpinCountsForTheDayItsVideoEnded) {
         if (!duringTheVideo) runAndAdvanceClock(3.5);
         ASSERT_GT(quoveras::QVDate::now(), midnight);
         runAndAdvanceClock(10.0);
-        EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+        EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
         EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), duringTheVideo ? 1 : 0);
         EXPECT_EQ(user()->canPlayRouletteVideo(), !duringTheVideo) << "no free spin after the reset";
         const bool grey = spin->getGreyCover() && spin->getGreyCover()->isVisible();
@@ -280,7 +281,7 @@ TEST_F(LuckySpinTest, WithoutAVideoItWaitsForOneAndAClosedOrForeignVideoGivesNot
     tap(spin->getSpinButton());
     videoDidShow();
     videoDidDismiss();
-    EXPECT_EQ(spin->getVideoState(), LuckySpinLayer::kVideoIdle);
+    EXPECT_EQ(spin->videoState(), RewardedVideo::State::kIdle);
     EXPECT_FALSE(spin->isSpinning());
     EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 0);
     EXPECT_TRUE(spin->getMenu()->isEnabled());
@@ -304,11 +305,11 @@ TEST_F(LuckySpinTest, ServerTimeFailureOffersARetryThatLoadsAVideo) {
 TEST_F(LuckySpinTest, OpeningHidesTheBannerAndClosingBringsItBack) {
     platform.takeCalls();
     LuckySpinLayer* spin = openSpin(1);
-    EXPECT_EQ(LuckySpinLayer::findOn(screen), spin);
+    EXPECT_EQ(dialogOn<LuckySpinLayer>(screen), spin);
     EXPECT_EQ(countCalls(platform.takeCalls(), "dismissBannerAd"), 1);
     spin->dismiss(true);
     runFor(0.5);
-    EXPECT_EQ(LuckySpinLayer::findOn(screen), nullptr);
+    EXPECT_EQ(dialogOn<LuckySpinLayer>(screen), nullptr);
     const std::vector<std::string> calls = platform.takeCalls();
     EXPECT_EQ(countCalls(calls, "showBannerAd 1 " + std::to_string(NativeBridge::getTopInset() * 0.79f)), 1);
     EXPECT_FALSE(frameLoaded("LuckySpinLayer/spinItemBg.png"));

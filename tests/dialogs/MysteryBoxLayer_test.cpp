@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "dialogs/AlertDialogFixture.h"
 #include "dialogs/mystery/DetailNode.h"
@@ -63,11 +65,10 @@ TEST_F(MysteryBoxLayerTest, RewardsAreGoldAndTwoDifferentProps) {
 }
 
 TEST_F(MysteryBoxLayerTest, OpenGrantsAtOnceClaimFliesIntoTheCountersAndTheDialogClosesItself) {
-    NotificationLog notifications({kNotificationCheckMysteryBox});
+    NotificationLog notifications({kNotificationDidGetMagicFish, kNotificationCheckMysteryBox});
     user()->setDidGainMysteryBox(false);
     MysteryBoxLayer* layer = showBox();
     EXPECT_TRUE(user()->getDidGuideMysteryBox());
-    EXPECT_EQ(layer->getTag(), MysteryBoxLayer::kTag);
     EXPECT_EQ(layer->getOpenButton(), nullptr);
     runFor(1.05);
     ASSERT_NE(layer->getOpenButton(), nullptr);
@@ -92,13 +93,14 @@ TEST_F(MysteryBoxLayerTest, OpenGrantsAtOnceClaimFliesIntoTheCountersAndTheDialo
     runFor(0.95);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(counter(layer, i)->getShownCount(), held(product(layer, i)->getType())) << i;
-    EXPECT_TRUE(notifications.received.empty());
+    EXPECT_TRUE(notifications.received.empty()) << "the screens hear of the rewards once the box closes";
     runFor(1.15);
-    EXPECT_EQ(notifications.received.size(), 1u);
+    const std::vector<std::string> closing = {kNotificationDidGetMagicFish, kNotificationCheckMysteryBox};
+    EXPECT_EQ(notifications.received, closing);
     EXPECT_TRUE(layer->isDismissing());
     runFor(0.45);
     EXPECT_EQ(layer->getParent(), nullptr);
-    EXPECT_EQ(notifications.received.size(), 1u);
+    EXPECT_EQ(notifications.received, closing);
     layer->release();
 }
 

@@ -140,12 +140,12 @@ TEST_F(OpenGiftBoxLayerTest, AVideoClosedEarlyOrStartedElsewherePaysNothingAndTh
     runFor(0.5);
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getVideoCountOfGiftBox(), 0);
-    EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoIdle);
+    EXPECT_EQ(layer->videoState(), RewardedVideo::State::kIdle);
 
     tap(centreOf(layer->getVideoButton()));
-    EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoShowing);
+    EXPECT_EQ(layer->videoState(), RewardedVideo::State::kOnScreen);
     NativeBridge::onVideoAdDidDismiss(0);
-    EXPECT_EQ(layer->getVideoState(), OpenGiftBoxLayer::kVideoIdle);
+    EXPECT_EQ(layer->videoState(), RewardedVideo::State::kIdle);
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_TRUE(shown(layer->getVideoButton()));
     EXPECT_TRUE(shown(layer->getClaimButton()));

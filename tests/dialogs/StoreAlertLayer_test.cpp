@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/base/DialogHost.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/store_spin_fixture.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -17,9 +18,10 @@ protected:
 
     // The store opened on the screen, its entrance finished.
     StoreAlertLayer* openStore() {
-        StoreAlertLayer* store = StoreAlertLayer::create(__String::create("MainMenu"));
+        StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+            return StoreAlertLayer::create(__String::create("MainMenu"));
+        });
         EXPECT_NE(store, nullptr);
-        store->show(screen, StoreAlertLayer::kZOrder);
         runFor(0.6);
         EXPECT_FALSE(store->isShowing());
         return store;
@@ -44,7 +46,7 @@ protected:
 TEST_F(StoreTest, OpensUnderItsTagWithTheGoldAndTheWatchButton) {
     user()->addGold(57);
     StoreAlertLayer* store = openStore();
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), store);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), store);
     EXPECT_EQ(store->getLocalZOrder(), 1000);
     EXPECT_EQ(goldText(store), "57");
     ASSERT_NE(store->getVideoButton(), nullptr);
@@ -61,7 +63,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
 
     tap(store->getVideoButton());
     EXPECT_EQ(countCalls(platform.takeCalls(), "showVideoAd"), 1);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoOnScreen);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kOnScreen);
     EXPECT_FALSE(store->getVideoButton()->isEnabled());
 
     videoDidShow();
@@ -71,7 +73,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
     EXPECT_EQ(user()->getGold(), 13);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 1);
     EXPECT_DOUBLE_EQ(user()->getShopVideoAdsCoolTimes(), kNoon + 10 * 60);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoRewarding);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kEarned);
     EXPECT_TRUE(store->isLocked());
 
     step();
@@ -85,7 +87,7 @@ TEST_F(StoreTest, CompletedVideoPaysThreeGoldOnceAndStartsTheCoolDown) {
     runFor(0.15);
     EXPECT_EQ(goldText(store), "13");
     EXPECT_EQ(posted.received, std::vector<std::string>{"kNotificationDidGetMagicFish"});
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_FALSE(store->isLocked());
     // The cool-down has begun: the countdown stands in for the button.
     ASSERT_NE(store->getCountdownLabel(), nullptr);
@@ -150,7 +152,7 @@ TEST_F(StoreTest, AtTheDailyMaximumTheButtonShowsTheLimitTipInsteadOfAVideo) {
         if (c.videos == 8) screenshot("store_limit_tip");
         runFor(1.6);
         EXPECT_EQ(store->getLimitTip(), nullptr);
-        EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+        EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
         store->removeFromParent();
         step();
     }
@@ -181,30 +183,31 @@ TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButt
     videoDidDismiss();
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 0);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
 
     tap(store->getVideoButton());
     videoDidShow();
     videoDidDismiss();
     EXPECT_EQ(user()->getGold(), 0);
     EXPECT_EQ(user()->getShopVideoAdsCount(), 0);
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_TRUE(store->getVideoButton()->isEnabled());
     EXPECT_TRUE(store->getVideoButton()->isVisible());
     // A failed start changes nothing.
     platform.answer = false;
     tap(store->getVideoButton());
-    EXPECT_EQ(store->getVideoState(), StoreAlertLayer::kVideoIdle);
+    EXPECT_EQ(store->videoState(), RewardedVideo::State::kIdle);
     EXPECT_TRUE(store->getVideoButton()->isEnabled());
 }
 
 TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
-    StoreAlertLayer* store = StoreAlertLayer::create(__String::create("GameLayer"));
-    store->show(screen, StoreAlertLayer::kZOrder);
+    StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+        return StoreAlertLayer::create(__String::create("GameLayer"));
+    });
     step();
     store->dismiss(); // refused during the entrance
     runFor(0.6);
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), store);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), store);
     EXPECT_TRUE(frameLoaded("Store/Close.png"));
     EXPECT_TRUE(frameLoaded("StoreText/Title.png"));
 
@@ -212,7 +215,7 @@ TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
     tap(close);
     EXPECT_TRUE(store->isDismissing());
     runFor(0.35);
-    EXPECT_EQ(StoreAlertLayer::findOn(screen), nullptr);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(screen), nullptr);
     EXPECT_FALSE(frameLoaded("Store/Close.png"));
     EXPECT_FALSE(frameLoaded("StoreText/Title.png"));
     EXPECT_TRUE(frameLoaded("CommonResource/gold.png"));

@@ -97,6 +97,22 @@ TEST_F(DialogHostTest, BackKeyAsksInTheTablesOrderUntilOneTakesIt) {
     EXPECT_FALSE(host.answerBackKey()) << "no dialog open";
 }
 
+TEST_F(DialogHostTest, ADialogTheTableLacksIsStillAskedAfterItsOnesTopmostFirst) {
+    constexpr int kForgotten = 7;
+    constexpr int kForgottenAbove = 8;
+    open(kForgotten, "forgotten", BackKeyAnswer::kNotMine);
+    open(kForgottenAbove, "forgotten above", BackKeyAnswer::kNotMine);
+    open(kSecond, "second", BackKeyAnswer::kNotMine);
+    EXPECT_FALSE(host.answerBackKey());
+    EXPECT_EQ(log, (std::vector<std::string>{"second back", "forgotten above back", "forgotten back"}));
+
+    screen->removeAllChildren();
+    log.clear();
+    open(kForgotten, "forgotten", BackKeyAnswer::kKept);
+    EXPECT_TRUE(host.answerBackKey()) << "the key stops at the open dialog, not at the screen";
+    EXPECT_EQ(log, std::vector<std::string>{"forgotten back"});
+}
+
 TEST_F(DialogHostTest, BannerAndGoldReachEveryOpenDialog) {
     open(kFirst, "first", BackKeyAnswer::kKept);
     screen->addChild(Node::create(), 0, 99);

@@ -54,7 +54,7 @@ TEST_F(GuideLayerTest, MainMenuGuidesTakeOneTapOnTheirCopyOnceShown) {
         SCOPED_TRACE(c.guideType);
         recorder.calls.clear();
         GuideLayer* guide = showOnScene(c.guideType);
-        EXPECT_EQ(scene->getChildByTag(GuideLayer::kTag), guide);
+        EXPECT_EQ(childOf<GuideLayer>(scene), guide);
         EXPECT_EQ(guide->getLocalZOrder(), GuideLayer::kZOrder);
         const float panelHeight = guide->getPanel()->getContentSize().height;
         EXPECT_NEAR(handPoint(guide).x, phoneValue(c.handInArt.x), 0.01);
@@ -71,7 +71,7 @@ TEST_F(GuideLayerTest, MainMenuGuidesTakeOneTapOnTheirCopyOnceShown) {
         EXPECT_EQ(recorder.calls, std::vector<std::string>{c.call});
         guide->dismiss();
         runFor(GuideLayer::kFadeTime + 2 * kStep);
-        EXPECT_EQ(scene->getChildByTag(GuideLayer::kTag), nullptr);
+        EXPECT_EQ(childOf<GuideLayer>(scene), nullptr);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(GuideLayerTest, HistoryGuideShowsTheFirstRecordAndClosesWithoutFading) {
 
     guide->dismiss();
     step(2);
-    EXPECT_EQ(scene->getChildByTag(GuideLayer::kTag), nullptr);
+    EXPECT_EQ(childOf<GuideLayer>(scene), nullptr);
 }
 
 TEST_F(GuideLayerTest, ShowAndDismissAreIgnoredWhileAnotherRuns) {
@@ -136,9 +136,9 @@ TEST_F(GuideLayerTest, ShowAndDismissAreIgnoredWhileAnotherRuns) {
     guide->dismiss();
     guide->dismiss();
     step(2);
-    EXPECT_EQ(scene->getChildByTag(GuideLayer::kTag), guide) << "fades for 0.2 s";
+    EXPECT_EQ(childOf<GuideLayer>(scene), guide) << "fades for 0.2 s";
     runFor(GuideLayer::kFadeTime);
-    EXPECT_EQ(scene->getChildByTag(GuideLayer::kTag), nullptr);
+    EXPECT_EQ(childOf<GuideLayer>(scene), nullptr);
 }
 
 TEST_F(GuideLayerTest, PanelsKeepClearOfTheBanner) {

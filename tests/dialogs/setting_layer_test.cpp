@@ -30,7 +30,7 @@ protected:
         runFor(0.5f);
         return layer;
     }
-    bool isOpen() const { return scene->getChildByTag(SettingLayer::kTag) != nullptr; }
+    bool isOpen() const { return childOf<SettingLayer>(scene) != nullptr; }
 
     // The menu items in the order they were added: close, three switches, three wide buttons, links.
     static std::vector<MenuItem*> items(SettingLayer* layer) {
@@ -70,7 +70,6 @@ TEST_F(SettingLayerTest, SlidesInFromTheLeftAndOutWhenTouchedBesideThePanel) {
     runFor(0.45f);
     EXPECT_EQ(layer->getMask()->getOpacity(), 153);
     EXPECT_NEAR(layer->getPanel()->getBoundingBox().getMinX(), -1.25f, 0.01f);
-    EXPECT_EQ(layer->getTag(), SettingLayer::kTag);
     EXPECT_FALSE(layer->getIsShowing());
     screenshot("setting_layer");
 

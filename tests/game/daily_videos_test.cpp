@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "RecordsSupport.h"
+#include "engine/temp_dir.h"
+#include "game/records/DailyVideos.h"
+#include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "services/bridge/NativeBridge.h"
 #include "services/online/QVSocialOnlineConfig.h"
@@ -236,4 +239,66 @@ TEST_F(DailyVideosTest, SavedTimesFurtherAheadThanTheRulesAllowAreHeldToTheirRan
     EXPECT_TRUE(user->canPlayShopVideo());
     EXPECT_TRUE(user->canPlayRouletteVideo());
     EXPECT_EQ(user->getOpenGiftBoxCount(), 0);
+}
+
+// The allowance as the store and the lucky spin use it, on the player's own record.
+class DailyAllowanceTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        FileUtils::getInstance()->setWritablePath(root.string());
+    }
+    void TearDown() override {
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    ScopedTimeZone zone{kCentralEurope};
+    FixedClock clock{kJune15At2030Utc};
+};
+
+TEST_F(DailyAllowanceTest, EachKindCountsItsVideosWaitsOutItsCoolDownAndStartsAgainAtMidnight) {
+    using State = DailyVideos::State;
+    struct Case {
+        DailyVideos::Kind kind, other;
+        int (QVGameUser::*watched)() const;
+    };
+    const Case cases[] = {
+        {DailyVideos::Kind::kStore, DailyVideos::Kind::kLuckySpin, &QVGameUser::getShopVideoAdsCount},
+        {DailyVideos::Kind::kLuckySpin, DailyVideos::Kind::kStore, &QVGameUser::getRouletteVideoAdsPlayCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        DataSource::destroyInstance(); // a new player
+        clock.set(kJune15At2030Utc);
+        gameUser()->scheduleNextDailyReset();
+        const DailyVideos videos(c.kind);
+        EXPECT_EQ(videos.state(), State::kReady);
+        videos.countWatched();
+        EXPECT_EQ((gameUser()->*c.watched)(), 1);
+        EXPECT_EQ(videos.state(), State::kCoolingDown);
+        EXPECT_EQ(DailyVideos(c.other).state(), State::kReady) << "each kind keeps its own count";
+        ASSERT_GT(videos.coolDownLeft(), 0);
+        clock.advance(videos.coolDownLeft() - 1);
+        EXPECT_EQ(videos.state(), State::kCoolingDown);
+        clock.advance(1);
+        EXPECT_EQ(videos.state(), State::kReady);
+        for (int video = 2; video <= 8; ++video) {
+            videos.countWatched();
+            clock.advance(videos.coolDownLeft());
+        }
+        EXPECT_EQ(videos.state(), State::kUsedUp);
+
+        EXPECT_FALSE(DailyVideos::startNewDayIfDue());
+        clock.set(kJune16MidnightCest);
+        EXPECT_TRUE(DailyVideos::startNewDayIfDue());
+        EXPECT_FALSE(DailyVideos::startNewDayIfDue()) << "once a day";
+        EXPECT_EQ(videos.state(), State::kReady);
+
+        // A video that pays after midnight, before the tick noticed, counts in the new day.
+        clock.set(kJune16MidnightCest + 86400 + 5);
+        videos.countWatched();
+        EXPECT_FALSE(DailyVideos::startNewDayIfDue());
+        EXPECT_EQ((gameUser()->*c.watched)(), 1);
+    }
 }

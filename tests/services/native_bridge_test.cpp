@@ -166,6 +166,7 @@ TEST_F(Bridge, AVideoEndsOnceForTheOwnerThatShowedItLast) {
 
     platform.answer = true;
     ASSERT_TRUE(dialog.show(events.callbacks("dialog")));
+    EXPECT_EQ(dialog.state(), RewardedVideo::State::kOnScreen);
     NativeBridge::onVideoAdDidShow(0);
     // A video that never reported its end loses to the next one shown.
     ASSERT_TRUE(store.show(events.callbacks("store")));
@@ -173,12 +174,16 @@ TEST_F(Bridge, AVideoEndsOnceForTheOwnerThatShowedItLast) {
     NativeBridge::onVideoAdDidDismiss(0);
     NativeBridge::onVideoAdCompleted(0);
     EXPECT_EQ(events.heard, (Calls{"dialog shown", "store completed"}));
+    EXPECT_EQ(store.state(), RewardedVideo::State::kEarned);
+    store.rewardShown();
+    EXPECT_EQ(store.state(), RewardedVideo::State::kIdle);
 
     events.heard.clear();
     ASSERT_TRUE(dialog.show(events.callbacks("dialog")));
     NativeBridge::onVideoAdDidDismiss(0);
     NativeBridge::onVideoAdCompleted(0);
     EXPECT_EQ(events.heard, (Calls{"dialog closed"})) << "closed early: no reward after";
+    EXPECT_EQ(dialog.state(), RewardedVideo::State::kIdle);
 }
 
 TEST_F(Bridge, AVideoWhoseOwnerLeftEndsForNobody) {

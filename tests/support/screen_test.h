@@ -39,6 +39,23 @@ protected:
     }
     void tap(const cocos2d::Node* node) { tap(centreOf(node)); }
 
+    // The back key let go, through the event dispatcher as the window delivers it.
+    static void pressBack() {
+        cocos2d::EventKeyboard released(cocos2d::EventKeyboard::KeyCode::KEY_BACK, false);
+        cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
+    }
+    // The first child of a node of that class, or null.
+    template <class Child> static Child* childOf(const cocos2d::Node* node) {
+        for (cocos2d::Node* child : node->getChildren()) {
+            if (auto* found = dynamic_cast<Child*>(child)) return found;
+        }
+        return nullptr;
+    }
+    // The dialog open on a screen under its class's own tag, or null.
+    template <class Dialog> static Dialog* dialogOn(const cocos2d::Node* screen) {
+        return dynamic_cast<Dialog*>(screen->getChildByTag(Dialog::kTag));
+    }
+
     // The middle of a node as it stands now, in design points.
     static cocos2d::Vec2 centreOf(const cocos2d::Node* node) {
         const cocos2d::Size size = node->getContentSize();

@@ -54,7 +54,7 @@ protected:
         return found;
     }
     ChallengeTipsLayer* tips() const {
-        return dynamic_cast<ChallengeTipsLayer*>(layer->getChildByTag(HistoryRecordLayer::kChallengeTipsTag));
+        return dynamic_cast<ChallengeTipsLayer*>(layer->getChildByTag(ChallengeTipsLayer::kTag));
     }
     void tapRow(int index) { tap(rows().at(index)->getActionButton()); }
     void challenge(bool guided, int goldAfter);
@@ -131,10 +131,10 @@ TEST_F(HistoryRecordLayerTest, AFinishedGameOpensTheTipsOnlyWithGoldForItsCost) 
     tapRow(0);
     EXPECT_EQ(tips(), nullptr);
     // Without the gold the store opens instead, once.
-    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    StoreAlertLayer* store = dialogOn<StoreAlertLayer>(layer);
     ASSERT_NE(store, nullptr);
     layer->openStore();
-    EXPECT_EQ(StoreAlertLayer::findOn(layer), store);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(layer), store);
     store->removeFromParent();
     user()->addGold(16);
     tapRow(0);
@@ -208,11 +208,11 @@ TEST_F(HistoryRecordLayerTest, GoldFollowsTheNotificationsAndTheBackKeyWaitsForT
     runFor(1.0f);
     // The gold button opens the store, which the back key closes first.
     tap(layer->getGoldButton());
-    ASSERT_NE(StoreAlertLayer::findOn(layer), nullptr);
+    ASSERT_NE(dialogOn<StoreAlertLayer>(layer), nullptr);
     runFor(1.0f);
     view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
     runFor(1.0f);
-    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(layer), nullptr);
     EXPECT_FALSE(layer->isLeaving());
     view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, true);
     EXPECT_TRUE(layer->isLeaving());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "dialogs/guide/GuideLayer.h"
@@ -143,7 +144,7 @@ TEST_F(MainMenuLayerTest, TheGoldOfTheMysteryBoxShowsOnTheMenuWhenTheBoxCloses) 
     MainMenuLayer* menu = openMenu();
     runFor(2.1);
     tap(menu->getMysteryBoxOpenItem());
-    auto* box = dynamic_cast<MysteryBoxLayer*>(menu->getChildByTag(MainMenuLayer::kTagMysteryBox));
+    auto* box = dynamic_cast<MysteryBoxLayer*>(menu->getChildByTag(MysteryBoxLayer::kTag));
     ASSERT_NE(box, nullptr);
     runFor(1.0);
     tap(box->getOpenButton());
@@ -151,9 +152,9 @@ TEST_F(MainMenuLayerTest, TheGoldOfTheMysteryBoxShowsOnTheMenuWhenTheBoxCloses) 
     EXPECT_GT(gold, 50) << "opening pays at once";
     runFor(2.6);
     tap(box->getClaimButton());
-    for (int i = 0; i < 10 * 60 && menu->getChildByTag(MainMenuLayer::kTagMysteryBox); ++i)
+    for (int i = 0; i < 10 * 60 && menu->getChildByTag(MysteryBoxLayer::kTag); ++i)
         step();
-    ASSERT_EQ(menu->getChildByTag(MainMenuLayer::kTagMysteryBox), nullptr);
+    ASSERT_EQ(menu->getChildByTag(MysteryBoxLayer::kTag), nullptr);
     EXPECT_EQ(menu->getGoldLabel()->getString(), std::to_string(gold));
     EXPECT_EQ(user()->getGold(), gold);
 }
@@ -184,9 +185,9 @@ TEST_F(MainMenuLayerTest, ArrivalOffersTheGiftOrOneTutorialAndNoInterstitialWith
         user()->setDidGainMysteryBox(false);
         menuPlatform.takeCalls();
         MainMenuLayer* menu = openMenu(true);
-        EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagNewUser) != nullptr, c.gift);
+        EXPECT_EQ(menu->getChildByTag(NewUserLayer::kTag) != nullptr, c.gift);
         runFor(2.1);
-        auto* guide = dynamic_cast<GuideLayer*>(menu->getChildByTag(MainMenuLayer::kTagGuide));
+        auto* guide = dynamic_cast<GuideLayer*>(menu->getChildByTag(GuideLayer::kTag));
         EXPECT_EQ(guide ? guide->getGuideType() : 0, c.guideType);
         EXPECT_EQ(countCalls(menuPlatform.takeCalls(), "showInterstitialAd"), 0);
         EXPECT_FALSE(menu->getShowInterstitialOnEnter());
@@ -198,8 +199,7 @@ TEST_F(MainMenuLayerTest, ArrivalOffersTheGiftOrOneTutorialAndNoInterstitialWith
         if (c.gift) menu->showNewUserLayer();
         int dialogs = 0;
         for (Node* child : menu->getChildren())
-            dialogs +=
-                child->getTag() == MainMenuLayer::kTagGuide || child->getTag() == MainMenuLayer::kTagNewUser;
+            dialogs += child->getTag() == GuideLayer::kTag || child->getTag() == NewUserLayer::kTag;
         EXPECT_EQ(dialogs, 1) << "no second gift or tutorial";
     }
     veteranPlayer();
@@ -258,17 +258,26 @@ TEST_F(MainMenuLayerTest, BackKeyClosesTheTopDialogElseSaves) {
     veteranPlayer();
     MainMenuLayer* menu = openMenu();
     runFor(2.1);
-    menu->onSetting(nullptr);
-    runFor(0.6);
-    auto* setting = dynamic_cast<SettingLayer*>(menu->getChildByTag(MainMenuLayer::kTagSetting));
-    ASSERT_NE(setting, nullptr);
-    menu->onKeyReleased(EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    EXPECT_TRUE(setting->getIsDismissing());
-    runFor(1.0);
-    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagSetting), nullptr);
     const std::string saveFile = DataSource::getFilePath();
-    std::filesystem::remove(saveFile);
-    menu->onKeyReleased(EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int tag;
+    };
+    const Case cases[] = {{"settings", [menu] { menu->onSetting(nullptr); }, SettingLayer::kTag},
+                          {"languages", [menu] { menu->settingLayerLanguageAction(); }, LanguageLayer::kTag}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        runFor(0.6);
+        ASSERT_NE(menu->getChildByTag(c.tag), nullptr);
+        std::filesystem::remove(saveFile);
+        pressBack();
+        runFor(1.0);
+        EXPECT_EQ(menu->getChildByTag(c.tag), nullptr) << "the key reached the dialog";
+        EXPECT_FALSE(std::filesystem::exists(saveFile)) << "and stopped there";
+    }
+    pressBack();
     EXPECT_TRUE(std::filesystem::exists(saveFile));
 }
 
@@ -281,7 +290,7 @@ TEST_F(MainMenuLayerTest, LanguageChoiceOpensOnce) {
     for (Node* child : menu->getChildren())
         open += dynamic_cast<LanguageLayer*>(child) != nullptr;
     EXPECT_EQ(open, 1);
-    EXPECT_NE(dynamic_cast<LanguageLayer*>(menu->getChildByTag(MainMenuLayer::kTagLanguage)), nullptr);
+    EXPECT_NE(dynamic_cast<LanguageLayer*>(menu->getChildByTag(LanguageLayer::kTag)), nullptr);
 }
 
 TEST_F(MainMenuLayerTest, HistoryGuideLeadsToTheHistoryOfRecords) {
@@ -290,7 +299,7 @@ TEST_F(MainMenuLayerTest, HistoryGuideLeadsToTheHistoryOfRecords) {
     user()->setDidGuideHistoryRecord(false);
     MainMenuLayer* menu = openMenu();
     runFor(1.1);
-    ASSERT_NE(menu->getChildByTag(MainMenuLayer::kTagGuide), nullptr);
+    ASSERT_NE(menu->getChildByTag(GuideLayer::kTag), nullptr);
     menu->guideLayerHistoryRecordAction();
     EXPECT_TRUE(menu->getIsLeaving());
     runFor(0.6);
@@ -326,15 +335,18 @@ TEST_F(MainMenuLayerTest, AfterALanguageChangeTheDigitsStandRightOfTheNewTitle) 
 
 TEST_F(MainMenuLayerTest, GiftCoinsFlyToTheGoldBarAndTheLabelChangesWhenTheyHaveLanded) {
     MainMenuLayer* menu = openMenu();
-    ASSERT_NE(menu->getChildByTag(MainMenuLayer::kTagNewUser), nullptr);
+    ASSERT_NE(menu->getChildByTag(NewUserLayer::kTag), nullptr);
     const std::string before = menu->getGoldLabel()->getString();
     ASSERT_NE(before, std::to_string(user()->getGold())) << "the gift was credited when it was built";
+    NotificationLog announced({kNotificationDidGetMagicFish});
     menu->newUserLayerDidClaimGold(Vec2(240, 400));
     runFor(0.5);
     EXPECT_EQ(menu->getGoldLabel()->getString(), before);
+    EXPECT_TRUE(announced.received.empty());
     runFor(3.0);
     EXPECT_EQ(menu->getGoldLabel()->getString(), std::to_string(user()->getGold()));
-    auto* open = dynamic_cast<NewUserLayer*>(menu->getChildByTag(MainMenuLayer::kTagNewUser));
+    EXPECT_EQ(announced.received.size(), 1u) << "announced as every reward is, once it has landed";
+    auto* open = dynamic_cast<NewUserLayer*>(menu->getChildByTag(NewUserLayer::kTag));
     EXPECT_TRUE(!open || open->isDismissing()) << "the listener closes the gift";
 }
 

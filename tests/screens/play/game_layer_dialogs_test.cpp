@@ -6,7 +6,9 @@
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
+#include "dialogs/pause/PauseLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/success/GameSuccessLayer.h"
 #include "game/records/PlayOn.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/labels/QVLabelSpriteFrame.h"
@@ -26,13 +28,13 @@ TEST_F(PlayTest, TheGoldButtonOpensOneStoreAndTheBackKeyClosesIt) {
     for (Node* child : layer->getChildren())
         stores += dynamic_cast<StoreAlertLayer*>(child) ? 1 : 0;
     EXPECT_EQ(stores, 1);
-    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    StoreAlertLayer* store = dialogOn<StoreAlertLayer>(layer);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getLocalZOrder(), 1000);
     runFor(1.0);
     pressBack();
     runFor(1.0);
-    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(layer), nullptr);
 }
 
 // Dialogs that show the gold lay their bar exactly over the top bar's, so that one bar shows.
@@ -55,25 +57,25 @@ TEST_F(PlayTest, DialogGoldBarsLieExactlyOverTheTopBarsGold) {
         {"store",
          [&] {
              layer->topInfoGoldAction();
-             return barOf(StoreAlertLayer::findOn(layer));
+             return barOf(dialogOn<StoreAlertLayer>(layer));
          }},
         {"buy props",
          [&] {
              layer->bottomBuyPropAction(2);
-             auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(GameLayer::kTagBuyTools));
+             auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(BuyToolsLayer::kTag));
              return buy ? static_cast<const Node*>(buy->getGoldButton()) : nullptr;
          }},
         {"gift box",
          [&] {
              layer->pickGiftBoxLayerDidPickBox(1, 30);
-             return barOf(dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox)));
+             return barOf(dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(OpenGiftBoxLayer::kTag)));
          }},
         {"game over",
          [&] {
              layer->starLayerNoMoreMoves();
              layer->starLayerDidFinishRemainingBonus(0);
              runFor(4.0);
-             auto* alert = dynamic_cast<AlertLayer*>(layer->getChildByTag(GameLayer::kTagAlert));
+             auto* alert = dynamic_cast<AlertLayer*>(layer->getChildByTag(AlertLayer::kTag));
              return alert ? alert->getGoldBar() : nullptr;
          }},
     };
@@ -115,7 +117,7 @@ TEST_F(PlayTest, TheFirstPlayOnIsFreeTheNextCostsGoldOrOpensTheStore) {
         const int bonus = game->getPlayOnBonusScore();
         layer->alertLayerPlayOnWithGoldAction(Vec2(240, 400));
         EXPECT_EQ(!game->isGameOver(), c.replayed);
-        EXPECT_EQ(StoreAlertLayer::findOn(layer) != nullptr, c.store);
+        EXPECT_EQ(dialogOn<StoreAlertLayer>(layer) != nullptr, c.store);
         if (!c.replayed) continue;
         EXPECT_EQ(player()->getGold(), c.didPlayOn ? c.gold - price : c.gold);
         EXPECT_EQ(game->getPlayOnNum(), c.didPlayOn ? 1 : 0);
@@ -154,18 +156,18 @@ TEST_F(PlayTest, AGiftBoxIsPickedThenOpenedAndTheBackKeyClosesIt) {
     untilReady();
     layer->topInfoGiftBoxAction();
     layer->topInfoGiftBoxAction();
-    ASSERT_NE(dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagPickGiftBox)), nullptr);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox)->getLocalZOrder(), 8);
+    ASSERT_NE(dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(PickGiftBoxLayer::kTag)), nullptr);
+    EXPECT_EQ(layer->getChildByTag(PickGiftBoxLayer::kTag)->getLocalZOrder(), 8);
     runFor(1.0);
     layer->pickGiftBoxLayerDidPickBox(1, 30);
-    auto* gift = dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox));
+    auto* gift = dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(OpenGiftBoxLayer::kTag));
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->getLocalZOrder(), 9);
     runFor(3.0);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    EXPECT_EQ(layer->getChildByTag(PickGiftBoxLayer::kTag), nullptr);
     pressBack();
     runFor(2.0);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagOpenGiftBox), nullptr);
+    EXPECT_EQ(layer->getChildByTag(OpenGiftBoxLayer::kTag), nullptr);
 }
 
 TEST_F(PlayTest, ATappedGiftBoxLeavesTheBarAtOnce) {
@@ -181,7 +183,7 @@ TEST_F(PlayTest, ATappedGiftBoxLeavesTheBarAtOnce) {
     tap(where);
     EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
     EXPECT_EQ(top->getGiftBoxButton(), nullptr);
-    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    EXPECT_NE(layer->getChildByTag(PickGiftBoxLayer::kTag), nullptr);
 }
 
 // A mystery box tapped while it slides away (the play screen hid it after its time) opens the box
@@ -199,7 +201,7 @@ TEST_F(PlayTest, AMysteryBoxTappedWhileItSlidesAwayOpensAndLeavesAtOnce) {
     layer->hideMysteryBox();
     runFor(0.05);
     tap(centreOf(box));
-    EXPECT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    EXPECT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(MysteryBoxLayer::kTag)), nullptr);
     EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1) << "no slide away: gone at once";
     runFor(0.3);
     EXPECT_EQ(top->getMenu()->getChildrenCount(), items - 1);
@@ -210,16 +212,15 @@ TEST_F(PlayTest, TheMysteryBoxButtonsOpenTheBoxOrItsLockNotice) {
     untilReady();
     layer->topInfoMysteryBoxAction();
     layer->topInfoMysteryBoxAction();
-    ASSERT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBox)), nullptr);
+    ASSERT_NE(dynamic_cast<MysteryBoxLayer*>(layer->getChildByTag(MysteryBoxLayer::kTag)), nullptr);
     layer->topInfoMysteryBoxLockAction();
-    auto* lock = dynamic_cast<MysteryBoxLockLayer*>(layer->getChildByTag(GameLayer::kTagMysteryBoxLock));
+    auto* lock = dynamic_cast<MysteryBoxLockLayer*>(layer->getChildByTag(MysteryBoxLockLayer::kTag));
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(lock->getLocalZOrder(), 13);
     runFor(1.0);
     pressBack();
     runFor(1.0);
-    EXPECT_NE(layer->getChildByTag(GameLayer::kTagMysteryBoxLock), nullptr)
-        << "the open box takes the back key";
+    EXPECT_NE(layer->getChildByTag(MysteryBoxLockLayer::kTag), nullptr) << "the open box takes the back key";
 }
 
 TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
@@ -233,13 +234,13 @@ TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
         layer->starLayerNoMoreMoves();
         layer->starLayerDidFinishRemainingBonus(0);
         runFor(2.0);
-        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
-        EXPECT_EQ(layer->getChildByTag(GameLayer::kTagGameSuccess), nullptr);
+        EXPECT_EQ(layer->getChildByTag(AlertLayer::kTag), nullptr);
+        EXPECT_EQ(layer->getChildByTag(GameSuccessLayer::kTag), nullptr);
         runFor(0.4);
-        Node* dialog = layer->getChildByTag(cleared ? GameLayer::kTagGameSuccess : GameLayer::kTagAlert);
+        Node* dialog = layer->getChildByTag(cleared ? GameSuccessLayer::kTag : AlertLayer::kTag);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->getLocalZOrder(), cleared ? 10 : 300);
-        EXPECT_EQ(layer->getChildByTag(cleared ? GameLayer::kTagAlert : GameLayer::kTagGameSuccess), nullptr);
+        EXPECT_EQ(layer->getChildByTag(cleared ? AlertLayer::kTag : GameSuccessLayer::kTag), nullptr);
     }
 }
 
@@ -250,11 +251,11 @@ TEST_F(PlayTest, TheBackKeyOnTheGameOverAlertEndsTheGame) {
     layer->starLayerNoMoreMoves();
     layer->starLayerDidFinishRemainingBonus(0);
     runFor(4.0);
-    ASSERT_NE(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+    ASSERT_NE(layer->getChildByTag(AlertLayer::kTag), nullptr);
     pressBack();
     EXPECT_TRUE(player()->getHistoryRecordArray()->containsObject(game));
     runFor(1.0);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagAlert), nullptr);
+    EXPECT_EQ(layer->getChildByTag(AlertLayer::kTag), nullptr);
 }
 
 TEST_F(PlayTest, PauseOpensOnceAndItsHomeButtonLeaves) {
@@ -262,12 +263,12 @@ TEST_F(PlayTest, PauseOpensOnceAndItsHomeButtonLeaves) {
     untilReady();
     pressBack();
     layer->bottomPauseAction();
-    Node* pause = layer->getChildByTag(GameLayer::kTagPause);
+    Node* pause = layer->getChildByTag(PauseLayer::kTag);
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->getLocalZOrder(), 30);
     int pauses = 0;
     for (Node* child : layer->getChildren())
-        pauses += child->getTag() == GameLayer::kTagPause ? 1 : 0;
+        pauses += child->getTag() == PauseLayer::kTag ? 1 : 0;
     EXPECT_EQ(pauses, 1);
     runFor(1.0);
     layer->pauseLayerHomeAction();
@@ -282,23 +283,23 @@ TEST_F(PlayTest, APropWithoutCountOpensTheBuyDialogOnce) {
     untilReady();
     layer->bottomBuyPropAction(3);
     layer->magicStarLayerBuyAction();
-    Node* buy = layer->getChildByTag(GameLayer::kTagBuyTools);
+    Node* buy = layer->getChildByTag(BuyToolsLayer::kTag);
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->getLocalZOrder(), 10);
     int dialogs = 0;
     for (Node* child : layer->getChildren())
-        dialogs += child->getTag() == GameLayer::kTagBuyTools ? 1 : 0;
+        dialogs += child->getTag() == BuyToolsLayer::kTag ? 1 : 0;
     EXPECT_EQ(dialogs, 1);
     runFor(1.0);
     layer->buyToolsLayerGetGoldAction();
-    ASSERT_NE(StoreAlertLayer::findOn(layer), nullptr);
+    ASSERT_NE(dialogOn<StoreAlertLayer>(layer), nullptr);
     runFor(1.0);
     pressBack();
     runFor(1.0);
-    EXPECT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    EXPECT_EQ(dialogOn<StoreAlertLayer>(layer), nullptr);
     pressBack();
     runFor(1.0);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagBuyTools), nullptr);
+    EXPECT_EQ(layer->getChildByTag(BuyToolsLayer::kTag), nullptr);
 }
 
 TEST_F(PlayTest, TheFirstStageWithGiftBoxesGuidesToThemThenOpensThePick) {
@@ -308,11 +309,11 @@ TEST_F(PlayTest, TheFirstStageWithGiftBoxesGuidesToThemThenOpensThePick) {
     open(kOneBigGroup);
     untilReady();
     runFor(0.2);
-    ASSERT_NE(layer->getChildByTag(GameLayer::kTagGuide), nullptr);
+    ASSERT_NE(layer->getChildByTag(GuideLayer::kTag), nullptr);
     EXPECT_TRUE(player()->getDidGuideGiftBox());
     EXPECT_TRUE(game->getDidShowGiftBox());
     layer->guideLayerGiftBoxAction();
-    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    EXPECT_NE(layer->getChildByTag(PickGiftBoxLayer::kTag), nullptr);
 }
 
 } // namespace

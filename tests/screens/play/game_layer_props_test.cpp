@@ -1,4 +1,5 @@
 #include "dialogs/guide/GuideToolsLayer.h"
+#include "dialogs/pause/PauseLayer.h"
 #include "dialogs/unlock/PropUnlockLayer.h"
 #include "dialogs/widgets/PropSprite.h"
 #include "game/board/BoardCalls.h"
@@ -49,8 +50,7 @@ TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
         int removed;
         float nudgeInCells = 0; // a touch less than a cell left of and below the board is (0, 0)
     };
-    for (const Case& c : {Case{3, 5, 5, 10}, Case{4, 0, 0, 4}, Case{4, 5, 5, 9},
-                          Case{4, 0, 0, 4, -0.9f}}) {
+    for (const Case& c : {Case{3, 5, 5, 10}, Case{4, 0, 0, 4}, Case{4, 5, 5, 9}, Case{4, 0, 0, 4, -0.9f}}) {
         SCOPED_TRACE(c.prop);
         game = QVGameData::create();
         player()->setCurrentGame(game);
@@ -107,7 +107,7 @@ TEST_F(PlayPropsTest, TheMagicFishTutorialRecoloursItsCatForFree) {
     ASSERT_NE(layer->getMagicStarLayer(), nullptr);
     EXPECT_TRUE(layer->getMagicStarLayer()->isGuideMode());
     runFor(0.5);
-    EXPECT_NE(layer->getChildByTag(GameLayer::kTagGuideTools), nullptr) << "the second step";
+    EXPECT_NE(layer->getChildByTag(GuideToolsLayer::kTag), nullptr) << "the second step";
     layer->guideToolsFinishMagicFishAction();
     runFor(3.0);
     EXPECT_EQ(game->getStarAt(5, 3)->getStarValue(), 1);
@@ -147,15 +147,15 @@ TEST_F(PlayPropsTest, ThePickerStillSwallowsTheOtherBarButtonsAndTheTutorialsFis
     pressBack();
     runFor(0.5);
     EXPECT_NE(layer->getMagicStarLayer(), nullptr) << "only the selected fish gets through";
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagBuyTools), nullptr);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPause), nullptr);
+    EXPECT_EQ(layer->getChildByTag(BuyToolsLayer::kTag), nullptr);
+    EXPECT_EQ(layer->getChildByTag(PauseLayer::kTag), nullptr);
 
     layer->magicStarLayerDidSelectColor(Vec2(0, 0), 4);
     runFor(1.0);
     layer->guideToolsShowMagicFishAction();
     runFor(0.5);
     // With the lesson's panel gone only the fish copy could cancel.
-    auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GameLayer::kTagGuideTools));
+    auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GuideToolsLayer::kTag));
     ASSERT_NE(lesson, nullptr);
     lesson->dismiss();
     runFor(0.5);
@@ -176,13 +176,13 @@ TEST_F(PlayPropsTest, TheMagicFishLessonWithoutItsCatLeavesTheBoardPlayable) {
           "1145345345"});
     untilReady();
     EXPECT_TRUE(layer->isUnlockPending());
-    auto* notice = dynamic_cast<PropUnlockLayer*>(layer->getChildByTag(GameLayer::kTagPropUnlock));
+    auto* notice = dynamic_cast<PropUnlockLayer*>(layer->getChildByTag(PropUnlockLayer::kTag));
     ASSERT_NE(notice, nullptr);
     runFor(1.0);
     tap(notice->getCollectButton());
     for (const int lessonStep : {1, 2}) {
         runFor(0.5 + GuideToolsLayer::kShowTime);
-        auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GameLayer::kTagGuideTools));
+        auto* lesson = dynamic_cast<GuideToolsLayer*>(layer->getChildByTag(GuideToolsLayer::kTag));
         ASSERT_NE(lesson, nullptr) << lessonStep;
         EXPECT_EQ(layer->getMagicStarLayer(), nullptr) << "no cat to recolour";
         tap(lesson->getButton());
@@ -196,7 +196,7 @@ TEST_F(PlayPropsTest, TheMagicFishLessonWithoutItsCatLeavesTheBoardPlayable) {
     tapCell(0, 0);
     EXPECT_EQ(layer->getStarLayer()->getSelection()->count(), 2u);
     pressBack();
-    EXPECT_NE(layer->getChildByTag(GameLayer::kTagPause), nullptr);
+    EXPECT_NE(layer->getChildByTag(PauseLayer::kTag), nullptr);
 }
 
 TEST_F(PlayPropsTest, WhileTheScreenLeavesThePickerKeepsTheFishTapToo) {

@@ -52,11 +52,9 @@ protected:
         EXPECT_TRUE(game->isGameOver());
         return alert();
     }
-    AlertLayer* alert() const {
-        return dynamic_cast<AlertLayer*>(layer->getChildByTag(GameLayer::kTagAlert));
-    }
+    AlertLayer* alert() const { return dynamic_cast<AlertLayer*>(layer->getChildByTag(AlertLayer::kTag)); }
     OpenGiftBoxLayer* giftBox() const {
-        return dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagOpenGiftBox));
+        return dynamic_cast<OpenGiftBoxLayer*>(layer->getChildByTag(OpenGiftBoxLayer::kTag));
     }
     static void watchToTheEnd() {
         NativeBridge::onVideoAdDidShow(0);
@@ -104,7 +102,7 @@ TEST_F(PlayRacesTest, AStoreVideoOverTheGameOverDialogPaysTheStoreOnly) {
     runFor(0.5);
     ASSERT_NE(dialog->getVideoButton(), nullptr) << "a video play-on is offered";
     tap(dialog->getPlayOnButton());
-    StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+    StoreAlertLayer* store = dialogOn<StoreAlertLayer>(layer);
     ASSERT_NE(store, nullptr) << "too little gold opens the store";
     runFor(0.6);
 
@@ -121,7 +119,7 @@ TEST_F(PlayRacesTest, AStoreVideoOverTheGameOverDialogPaysTheStoreOnly) {
     // The dialog's own video plays on, and pays the store nothing.
     pressBack();
     runFor(0.5);
-    ASSERT_EQ(StoreAlertLayer::findOn(layer), nullptr);
+    ASSERT_EQ(dialogOn<StoreAlertLayer>(layer), nullptr);
     tap(dialog->getVideoButton());
     watchToTheEnd();
     runFor(1.0);
@@ -135,7 +133,7 @@ TEST_F(PlayRacesTest, AGiftBoxPickedDuringTheFadeInWaitsAndTheOfferPaysOnce) {
     open(kOneBigGroup);
     untilReady();
     layer->topInfoGiftBoxAction();
-    auto* pick = dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(GameLayer::kTagPickGiftBox));
+    auto* pick = dynamic_cast<PickGiftBoxLayer*>(layer->getChildByTag(PickGiftBoxLayer::kTag));
     ASSERT_NE(pick, nullptr);
     auto box = [pick](int i) { return static_cast<GiftBoxSprite*>(pick->getBoxes()->getObjectAtIndex(i)); };
     const Vec2 left = centreOf(box(0));
@@ -149,7 +147,7 @@ TEST_F(PlayRacesTest, AGiftBoxPickedDuringTheFadeInWaitsAndTheOfferPaysOnce) {
     OpenGiftBoxLayer* gift = giftBox();
     ASSERT_NE(gift, nullptr);
     runFor(1.0);
-    EXPECT_EQ(layer->getChildByTag(GameLayer::kTagPickGiftBox), nullptr);
+    EXPECT_EQ(layer->getChildByTag(PickGiftBoxLayer::kTag), nullptr);
     tap(gift->getClaimButton());
     const int paid = player()->getGold();
     EXPECT_THAT(paid, ::testing::AnyOf(2, 3, 4));
@@ -265,7 +263,7 @@ protected:
         open(kOneBigGroup);
         untilReady();
         tap(layer->getBottomLayer()->getPropButton(kPropMagicFish));
-        auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(GameLayer::kTagBuyTools));
+        auto* buy = dynamic_cast<BuyToolsLayer*>(layer->getChildByTag(BuyToolsLayer::kTag));
         runFor(0.5); // it drops in from the top
         return buy;
     }
@@ -275,7 +273,7 @@ protected:
 
     // Plays a video to its end in the store over the dialog, then closes the store.
     bool watchAStoreVideo() {
-        StoreAlertLayer* store = StoreAlertLayer::findOn(layer);
+        StoreAlertLayer* store = dialogOn<StoreAlertLayer>(layer);
         if (!store) return false;
         runFor(0.6);
         tap(store->getVideoButton());
@@ -284,7 +282,7 @@ protected:
         EXPECT_EQ(store->getGoldLabel()->getString(), std::to_string(player()->getGold()));
         pressBack();
         runFor(0.6);
-        return StoreAlertLayer::findOn(layer) == nullptr;
+        return dialogOn<StoreAlertLayer>(layer) == nullptr;
     }
 
 public:

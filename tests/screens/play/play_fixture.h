@@ -69,10 +69,6 @@ protected:
         StarLayer* board = layer->getStarLayer();
         tap(board->convertToWorldSpace(board->getCellCenter(column, row)));
     }
-    static void pressBack() {
-        cocos2d::EventKeyboard released(cocos2d::EventKeyboard::KeyCode::KEY_BACK, false);
-        cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
-    }
 
     // The play screen has given way to the main menu.
     bool mainMenuShowing() const {
