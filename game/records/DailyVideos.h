@@ -23,8 +23,9 @@ public:
     // its cool-down.
     void countWatched() const;
 
-    // For the once-a-second tick: when midnight has passed, the day's counts start again, the next
-    // reset is set for the coming midnight, and the answer is true.
+    // For the once-a-second tick and whatever reads a day's counts (the gift boxes too): when
+    // midnight has passed, the day's counts start again, the next reset is set for the coming
+    // midnight, and the answer is true.
     static bool startNewDayIfDue();
 
 private:

@@ -18,6 +18,7 @@
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
 #include "game/model/QVGameData.h"
+#include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"
 #include "game/sound/GameSound.h"
@@ -148,7 +149,7 @@ MainMenuLayer::~MainMenuLayer() = default;
 bool MainMenuLayer::init(bool showInterstitialOnEnter) {
     if (!QVAdLayer::init()) return false;
     _showInterstitialOnEnter = showInterstitialOnEnter;
-    if (gameUser()->checkDailyReset()) gameUser()->scheduleNextDailyReset();
+    DailyVideos::startNewDayIfDue();
     addScenery();
     addHighScoreBoard();
     addButtons();

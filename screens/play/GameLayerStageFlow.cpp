@@ -5,6 +5,7 @@
 #include "game/difficulty/Difficulty.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
+#include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
 #include "game/records/PlayOn.h"
 #include "game/records/QVAppInfo.h"
@@ -288,10 +289,9 @@ void GameLayer::onGameOverShown(Sprite* gameOverImage) {
 }
 
 bool GameLayer::canOfferGiftBox() const {
-    QVGameUser* player = gameUser();
     if (!_game || _game->getStage() < kGiftBoxFromStage) return false;
-    if (player->checkDailyReset()) player->scheduleNextDailyReset();
-    return player->getOpenGiftBoxCount() < kGiftBoxesPerDay;
+    DailyVideos::startNewDayIfDue();
+    return gameUser()->getOpenGiftBoxCount() < kGiftBoxesPerDay;
 }
 
 void GameLayer::scheduleGiftBoxOffer() {
