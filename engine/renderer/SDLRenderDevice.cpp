@@ -641,6 +641,17 @@ void SDLRenderDevice::drawTriangles(const RenderCommand& command, const Renderer
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
     }
+    int textureWidth = 0, textureHeight = 0;
+    if (_software && texture &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0 &&
+        _splitter.split(vertices, vertexCount, indices, indexCount, textureWidth, textureHeight)) {
+        const auto* split = reinterpret_cast<const SDL_Vertex*>(_splitter.getVertices().data());
+        const int splitCount = static_cast<int>(_splitter.getVertices().size());
+        for (const auto& [first, count] : _splitter.getCalls())
+            SDL_RenderGeometry(_renderer, texture, split, splitCount, _splitter.getIndices().data() + first,
+                               count);
+        return;
+    }
     SDL_RenderGeometry(_renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                        indices, indexCount);
 }

@@ -10,6 +10,7 @@
 #include "base/ccTypes.h"
 #include "renderer/PixelRect.h"
 #include "renderer/TriangleClipper.h"
+#include "renderer/TriangleSplitter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -186,6 +187,7 @@ private:
     std::string _name;
     std::unordered_map<const Texture2D*, Picture> _pictures;
     TriangleClipper _clipper;
+    TriangleSplitter _splitter;
     std::vector<WindowVertex> _onUploaded;
     // Pixels were given up during the frame being drawn.
     bool _pixelsReleased = false;
