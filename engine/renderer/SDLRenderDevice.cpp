@@ -94,19 +94,24 @@ bool isMesaSoftwareGL() {
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 }
 
-// Whether the window's buffer still holds a picture after two presents: a shade no fresh buffer
-// holds, filled once.
+// Whether the window's buffer still holds the picture just presented, present after present: a
+// different shade each time, none a fresh buffer holds. Buffers that take turns at each present
+// show an older shade, or none.
 bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_RenderPresent(renderer);
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
-        return false;
-    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x010203; });
+    for (const uint32_t shade : {0x010203u, 0x040506u, 0x070809u}) {
+        SDL_SetRenderDrawColor(renderer, (shade >> 16) & 0xFF, (shade >> 8) & 0xFF, shade & 0xFF, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+            return false;
+        if (!std::all_of(pixels.begin(), pixels.end(),
+                         [shade](uint32_t p) { return (p & 0xFFFFFF) == shade; }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,6 +119,15 @@ bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
 std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
     static std::vector<SDLRenderDevice*> devices;
     return devices;
+}
+
+bool& SDLRenderDevice::windowBufferTrusted() {
+    static bool trusted = true;
+    return trusted;
+}
+
+void SDLRenderDevice::setWindowBufferTrusted(bool trusted) {
+    windowBufferTrusted() = trusted;
 }
 
 SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -127,8 +141,8 @@ SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     _inWindow = _renderer && SDL_RenderGetWindow(_renderer) != nullptr;
     // A GL window's buffer is undefined after a present, but for Mesa's software rasterisers,
     // which copy it out.
-    _windowKeepsPicture = _inWindow && _name.rfind("opengl", 0) == 0 && isMesaSoftwareGL() &&
-                          keepsBufferAcrossPresents(_renderer);
+    _windowKeepsPicture = _inWindow && windowBufferTrusted() && _name.rfind("opengl", 0) == 0 &&
+                          isMesaSoftwareGL() && keepsBufferAcrossPresents(_renderer);
     liveDevices().push_back(this);
 }
 
@@ -444,28 +458,36 @@ void SDLRenderDevice::dropUnusedPrescaled() {
     }
 }
 
-bool SDLRenderDevice::useKeptFrame(const Size& frame) {
+bool SDLRenderDevice::keptFrameOfSize(const Size& frame) {
+    if (_keptFrameFailed) return false;
     const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
     const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
     int keptWidth = 0, keptHeight = 0;
     if (_keptFrame) SDL_QueryTexture(_keptFrame, nullptr, nullptr, &keptWidth, &keptHeight);
-    if (!_keptFrame || keptWidth != width || keptHeight != height) {
-        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
-        _keptFrame =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        _keptCurrent = false;
-        if (_keptFrame) {
-            SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
-        }
-    }
-    if (!_keptFrame || SDL_SetRenderTarget(_renderer, _keptFrame) != 0) {
+    if (_keptFrame && keptWidth == width && keptHeight == height) return true;
+    if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+    _keptFrame =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    _keptCurrent = false;
+    if (!_keptFrame) {
         CCLOGERROR("renderer: cannot keep the picture between frames, drawing each whole: %s",
                    SDL_GetError());
-        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
-        _keptFrame = nullptr;
         _keptFrameFailed = true;
         return false;
+    }
+    SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
+    return true;
+}
+
+bool SDLRenderDevice::readBackIntoKeptFrame(const std::vector<PixelRect>& parts) {
+    for (const PixelRect& part : parts) {
+        const SDL_Rect area = sdlRect(part);
+        _readBack.resize(size_t(area.w) * size_t(area.h));
+        if (SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_ARGB8888, _readBack.data(), area.w * 4) !=
+                0 ||
+            SDL_UpdateTexture(_keptFrame, &area, _readBack.data(), area.w * 4) != 0)
+            return false;
     }
     return true;
 }
@@ -474,25 +496,28 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     ++_framesDrawn;
     noteShownTextures(renderer);
     const FrameDamage& damage = renderer.getDamage();
-    // In a window a frame drawn whole goes straight to the window, as copying it there would cost
-    // as much again; parts go into the kept picture, which must then hold the whole frame first.
-    const bool keepsPicture = !_inWindow || _windowKeepsPicture;
-    _presentsKept =
-        !keepsPicture && !damage.isWhole() && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
-    const bool keptCurrent = keepsPicture || (_presentsKept && _keptCurrent);
-    const std::vector<PixelRect> whole{framePixels(renderer)};
-    const std::vector<PixelRect>& parts = damage.isWhole() || !keptCurrent ? whole : damage.getRects();
-    if (!prescaleCopiesIn(renderer, parts)) {
-        drawPart(renderer, whole.front(), !renderer.isFrameCovered());
-    } else {
-        for (const PixelRect& part : parts)
-            drawPart(renderer, part, &parts != &whole || !renderer.isFrameCovered());
+    // A window whose buffer is not kept across presents gets a frame in parts over the picture kept
+    // in a texture, copied whole into it first, and the parts drawn are read back into the texture.
+    // Drawn into the window itself, the parts get the very pixels a whole redraw gets (a GPU's
+    // rules for pixels on an edge may differ between a texture and the window). A frame that
+    // changes most of the picture is drawn whole and not read back: the next one in parts is drawn
+    // whole again.
+    const bool bufferKept = !_inWindow || _windowKeepsPicture;
+    const bool keeps = !bufferKept && !damage.isWhole() && keptFrameOfSize(renderer.getFrameSize());
+    const bool inParts = !damage.isWhole() && (bufferKept || (keeps && _keptCurrent));
+    if (inParts && keeps) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
     }
-    _keptCurrent = _presentsKept;
+    const std::vector<PixelRect> whole{framePixels(renderer)};
+    const std::vector<PixelRect>* drawn = inParts ? &damage.getRects() : &whole;
+    if (!prescaleCopiesIn(renderer, *drawn)) drawn = &whole;
+    for (const PixelRect& part : *drawn)
+        drawPart(renderer, part, drawn != &whole || !renderer.isFrameCovered());
     dropUnusedPrescaled();
     dropUploadsNotShown();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
+    _keptCurrent = keeps && readBackIntoKeptFrame(*drawn);
     if (_pixelsReleased) {
         // Pictures are large: what they held would otherwise stay resident in the heap.
         malloc_trim(0);
@@ -657,26 +682,17 @@ void SDLRenderDevice::drawTriangles(const RenderCommand& command, const Renderer
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
-    // The frame last drawn: in the kept picture, or still in the window's buffer until presented.
-    if (_presentsKept && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
     int w = 0, h = 0;
-    bool read = SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0;
-    if (read) {
-        rgba->resize(size_t(w) * h * 4);
-        read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) == 0;
-    }
-    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
-    if (!read) return false;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    rgba->resize(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0)
+        return false;
     *width = w;
     *height = h;
     return true;
 }
 
 void SDLRenderDevice::present() {
-    if (_presentsKept) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
-    }
     SDL_RenderPresent(_renderer);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -29,9 +30,10 @@ struct RenderCommand;
 // The picture is kept between frames, so a frame draws only the rectangles its renderer found
 // changed: headless the surface keeps it, and so does a window drawn by Mesa's software GL, whose
 // buffer survives a present (checked once). Other windows' buffers are not kept from one present
-// to the next: there the parts are drawn into a texture of the window's size holding the picture,
-// which the present copies to the window, and a frame that changes most of the picture is drawn
-// straight into the window instead. Should no such texture be had, every frame is drawn whole.
+// to the next: there a texture of the window's size keeps the picture; a frame drawn in parts
+// starts from it, copied into the window, and the parts drawn in the window are read back into it.
+// A frame that changes most of the picture is drawn whole instead. Should no such texture be had,
+// every frame is drawn whole.
 //
 // Sheets are padded to powers of two: an empty right and bottom margin is not uploaded (one empty
 // texel is kept, so sampling at the edge still reads nothing); triangles get their texture
@@ -74,6 +76,11 @@ public:
 
     // Called as a texture dies: every live device lets go of its upload.
     static void forgetTexture(const Texture2D* texture);
+
+    // Whether devices made from now on draw in parts straight into a window whose buffer keeps its
+    // picture across presents; when not, they keep the picture as on every other GPU (so tests and
+    // measurements run that path on Mesa's GL too). On by default.
+    static void setWindowBufferTrusted(bool trusted);
 
 private:
     // A copy's picture scaled to its destination's size: the texture, its source and that size.
@@ -140,8 +147,10 @@ private:
     const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture,
                                          SDL_Texture** uploaded);
     static bool onUploadedAxis(float* coordinate, int size, int offset, int uploaded);
-    // Draws into the kept picture from here on; false when none can be had.
-    bool useKeptFrame(const Size& frame);
+    // The texture keeping the picture, of the frame's size; false when none can be had.
+    bool keptFrameOfSize(const Size& frame);
+    // Copies the parts drawn in the window into the kept picture; false when it could not.
+    bool readBackIntoKeptFrame(const std::vector<PixelRect>& parts);
     static PixelRect framePixels(const Renderer& renderer);
     // Draws the drawings that touch a part of the frame, cut to it; cleared to black first.
     void drawPart(const Renderer& renderer, const PixelRect& part, bool cleared);
@@ -169,17 +178,19 @@ private:
                        int indexCount);
 
     static std::vector<SDLRenderDevice*>& liveDevices();
+    static bool& windowBufferTrusted();
 
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
     bool _inWindow = false;
     bool _windowKeepsPicture = false;
-    // In a window: the picture kept between frames, and whether one can be had at all.
+    // In a window whose buffer is not kept: the picture kept between frames, and whether one can be
+    // had at all.
     SDL_Texture* _keptFrame = nullptr;
     bool _keptFrameFailed = false;
-    // The kept picture holds the last frame; that frame is presented from it.
+    // The kept picture holds the last frame drawn.
     bool _keptCurrent = false;
-    bool _presentsKept = false;
+    std::vector<uint32_t> _readBack;
     std::vector<int> _partIndices;
     std::map<PrescaleKey, Prescaled> _prescaled;
     unsigned long _framesDrawn = 0;
