@@ -154,8 +154,11 @@ TEST_F(SpriteTest, BadSheetsAddNothingAndSayWhyOnce) {
           <key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>
         </dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)",
                                           texture);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("missing.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("missing.png"), nullptr);
+    // A name of its own on each run: a missing frame is told once a process.
+    static int runs = 0;
+    const std::string missing = "missing-" + std::to_string(++runs) + ".png";
+    EXPECT_EQ(Sprite::createWithSpriteFrameName(missing), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName(missing), nullptr);
     const std::string messages = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(cache->getSpriteFrameByName("good.png"), nullptr);
@@ -166,8 +169,8 @@ TEST_F(SpriteTest, BadSheetsAddNothingAndSayWhyOnce) {
     EXPECT_NE(messages.find("\"packed/README.md\": not a readable property list"), std::string::npos)
         << messages;
     EXPECT_NE(messages.find("3 malformed or out-of-texture frames skipped"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("no sprite frame \"missing.png\""), std::string::npos) << messages;
-    EXPECT_EQ(messages.find("missing.png"), messages.rfind("missing.png")) << messages;
+    EXPECT_NE(messages.find("no sprite frame \"" + missing + "\""), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(missing), messages.rfind(missing)) << messages;
 }
 
 TEST_F(SpriteTest, SheetWithAMissingTextureAddsNothing) {
