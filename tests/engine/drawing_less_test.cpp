@@ -238,6 +238,72 @@ TEST_F(DrawingLessTest, APictureNoFrameShowsLetsGoOfItsUploadAndShowsTheSameWhen
     std::filesystem::remove_all(folder);
 }
 
+// A screen that a new node covers whole (a full-screen dialog) lets go of its pictures once the
+// cover has held for two frames, not a second later; a picture merely hidden a moment keeps its
+// upload until then.
+TEST_F(DrawingLessTest, ACoveredScreensPicturesGoOnceANewNodeCoversTheWholeFrame) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-covered-test";
+    useView(Size(200, 200), Size(200, 200));
+    Scene* scene = runScene();
+    Sprite* covered = ringFromFile(scene, folder / "covered", Color3B(200, 90, 40), Vec2(60, 100));
+    Sprite* hidden = ringFromFile(scene, folder / "hidden", Color3B(40, 90, 200), Vec2(140, 100));
+    ASSERT_NE(covered, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    Sprite* mover =
+        sprite(texture("covered-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
+               Vec2(150, 20));
+    scene->addChild(mover, 2);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            mover->setPositionX(mover->getPositionX() == 150 ? 160 : 150);
+            director->mainLoop();
+        }
+    };
+    const SDLRenderDevice* device = view->getDevice();
+    frames(2);
+    hidden->setVisible(false);
+    frames(3);
+    EXPECT_NE(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0)) << "hidden a moment";
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)), 1);
+    frames(3);
+    EXPECT_EQ(device->uploadedSize(covered->getTexture()), std::make_pair(0, 0)) << "covered";
+    EXPECT_EQ(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0))
+        << "not shown as the screen changed";
+    std::filesystem::remove_all(folder);
+}
+
+// A replaced scene's pictures go as soon as the replacement is over, at the end of a transition or
+// once the new scene is drawn, not a second after they were last shown: two screens' pictures do
+// not lie side by side in each change.
+TEST_F(DrawingLessTest, AReplacedScenesPicturesGoOnceTheReplacementIsOver) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-replaced-test";
+    useView(Size(200, 200), Size(200, 200));
+    Sprite* shown = ringFromFile(runScene(), folder / "first", Color3B(200, 90, 40), Vec2(60, 100));
+    ASSERT_NE(shown, nullptr);
+    director->mainLoop();
+    const SDLRenderDevice* device = view->getDevice();
+    const Color3B colours[] = {Color3B(40, 200, 90), Color3B(90, 40, 200)};
+    for (const bool fading : {true, false}) {
+        SCOPED_TRACE(fading ? "at the end of a fade" : "replaced at once");
+        Texture2D* left = shown->getTexture();
+        ASSERT_NE(device->uploadedSize(left), std::make_pair(0, 0));
+        Scene* next = Scene::create();
+        shown = ringFromFile(next, folder / (fading ? "fading" : "at-once"), colours[fading], Vec2(140, 100));
+        ASSERT_NE(shown, nullptr);
+        director->replaceScene(fading ? static_cast<Scene*>(TransitionFade::create(0.3f, next)) : next);
+        for (int frame = 0; frame < 60 && director->getRunningScene() != next; ++frame)
+            director->mainLoop();
+        ASSERT_EQ(director->getRunningScene(), next);
+        director->mainLoop();
+        EXPECT_EQ(device->uploadedSize(left), std::make_pair(0, 0)) << "the replaced scene's picture";
+        EXPECT_NE(device->uploadedSize(shown->getTexture()), std::make_pair(0, 0)) << "the new scene's";
+        EXPECT_EQ(pixel(140, 100), colours[fading]);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DrawingLessTest, ASheetsEmptyMarginIsNotUploadedAndEveryDrawShowsTheSame) {
     // A 512 x 512 sheet holding a 100 x 60 picture in its top-left corner; the rest is zero words,
     // or, in the control, transparent but for one texel of colour in the far corner.
@@ -358,6 +424,50 @@ TEST_F(DrawingLessTest, ALargeSheetUploadsTheRowsDrawnAndDrawsAsTheWholeSheetDoe
     EXPECT_EQ(draw(control, false, true), first);
     EXPECT_EQ(view->getDevice()->uploadedSize(control), std::make_pair(1024, 1024));
     EXPECT_EQ(draw(control, true, true), second);
+    std::filesystem::remove_all(folder);
+}
+
+// Large sheets drawn in rows keep their decoded pixels while new rows may be wanted, but no more
+// than a 1024 x 1024 sheet's worth (4 MiB) together, the sheet that grew last; the others read
+// theirs again when they grow, and draw as before.
+TEST_F(DrawingLessTest, LargeSheetsKeepDecodedPixelsWithinOneSheetsWorth) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-budget-test";
+    std::filesystem::create_directories(folder);
+    std::vector<Texture2D*> fromFiles, inMemory;
+    for (int i = 0; i < 3; ++i) {
+        Image* pixels = picture(1024, 1024, Color3B(60 * i, 200, 140),
+                                [i](int x, int y) { return 40 + (x * (5 + i) + y * 3) % 200; });
+        const std::string file = (folder / ("sheet" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(pixels->saveToFile(file, false));
+        fromFiles.push_back(Director::getInstance()->getTextureCache()->addImage(file));
+        ASSERT_NE(fromFiles.back(), nullptr);
+        inMemory.push_back(texture("budget-control-" + std::to_string(i), pixels));
+    }
+    useView(Size(300, 300), Size(300, 300));
+    Scene* scene = runScene();
+    // A frame from each sheet, then frames further down each.
+    auto draw = [&](const std::vector<Texture2D*>& sheets, float top) {
+        scene->removeAllChildren();
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            Sprite* s = Sprite::createWithSpriteFrame(
+                SpriteFrame::createWithTexture(sheets[i], Rect(100, top, 200, 90)));
+            s->setPosition(150, 50 + 100 * static_cast<float>(i));
+            scene->addChild(s);
+        }
+        director->mainLoop();
+        return framePixels();
+    };
+    auto holding = [&] {
+        return std::count_if(fromFiles.begin(), fromFiles.end(),
+                             [](Texture2D* t) { return t->holdsPixels(); });
+    };
+    for (const float top : {100.0f, 700.0f}) {
+        SCOPED_TRACE(::testing::Message() << "rows from " << top);
+        const std::vector<unsigned char> drawn = draw(fromFiles, top);
+        EXPECT_LE(holding(), 1) << "4 MiB each";
+        EXPECT_EQ(draw(inMemory, top), drawn);
+    }
     std::filesystem::remove_all(folder);
 }
 
