@@ -19,8 +19,10 @@ measurement starts once that screenshot is written and found right; a run that n
 is tried again, and then the benchmark stops with an error naming the screen.
 
 For every run it prints the CPU used per second of wall time from then on, frame-time p50 and p90
-(ms), the resident memory (MB, the highest VmRSS from then on) and the share of frames drawn, as
-medians over the rounds, and their ratios: screen / replay, screen / before, spin / floor. Frame
+(ms), the settled resident memory (MiB, the highest VmRSS from then on), the whole run's peak
+(MiB, the highest resident memory of the program from its start to its end, as /usr/bin/time
+reports it: the start and the screen changes on the way count too) and the share of frames drawn,
+as medians over the rounds, and their ratios: screen / replay, screen / before, spin / floor. Frame
 times and frames drawn count the whole run, most of which shows the screen. The still board (music
 off, and music on) is measured in the window only. Then the goals are checked and the machine's
 load is printed.
@@ -97,6 +99,8 @@ SCREENS = {
 # Seconds a run lasts past the screen's recorded frame: headless, most frames are then of the screen.
 RUN_AFTER_RECORD = 14.0
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"]
+# Writes the highest resident memory of the program it runs (KiB) to a file, once the program ends.
+TIME = "/usr/bin/time"
 STATS = re.compile(r"p50 ([0-9.]+), p90 ([0-9.]+)")
 FRAMES = re.compile(r"frames (\d+)(?:, drawn (\d+))?")
 # In a window an older build counts game time by the wall clock: on a loaded machine its start takes
@@ -200,37 +204,42 @@ def environment(window):
 
 
 def measure(command, name, window, shot=None, expected=None, what=""):
-    """Runs command; returns (cpu per second, rss MB, p50, p90, share of frames drawn) from when its
-    screen is reached (the screenshot shot written and found right), or, without one, from 1 s on."""
-    proc = subprocess.Popen((XVFB if window else []) + command, stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, text=True, env=environment(window))
-    try:
-        pid = find_process(proc, name)
-        if shot:
-            check_screen(load_when_written(shot, proc), expected, what)
-            begin = time.monotonic()
-        else:
-            begin = time.monotonic() + 1.0
-        samples = []  # (wall seconds, cpu seconds, rss MB)
+    """Runs command; returns (cpu per second, settled rss MiB, whole-run peak MiB, p50, p90, share of
+    frames drawn): the settled figures from when its screen is reached (the screenshot shot written
+    and found right), or, without one, from 1 s on; the peak over the whole run."""
+    with tempfile.NamedTemporaryFile(prefix="menu-replay-peak-") as peak_file:
+        timed = [TIME, "-f", "%M", "-o", peak_file.name] + command
+        proc = subprocess.Popen((XVFB if window else []) + timed, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, env=environment(window))
         try:
-            while proc.poll() is None:
-                if time.monotonic() >= begin:
-                    samples.append((time.monotonic(), proc_cpu_seconds(pid), proc_rss_mb(pid)))
-                time.sleep(0.2)
-        except (FileNotFoundError, ProcessLookupError, TypeError):
-            pass
-    except NotReached:
-        proc.kill()
-        proc.communicate()
-        raise
-    output = proc.communicate()[0]
+            pid = find_process(proc, name)
+            if shot:
+                check_screen(load_when_written(shot, proc), expected, what)
+                begin = time.monotonic()
+            else:
+                begin = time.monotonic() + 1.0
+            samples = []  # (wall seconds, cpu seconds, rss MiB)
+            try:
+                while proc.poll() is None:
+                    if time.monotonic() >= begin:
+                        samples.append((time.monotonic(), proc_cpu_seconds(pid), proc_rss_mb(pid)))
+                    time.sleep(0.2)
+            except (FileNotFoundError, ProcessLookupError, TypeError):
+                pass
+        except NotReached:
+            proc.kill()
+            proc.communicate()
+            raise
+        output = proc.communicate()[0]
+        peak_text = peak_file.read().decode().split()
     stats, frames = STATS.search(output), FRAMES.search(output)
-    if proc.returncode != 0 or not stats or not frames:
+    if proc.returncode != 0 or not stats or not frames or not peak_text or not peak_text[-1].isdigit():
         sys.exit(f"menu_replay: {' '.join(command)} failed:\n{output}")
     cpu = (samples[-1][1] - samples[0][1]) / max(1e-3, samples[-1][0] - samples[0][0]) if len(samples) > 1 else 0.0
     rss = max((s[2] for s in samples), default=0.0)
+    peak = int(peak_text[-1]) / 1024.0
     drawn = int(frames.group(2) or frames.group(1)) / max(1, int(frames.group(1)))
-    return cpu, rss, float(stats.group(1)), float(stats.group(2)), drawn
+    return cpu, rss, peak, float(stats.group(1)), float(stats.group(2)), drawn
 
 
 def delayed(script, delay):
@@ -348,8 +357,8 @@ def main():
                 rows.append((screen, mode, medians))
                 print_row(*rows[-1], file=sys.stderr)
     load_end = os.getloadavg()
-    print(f"{'screen':18} {'mode':9} {'':15} {'cpu/s':>7} {'p50 ms':>7} {'p90 ms':>7} {'RSS MB':>7} "
-          f"{'drawn':>6}")
+    print(f"{'screen':18} {'mode':9} {'':15} {'cpu/s':>7} {'p50 ms':>7} {'p90 ms':>7} {'RSS MiB':>8} "
+          f"{'peak MiB':>8} {'drawn':>6}")
     for row in rows:
         print_row(*row)
     print(f"load average (1, 5, 15 min) of {os.cpu_count()} cores: "
@@ -364,12 +373,12 @@ def print_row(screen, mode, medians, file=sys.stdout):
         if program in medians:
             lines.append((base, ratios(medians["screen"], medians[program])))
     for name, values in lines:
-        cpu, rss, p50, p90, drawn = values
+        cpu, rss, peak, p50, p90, drawn = values
         # Headless runs draw as fast as they can: a whole core, whatever they draw.
         cpu_text = "      -" if mode == "headless" else f"{cpu:7.2f}" if "/" in name else f"{cpu * 100:6.1f}%"
         drawn_text = f"{drawn:6.2f}" if "/" in name else f"{drawn * 100:5.0f}%"
-        print(f"{screen:18} {mode:9} {name:15} {cpu_text} {p50:7.2f} {p90:7.2f} {rss:7.1f} {drawn_text}",
-              file=file)
+        print(f"{screen:18} {mode:9} {name:15} {cpu_text} {p50:7.2f} {p90:7.2f} {rss:8.1f} {peak:8.1f} "
+              f"{drawn_text}", file=file)
 
 
 def ratios(values, bases):
@@ -397,7 +406,13 @@ def check_goals(rows):
                           medians["screen"][0], limit))
     for (screen, mode), medians in found.items():
         if mode == "headless":
-            goals.append((f"headless {screen}: RSS <= 48 MB", medians["screen"][1], 48.0))
+            goals.append((f"headless {screen}: RSS <= 48 MiB", medians["screen"][1], 48.0))
+        if "before" in medians:
+            goals.append((f"{mode} {screen}: whole-run peak <= before's ({medians['before'][2]:.1f} MiB)",
+                          medians["screen"][2], medians["before"][2]))
+    medians = found.get(("menu", "headless"))
+    if medians:
+        goals.append(("headless menu from a first start: whole-run peak <= 56 MiB", medians["screen"][2], 56.0))
     for text, value, limit in goals:
         if value is None:
             continue

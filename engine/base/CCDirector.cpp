@@ -14,6 +14,7 @@
 #include "platform/CCGLView.h"
 #include "platform/FontTable.h"
 #include "platform/TextRasterizer.h"
+#include "renderer/CCRenderer.h"
 #include "renderer/CCTextureCache.h"
 
 NS_CC_BEGIN
@@ -97,10 +98,12 @@ void Director::setNextScene() {
         _runningScene->onExit();
         if (_sendCleanupToScene) _runningScene->cleanup();
     }
+    const bool replaced = _runningScene && !newIsTransition;
     if (_runningScene) _runningScene->release();
     _runningScene = _nextScene;
     _nextScene = nullptr;
     Node::markVisualChange();
+    if (replaced && _renderer) _renderer->sceneReplaced();
 
     if (!runningIsTransition) {
         _runningScene->onEnter();

@@ -123,29 +123,48 @@ bool readHeader(const unsigned char* buffer, size_t length, std::vector<unsigned
     return true;
 }
 
+// Inflates the archive into storage that storageOf(length) makes for the uncompressed length;
+// false with the reason in *error.
+template <typename Storage>
+bool inflateInto(const unsigned char* buffer, size_t length, Storage storageOf, std::string* error) {
+    std::vector<unsigned char> deciphered;
+    const unsigned char* plain = nullptr;
+    if (!buffer || !readHeader(buffer, length, deciphered, plain, error)) return false;
+
+    const uint64_t declared = readBig32(plain + 12);
+    const uint64_t compressed = length - kHeaderSize;
+    if (declared == 0 || declared > kMaxUncompressed || declared > compressed * kMaxDeflateRatio + 64)
+        return fail(error, "implausible uncompressed length");
+    unsigned char* out = storageOf(static_cast<size_t>(declared));
+    uLongf outLength = static_cast<uLongf>(declared);
+    const int status = uncompress(out, &outLength, plain + kHeaderSize, static_cast<uLong>(compressed));
+    if (status != Z_OK || outLength != declared)
+        return fail(error,
+                    status == Z_OK ? "uncompressed length differs from the header" : "corrupt zlib data");
+    return true;
+}
+
 } // namespace
 
 std::optional<std::vector<unsigned char>> ZipUtils::inflateCCZ(const unsigned char* buffer, size_t length,
                                                                std::string* error) {
-    std::vector<unsigned char> deciphered;
-    const unsigned char* plain = nullptr;
-    if (!buffer || !readHeader(buffer, length, deciphered, plain, error)) return std::nullopt;
-
-    const uint64_t declared = readBig32(plain + 12);
-    const uint64_t compressed = length - kHeaderSize;
-    if (declared == 0 || declared > kMaxUncompressed || declared > compressed * kMaxDeflateRatio + 64) {
-        fail(error, "implausible uncompressed length");
-        return std::nullopt;
-    }
-    std::vector<unsigned char> out(declared);
-    uLongf outLength = static_cast<uLongf>(declared);
-    const int status =
-        uncompress(out.data(), &outLength, plain + kHeaderSize, static_cast<uLong>(compressed));
-    if (status != Z_OK || outLength != declared) {
-        fail(error, status == Z_OK ? "uncompressed length differs from the header" : "corrupt zlib data");
-        return std::nullopt;
-    }
+    std::vector<unsigned char> out;
+    const auto storage = [&out](size_t bytes) {
+        out.resize(bytes);
+        return out.data();
+    };
+    if (!inflateInto(buffer, length, storage, error)) return std::nullopt;
     return out;
+}
+
+bool ZipUtils::inflateCCZ(const unsigned char* buffer, size_t length, std::vector<uint32_t>* words,
+                          size_t* bytes, std::string* error) {
+    const auto storage = [words, bytes](size_t uncompressed) {
+        *bytes = uncompressed;
+        words->resize((uncompressed + 3) / 4);
+        return reinterpret_cast<unsigned char*>(words->data());
+    };
+    return words && bytes && inflateInto(buffer, length, storage, error);
 }
 
 int ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, unsigned char** out) {

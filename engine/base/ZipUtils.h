@@ -20,6 +20,10 @@ public:
     // Uncompressed bytes, or nothing with the reason in *error.
     static std::optional<std::vector<unsigned char>> inflateCCZ(const unsigned char* buffer, size_t length,
                                                                 std::string* error = nullptr);
+    // The same into 32-bit words (the last one padded), *bytes of them uncompressed: a picture is
+    // then converted where it lies.
+    static bool inflateCCZ(const unsigned char* buffer, size_t length, std::vector<uint32_t>* words,
+                           size_t* bytes, std::string* error = nullptr);
 
     // The engine's forms: the length of the malloc'd *out (the caller frees it), or -1.
     static int inflateCCZBuffer(const unsigned char* buffer, ssize_t length, unsigned char** out);

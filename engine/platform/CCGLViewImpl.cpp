@@ -172,7 +172,7 @@ void GLViewImpl::end() {
 
 void GLViewImpl::renderScene(Scene* scene, Renderer* renderer) {
     _drewThisFrame = false;
-    if (_device) _device->letGoOfSettledPixels();
+    if (_device) _device->letGoOfUnneededPictures();
     if (!renderer) return;
     if (_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) return;
     const bool mayHaveChanged =

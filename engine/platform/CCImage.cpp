@@ -51,7 +51,7 @@ void Image::setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {
 
 bool Image::fail(const std::string& reason) {
     _error = reason;
-    _data.clear();
+    _words.clear();
     _width = _height = 0;
     return false;
 }
@@ -71,15 +71,16 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     const size_t length = static_cast<size_t>(dataLen);
     if (ZipUtils::isCCZBuffer(data, dataLen)) {
         std::string reason;
-        auto inflated = ZipUtils::inflateCCZ(data, length, &reason);
-        if (!inflated) return fail(reason);
-        return initWithPVRData(inflated->data(), inflated->size());
+        std::vector<uint32_t> words;
+        size_t inflated = 0;
+        if (!ZipUtils::inflateCCZ(data, length, &words, &inflated, &reason)) return fail(reason);
+        return initWithPVRWords(std::move(words), inflated);
     }
     if (isPVR3(data, length)) return initWithPVRData(data, length);
     return initWithSDLImageData(data, length);
 }
 
-bool Image::initWithPVRData(const unsigned char* data, size_t length) {
+bool Image::readPVRHeader(const unsigned char* data, size_t length, size_t* pixelsAt) {
     _fileType = Format::PVR;
     if (length < kPVR3HeaderSize || !isPVR3(data, length)) return fail("not a PVR v3 image");
     const uint32_t flags = readLittle32(data + 4);
@@ -97,11 +98,29 @@ bool Image::initWithPVRData(const unsigned char* data, size_t length) {
     // The first mipmap level, the full-size one, comes first.
     const uint64_t pixelBytes = uint64_t(width) * height * 4;
     if (kPVR3HeaderSize + metadata + pixelBytes > length) return fail("PVR data is truncated");
-    const unsigned char* pixels = data + kPVR3HeaderSize + metadata;
-    _data.assign(pixels, pixels + pixelBytes);
+    *pixelsAt = kPVR3HeaderSize + static_cast<size_t>(metadata);
     _width = static_cast<int>(width);
     _height = static_cast<int>(height);
     _hasPremultipliedAlpha = (flags & kPVR3FlagPremultiplied) != 0;
+    return true;
+}
+
+bool Image::initWithPVRData(const unsigned char* data, size_t length) {
+    size_t pixelsAt = 0;
+    if (!readPVRHeader(data, length, &pixelsAt)) return false;
+    _words.resize(size_t(_width) * _height);
+    std::memcpy(getData(), data + pixelsAt, _words.size() * 4);
+    return true;
+}
+
+bool Image::initWithPVRWords(std::vector<uint32_t>&& words, size_t length) {
+    auto* bytes = reinterpret_cast<unsigned char*>(words.data());
+    size_t pixelsAt = 0;
+    if (!readPVRHeader(bytes, length, &pixelsAt)) return false;
+    const size_t pixels = size_t(_width) * _height;
+    std::memmove(bytes, bytes + pixelsAt, pixels * 4);
+    words.resize(pixels);
+    _words = std::move(words);
     return true;
 }
 
@@ -117,14 +136,20 @@ bool Image::initWithSDLImageData(const unsigned char* data, size_t length) {
     if (!loaded) return fail(std::string("corrupt image: ") + IMG_GetError());
     if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide)
         return fail("bad image size");
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return fail(SDL_GetError());
+    // Converted only when not RGBA already: a large picture is not held three times over.
+    SurfacePtr converted;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) return fail(SDL_GetError());
+        loaded.reset();
+    }
+    const SDL_Surface* rgba = converted ? converted.get() : loaded.get();
     _width = rgba->w;
     _height = rgba->h;
-    _data.resize(size_t(_width) * _height * 4);
+    _words.resize(size_t(_width) * _height);
     const size_t rowBytes = size_t(_width) * 4;
     for (int y = 0; y < _height; ++y)
-        std::memcpy(_data.data() + y * rowBytes,
+        std::memcpy(getData() + y * rowBytes,
                     static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch, rowBytes);
     _hasPremultipliedAlpha = false;
     return true;
@@ -138,16 +163,24 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
         return fail("bad raw image");
     const size_t bytes = size_t(width) * height * 4;
     if (dataLen < 0 || static_cast<size_t>(dataLen) < bytes) return fail("raw image data is too short");
-    _data.assign(data, data + bytes);
+    _words.resize(bytes / 4);
+    std::memcpy(getData(), data, bytes);
     _width = width;
     _height = height;
     _hasPremultipliedAlpha = preMulti;
     return true;
 }
 
+std::vector<uint32_t> Image::takePixelWords() {
+    std::vector<uint32_t> words = std::move(_words);
+    _words.clear();
+    _width = _height = 0;
+    return words;
+}
+
 bool Image::saveToFile(const std::string& filename, bool isToRGB) {
-    if (_data.empty()) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(_data.data(), _width, _height, 32, _width * 4,
+    if (_words.empty()) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(getData(), _width, _height, 32, _width * 4,
                                                           SDL_PIXELFORMAT_RGBA32));
     if (!surface) return false;
     if (isToRGB) {

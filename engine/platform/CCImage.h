@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,12 @@ public:
     bool initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height,
                          int bitsPerComponent, bool preMulti = false);
 
-    unsigned char* getData() { return _data.data(); }
-    const unsigned char* getData() const { return _data.data(); }
-    ssize_t getDataLen() const { return static_cast<ssize_t>(_data.size()); }
+    unsigned char* getData() { return reinterpret_cast<unsigned char*>(_words.data()); }
+    const unsigned char* getData() const { return reinterpret_cast<const unsigned char*>(_words.data()); }
+    ssize_t getDataLen() const { return static_cast<ssize_t>(_words.size() * 4); }
+    // Hands over the pixels, the RGBA bytes of each in a 32-bit word, and leaves the image empty: a
+    // texture made from a picture read for it converts them where they lie.
+    std::vector<uint32_t> takePixelWords();
     Format getFileType() const { return _fileType; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -50,13 +54,18 @@ public:
     static constexpr int kMaxSide = 16384;
 
 private:
+    // Reads a PVR v3 header: the picture's size and flag, and where its pixels start.
+    bool readPVRHeader(const unsigned char* data, size_t length, size_t* pixelsAt);
     bool initWithPVRData(const unsigned char* data, size_t length);
+    // A whole PVR v3 file inflated into words: its pixels are moved to the front of them.
+    bool initWithPVRWords(std::vector<uint32_t>&& words, size_t length);
     bool initWithSDLImageData(const unsigned char* data, size_t length);
     bool fail(const std::string& reason);
 
     static inline bool s_pvrHavePremultipliedAlpha = false;
 
-    std::vector<unsigned char> _data;
+    // RGBA bytes, a pixel to a word, so a texture can take them over.
+    std::vector<uint32_t> _words;
     int _width = 0;
     int _height = 0;
     bool _hasPremultipliedAlpha = false;

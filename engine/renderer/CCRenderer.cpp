@@ -198,6 +198,7 @@ bool Renderer::drawsNode(const Node* node) {
 
 void Renderer::endFrame() {
     if (!_visitEnded) endVisit();
+    noteCover();
     collectItems();
     _damage.update(_items, framePixels());
     if (_device && changedPixels()) _device->drawFrame(*this);
@@ -284,6 +285,23 @@ bool Renderer::isVisible(const WindowVertex* vertices, size_t count) const {
     const Rect bounds = boundsOf(vertices, count), area = drawableArea();
     return bounds.getMaxX() > area.getMinX() && bounds.getMinX() < area.getMaxX() &&
            bounds.getMaxY() > area.getMinY() && bounds.getMinY() < area.getMaxY();
+}
+
+void Renderer::sceneReplaced() {
+    if (_device) _device->screenChanged();
+}
+
+void Renderer::noteCover() {
+    // Frames a new node must cover the whole frame before the screen counts as changed: a flash
+    // that covers it a moment does not make the device read everything again.
+    constexpr int kCoverFrames = 2;
+    if (_coverNode != _newCover) {
+        _newCover = _coverNode;
+        _newCoverFrames = 0;
+    }
+    if (!_newCover || _newCover == _settledCover || ++_newCoverFrames < kCoverFrames) return;
+    _settledCover = _newCover;
+    if (_device) _device->screenChanged();
 }
 
 // ---- primitives ----

@@ -108,6 +108,9 @@ public:
     bool needsFreshTransforms() const { return _leftOut || _leftOutBefore; }
     // The next frame is drawn whole (a new device, a new frame size, a picture lost).
     void redrawWhole() { _damage.forget(); }
+    // The running scene was replaced: the device lets go of what the replaced one alone showed, as
+    // it does when a new node comes to cover the whole frame.
+    void sceneReplaced();
     // The last frame changed pixels (and was drawn, with a device).
     bool changedPixels() const { return !_damage.getRects().empty(); }
 
@@ -176,6 +179,8 @@ private:
     void appendTriangles(const WindowVertex* vertices, size_t vertexCount, const int* indices,
                          size_t indexCount, Texture2D* texture, BlendMode blend, const PixelRect& cover);
     void emitClip();
+    // Tells the device when a new node has covered the whole frame for a few frames.
+    void noteCover();
     PixelRect framePixels() const;
     void dropHidden();
     bool dropHiddenTriangles(size_t commandIndex, size_t& primitive, const PixelRect& area,
@@ -203,6 +208,10 @@ private:
     // The node whose drawing covered the whole frame last, and it with its ancestors.
     const Node* _coverNode = nullptr;
     std::vector<const Node*> _coverPath;
+    // The node covering the whole frame lately, for how many frames, and the last one told.
+    const Node* _newCover = nullptr;
+    int _newCoverFrames = 0;
+    const Node* _settledCover = nullptr;
     const Node* _drawingNode = nullptr;
     bool _leavingOut = false;
     bool _leftOut = false;

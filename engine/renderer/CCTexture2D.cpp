@@ -34,6 +34,15 @@ std::vector<uint32_t> straightPixels(const unsigned char* rgba, int width, int h
     return pixels;
 }
 
+// The same over words holding RGBA bytes, each converted where it lies.
+std::vector<uint32_t> straightenedInPlace(std::vector<uint32_t> words, bool premultiplied) {
+    for (uint32_t& word : words) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&word);
+        word = straightARGB(p[0], p[1], p[2], p[3], premultiplied);
+    }
+    return words;
+}
+
 } // namespace
 
 Texture2D::Texture2D() = default;
@@ -44,11 +53,22 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
-    if (!initWithRGBA(image->getData(), image->getWidth(), image->getHeight(),
-                      image->hasPremultipliedAlpha()))
-        return false;
+    initWithPixels(straightPixels(image->getData(), image->getWidth(), image->getHeight(),
+                                  image->hasPremultipliedAlpha()),
+                   image->getWidth(), image->getHeight(), image->hasPremultipliedAlpha());
     _path = image->getFilePath();
     _sourceFile = image->getFilePath();
+    return true;
+}
+
+bool Texture2D::initByTakingImage(Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    const int width = image->getWidth(), height = image->getHeight();
+    const bool premultiplied = image->hasPremultipliedAlpha();
+    const std::string path = image->getFilePath();
+    initWithPixels(straightenedInPlace(image->takePixelWords(), premultiplied), width, height, premultiplied);
+    _path = path;
+    _sourceFile = path;
     return true;
 }
 
@@ -56,12 +76,14 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat, int
                              const Size&) {
     if (!data || pixelsWide <= 0 || pixelsHigh <= 0) return false;
     if (dataLen < static_cast<ssize_t>(pixelsWide) * pixelsHigh * 4) return false;
-    return initWithRGBA(static_cast<const unsigned char*>(data), pixelsWide, pixelsHigh, false);
+    initWithPixels(straightPixels(static_cast<const unsigned char*>(data), pixelsWide, pixelsHigh, false),
+                   pixelsWide, pixelsHigh, false);
+    return true;
 }
 
-bool Texture2D::initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied) {
+void Texture2D::initWithPixels(std::vector<uint32_t>&& pixels, int width, int height, bool premultiplied) {
     SDLRenderDevice::forgetTexture(this);
-    _pixels = straightPixels(rgba, width, height, premultiplied);
+    _pixels = std::move(pixels);
     _alphaMap = AlphaMap(_pixels.data(), width, height);
     _sourceFile.clear();
     _pixelsWide = width;
@@ -69,7 +91,6 @@ bool Texture2D::initWithRGBA(const unsigned char* rgba, int width, int height, b
     _contentSizeInPixels = Size(static_cast<float>(width), static_cast<float>(height));
     _hasPremultipliedAlpha = premultiplied;
     changedLook();
-    return true;
 }
 
 void Texture2D::changedLook() {
@@ -82,7 +103,7 @@ const std::vector<uint32_t>& Texture2D::getPixels() const {
     Image image;
     if (image.initWithImageFile(_sourceFile) && image.getWidth() == _pixelsWide &&
         image.getHeight() == _pixelsHigh) {
-        _pixels = straightPixels(image.getData(), _pixelsWide, _pixelsHigh, image.hasPremultipliedAlpha());
+        _pixels = straightenedInPlace(image.takePixelWords(), image.hasPremultipliedAlpha());
     } else {
         CCLOGERROR("Texture2D: cannot read \"%s\" again: %s", _sourceFile.c_str(),
                    image.getError().empty() ? "its size changed" : image.getError().c_str());

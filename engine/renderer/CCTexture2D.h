@@ -32,6 +32,9 @@ public:
     ~Texture2D() override;
 
     bool initWithImage(Image* image);
+    // The same for a picture read for the texture alone: its pixels are taken over, not copied, so
+    // a large picture is not held twice while it becomes a texture.
+    bool initByTakingImage(Image* image);
     // RGBA8888 rows top to bottom; the content size is ignored, as in the engine (pixels / scale).
     bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
                       int pixelsHigh, const Size& contentSize);
@@ -69,7 +72,7 @@ public:
     uint64_t getDrawingSerial() const { return _drawingSerial; }
 
 private:
-    bool initWithRGBA(const unsigned char* rgba, int width, int height, bool premultiplied);
+    void initWithPixels(std::vector<uint32_t>&& pixels, int width, int height, bool premultiplied);
     void changedLook();
 
     // Decoded again from _sourceFile when released; hence mutable.

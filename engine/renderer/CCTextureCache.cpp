@@ -33,15 +33,19 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
         }
         return nullptr;
     }
-    return addImage(&image, fullPath);
+    return keep(fullPath, [&image](Texture2D* texture) { return texture->initByTakingImage(&image); });
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (!image || key.empty()) return nullptr;
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
+    return keep(key, [image](Texture2D* texture) { return texture->initWithImage(image); });
+}
+
+Texture2D* TextureCache::keep(const std::string& key, const std::function<bool(Texture2D*)>& init) {
     auto* texture = new (std::nothrow) Texture2D();
-    if (!texture || !texture->initWithImage(image)) {
+    if (!texture || !init(texture)) {
         delete texture;
         return nullptr;
     }

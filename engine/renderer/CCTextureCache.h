@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +41,8 @@ public:
 
 private:
     std::string keyFor(const std::string& name) const;
+    // A new texture made by init, cached under key; null when init fails.
+    Texture2D* keep(const std::string& key, const std::function<bool(Texture2D*)>& init);
 
     std::unordered_map<std::string, Texture2D*> _textures;
     std::unordered_set<std::string> _reportedFailures;

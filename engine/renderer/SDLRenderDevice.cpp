@@ -74,6 +74,14 @@ std::pair<int, int> keptExtent(const std::vector<uint32_t>& pixels, int width, i
 // Sheets from this size on are uploaded in runs of the rows drawn (on a software renderer).
 constexpr size_t kRowsFromBytes = 2 * 1024 * 1024;
 
+// Frames an upload and a scaled copy no frame drew are kept: about a second, and two.
+constexpr unsigned long kFramesKept = 60;
+constexpr unsigned long kPrescaledFramesKept = 2;
+
+// The decoded pixels such sheets keep while new rows of them may be wanted, together: a 1024 x 1024
+// sheet's. A larger one is read again for its new rows.
+constexpr size_t kHeldPixelBytes = 4 * 1024 * 1024;
+
 // The rows of a picture high texels tall that triangles sample.
 std::pair<int, int> rowsSampled(const WindowVertex* vertices, int count, int high) {
     if (count <= 0) return {0, 0};
@@ -94,19 +102,24 @@ bool isMesaSoftwareGL() {
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 }
 
-// Whether the window's buffer still holds a picture after two presents: a shade no fresh buffer
-// holds, filled once.
+// Whether the window's buffer still holds the picture just presented, present after present: a
+// different shade each time, none a fresh buffer holds. Buffers that take turns at each present
+// show an older shade, or none.
 bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_RenderPresent(renderer);
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
-        return false;
-    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x010203; });
+    for (const uint32_t shade : {0x010203u, 0x040506u, 0x070809u}) {
+        SDL_SetRenderDrawColor(renderer, (shade >> 16) & 0xFF, (shade >> 8) & 0xFF, shade & 0xFF, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+            return false;
+        if (!std::all_of(pixels.begin(), pixels.end(),
+                         [shade](uint32_t p) { return (p & 0xFFFFFF) == shade; }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,6 +127,15 @@ bool keepsBufferAcrossPresents(SDL_Renderer* renderer) {
 std::vector<SDLRenderDevice*>& SDLRenderDevice::liveDevices() {
     static std::vector<SDLRenderDevice*> devices;
     return devices;
+}
+
+bool& SDLRenderDevice::windowBufferTrusted() {
+    static bool trusted = true;
+    return trusted;
+}
+
+void SDLRenderDevice::setWindowBufferTrusted(bool trusted) {
+    windowBufferTrusted() = trusted;
 }
 
 SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -127,8 +149,8 @@ SDLRenderDevice::SDLRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     _inWindow = _renderer && SDL_RenderGetWindow(_renderer) != nullptr;
     // A GL window's buffer is undefined after a present, but for Mesa's software rasterisers,
     // which copy it out.
-    _windowKeepsPicture = _inWindow && _name.rfind("opengl", 0) == 0 && isMesaSoftwareGL() &&
-                          keepsBufferAcrossPresents(_renderer);
+    _windowKeepsPicture = _inWindow && windowBufferTrusted() && _name.rfind("opengl", 0) == 0 &&
+                          isMesaSoftwareGL() && keepsBufferAcrossPresents(_renderer);
     liveDevices().push_back(this);
 }
 
@@ -187,19 +209,88 @@ SDLRenderDevice::Picture* SDLRenderDevice::pictureFor(Texture2D* texture, bool w
     return &_pictures.emplace(texture, std::move(picture)).first->second;
 }
 
+SDLRenderDevice::Rows SDLRenderDevice::rowsToHold(const Picture& picture, Rows rows, bool whole) {
+    // One row more on each side: a triangle's edge may sample just past its rows.
+    return picture.inRows && !whole ? Rows{std::max(0, rows.top - 1), std::min(picture.high, rows.bottom + 1)}
+                                    : Rows{0, picture.high};
+}
+
+SDLRenderDevice::Upload* SDLRenderDevice::heldUpload(Picture& picture, Rows rows) {
+    for (Upload& upload : picture.uploads) {
+        if (upload.holds(rows)) return &upload;
+    }
+    return nullptr;
+}
+
 SDLRenderDevice::Upload* SDLRenderDevice::uploadFor(Texture2D* texture, Rows rows, bool whole) {
     Picture* picture = pictureFor(texture, whole);
     if (picture->failed) return nullptr;
-    // One row more on each side: a triangle's edge may sample just past its rows.
-    rows = picture->inRows && !whole
-               ? Rows{std::max(0, rows.top - 1), std::min(picture->high, rows.bottom + 1)}
-               : Rows{0, picture->high};
-    for (Upload& upload : picture->uploads) {
-        if (!upload.holds(rows)) continue;
-        followSampling(upload, texture);
-        return &upload;
+    rows = rowsToHold(*picture, rows, whole);
+    Upload* upload = heldUpload(*picture, rows);
+    if (!upload) return uploadRows(*picture, rows);
+    followSampling(*upload, texture);
+    return upload;
+}
+
+void SDLRenderDevice::uploadRowsWanted(const Renderer& renderer) {
+    if (!_software) return;
+    // The rows each large sheet's drawings want, by sheet.
+    std::vector<std::pair<Texture2D*, std::vector<Rows>>> wanted;
+    const FrameItem* previous = nullptr;
+    for (const FrameItem& item : renderer.getItems()) {
+        const bool sameCommand = previous && previous->command == item.command;
+        previous = &item;
+        const RenderCommand& command = renderer.getCommands()[item.command];
+        Texture2D* texture = command.texture;
+        if (sameCommand || !texture ||
+            size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4 < kRowsFromBytes)
+            continue;
+        auto it = std::find_if(wanted.begin(), wanted.end(),
+                               [texture](const auto& w) { return w.first == texture; });
+        if (it == wanted.end()) it = wanted.insert(wanted.end(), {texture, {}});
+        it->second.push_back(rowsDrawn(command, renderer));
     }
-    return uploadRows(*picture, rows);
+    // Sheets whose pixels are at hand first, so they may be let go before another is decoded.
+    std::stable_partition(wanted.begin(), wanted.end(), [](const auto& w) { return w.first->holdsPixels(); });
+    for (const auto& [texture, rowsList] : wanted) {
+        auto known = _pictures.find(texture);
+        if (known != _pictures.end()) {
+            Picture& picture = known->second;
+            if (!picture.inRows || picture.failed) continue;
+            const bool allHeld = std::all_of(rowsList.begin(), rowsList.end(), [&](Rows rows) {
+                return heldUpload(picture, rowsToHold(picture, rows, false)) != nullptr;
+            });
+            if (allHeld) continue;
+        }
+        if (!texture->holdsPixels()) letGoOfPixelsHeldBesides(texture);
+        for (const Rows rows : rowsList)
+            uploadFor(texture, rows);
+    }
+}
+
+void SDLRenderDevice::letGoOfPixelsHeldBesides(const Texture2D* kept) {
+    for (auto& [texture, picture] : _pictures) {
+        if (!picture.inRows || texture == kept || !picture.texture->holdsPixels()) continue;
+        picture.texture->pixelsUploaded();
+        _pixelsReleased = true;
+    }
+}
+
+void SDLRenderDevice::keepHeldPixelsWithinBudget() {
+    std::vector<Picture*> holding;
+    for (auto& [texture, picture] : _pictures) {
+        if (picture.inRows && picture.texture->holdsPixels()) holding.push_back(&picture);
+    }
+    // The sheets that grew last keep theirs.
+    std::sort(holding.begin(), holding.end(),
+              [](const Picture* a, const Picture* b) { return a->lastGrown > b->lastGrown; });
+    size_t held = 0;
+    for (Picture* picture : holding) {
+        held += size_t(picture->texture->getPixelsWide()) * size_t(picture->texture->getPixelsHigh()) * 4;
+        if (held <= kHeldPixelBytes) continue;
+        picture->texture->pixelsUploaded();
+        _pixelsReleased = true;
+    }
 }
 
 SDLRenderDevice::Upload* SDLRenderDevice::uploadRows(Picture& picture, Rows rows) {
@@ -277,18 +368,21 @@ const WindowVertex* SDLRenderDevice::onUploadedTexels(const WindowVertex* vertic
     if (upload->top == 0 && upload->wide == w && upload->high == h) return vertices;
     _onUploaded.assign(vertices, vertices + count);
     for (WindowVertex& v : _onUploaded) {
-        if (!onUploadedAxis(&v.u, w, 0, upload->wide) || !onUploadedAxis(&v.v, h, upload->top, upload->high))
-            return nullptr;
+        const bool exact =
+            onUploadedAxis(&v.u, w, 0, upload->wide) && onUploadedAxis(&v.v, h, upload->top, upload->high);
+        // A GPU samples in its own arithmetic anyway: there the nearest coordinate does.
+        if (!exact && _software) return nullptr;
     }
     return _onUploaded.data();
 }
 
 bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int offset, int uploaded) {
-    // SDL finds the texel as coordinate * texture size: a coordinate whose product with the smaller
-    // size is the very same float, less the rows above, picks the very same texel, whichever way
-    // SDL rounds it. (The texel less a whole offset is exact in a float.)
+    // SDL's software renderer finds the texel as coordinate * texture size: a coordinate whose
+    // product with the smaller size is the very same float, less the rows above, picks the very
+    // same texel, whichever way SDL rounds it. (The texel less a whole offset is exact in a float.)
     const float texel = *coordinate * static_cast<float>(size) - static_cast<float>(offset);
-    float scaled = texel / static_cast<float>(uploaded);
+    const float nearest = texel / static_cast<float>(uploaded);
+    float scaled = nearest;
     for (int step = 0; step < 4; ++step) {
         const float product = scaled * static_cast<float>(uploaded);
         if (product == texel) {
@@ -297,6 +391,7 @@ bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int offset, in
         }
         scaled = std::nextafter(scaled, product < texel ? texel : -texel);
     }
+    *coordinate = nearest;
     return false;
 }
 
@@ -354,7 +449,8 @@ SDLRenderDevice::Prescaled* SDLRenderDevice::prescaled(const RenderCommand& comm
     return &_prescaled.emplace(key, Prescaled{scaled, _framesDrawn}).first->second;
 }
 
-bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts) {
+bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vector<PixelRect>& parts,
+                                       bool make) {
     const PixelRect frame = framePixels(renderer);
     for (const FrameItem& item : renderer.getItems()) {
         const RenderCommand& command = renderer.getCommands()[item.command];
@@ -365,10 +461,10 @@ bool SDLRenderDevice::prescaleCopiesIn(const Renderer& renderer, const std::vect
         const bool cut = std::any_of(parts.begin(), parts.end(), [&](const PixelRect& part) {
             return part.intersects(item.bounds) && !part.contains(destination);
         });
-        Prescaled* kept = prescaled(command, !frame.contains(destination) || cut);
+        Prescaled* kept = prescaled(command, make && (!frame.contains(destination) || cut));
         if (kept) {
             kept->lastUsed = _framesDrawn;
-        } else if (cut) {
+        } else if (cut && make) {
             return false;
         }
     }
@@ -393,16 +489,13 @@ void SDLRenderDevice::noteShownTextures(const Renderer& renderer) {
     }
 }
 
-void SDLRenderDevice::dropUploadsNotShown() {
-    // A screen covered by another, or left, shows none of its pictures: theirs go, and are read
-    // again should the screen show once more. Up to then the whole frame may need them at once.
-    constexpr unsigned long kFramesKept = 60;
+void SDLRenderDevice::dropUploadsNotShown(unsigned long framesKept) {
     for (auto it = _pictures.begin(); it != _pictures.end();) {
         Picture& picture = it->second;
         Texture2D* texture = picture.texture;
         if (texture->canGivePixelsAgain()) {
-            std::erase_if(picture.uploads, [this](const Upload& upload) {
-                if (upload.lastShown + kFramesKept >= _framesDrawn) return false;
+            std::erase_if(picture.uploads, [this, framesKept](const Upload& upload) {
+                if (upload.lastShown + framesKept >= _framesDrawn) return false;
                 SDL_DestroyTexture(upload.texture);
                 _pixelsReleased = true;
                 return true;
@@ -417,7 +510,23 @@ void SDLRenderDevice::dropUploadsNotShown() {
     }
 }
 
-void SDLRenderDevice::letGoOfSettledPixels() {
+void SDLRenderDevice::screenChanged() {
+    // The next frame drawn shows the new screen alone; should the loop that changed it draw none,
+    // the next one goes by the frame drawn last.
+    _letGoPending = true;
+    _letGoAtLoop = _loops + 2;
+}
+
+void SDLRenderDevice::letGoOfPicturesNotShown(unsigned long framesKept) {
+    // A screen covered by another, or left, shows none of its pictures: theirs go, and are read
+    // again should the screen show once more. Up to then the whole frame may need them at once.
+    dropUploadsNotShown(framesKept);
+    // Scaled copies are kept while drawn: one that changes size every frame would otherwise pile up.
+    dropUnusedPrescaled(std::min(framesKept, kPrescaledFramesKept));
+    _letGoPending = false;
+}
+
+void SDLRenderDevice::letGoOfUnneededPictures() {
     // About a second of frames: a screen's entrance wants its rows within it.
     constexpr unsigned long kLoopsKept = 60;
     ++_loops;
@@ -428,14 +537,19 @@ void SDLRenderDevice::letGoOfSettledPixels() {
         picture.texture->pixelsUploaded();
         released = true;
     }
-    if (released) malloc_trim(0);
+    if (_letGoPending && _loops >= _letGoAtLoop) {
+        letGoOfPicturesNotShown(0);
+        released = true;
+    }
+    if (released) {
+        malloc_trim(0);
+        _pixelsReleased = false;
+    }
 }
 
-void SDLRenderDevice::dropUnusedPrescaled() {
-    // Kept while drawn: a copy that changes size every frame would otherwise pile up pictures.
-    constexpr unsigned long kFramesKept = 2;
+void SDLRenderDevice::dropUnusedPrescaled(unsigned long framesKept) {
     for (auto it = _prescaled.begin(); it != _prescaled.end();) {
-        if (it->second.lastUsed + kFramesKept < _framesDrawn) {
+        if (it->second.lastUsed + framesKept < _framesDrawn) {
             SDL_DestroyTexture(it->second.texture);
             it = _prescaled.erase(it);
         } else {
@@ -444,28 +558,36 @@ void SDLRenderDevice::dropUnusedPrescaled() {
     }
 }
 
-bool SDLRenderDevice::useKeptFrame(const Size& frame) {
+bool SDLRenderDevice::keptFrameOfSize(const Size& frame) {
+    if (_keptFrameFailed) return false;
     const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
     const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
     int keptWidth = 0, keptHeight = 0;
     if (_keptFrame) SDL_QueryTexture(_keptFrame, nullptr, nullptr, &keptWidth, &keptHeight);
-    if (!_keptFrame || keptWidth != width || keptHeight != height) {
-        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
-        _keptFrame =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        _keptCurrent = false;
-        if (_keptFrame) {
-            SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
-        }
-    }
-    if (!_keptFrame || SDL_SetRenderTarget(_renderer, _keptFrame) != 0) {
+    if (_keptFrame && keptWidth == width && keptHeight == height) return true;
+    if (_keptFrame) SDL_DestroyTexture(_keptFrame);
+    _keptFrame =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    _keptCurrent = false;
+    if (!_keptFrame) {
         CCLOGERROR("renderer: cannot keep the picture between frames, drawing each whole: %s",
                    SDL_GetError());
-        if (_keptFrame) SDL_DestroyTexture(_keptFrame);
-        _keptFrame = nullptr;
         _keptFrameFailed = true;
         return false;
+    }
+    SDL_SetTextureBlendMode(_keptFrame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_keptFrame, SDL_ScaleModeNearest);
+    return true;
+}
+
+bool SDLRenderDevice::readBackIntoKeptFrame(const std::vector<PixelRect>& parts) {
+    for (const PixelRect& part : parts) {
+        const SDL_Rect area = sdlRect(part);
+        _readBack.resize(size_t(area.w) * size_t(area.h));
+        if (SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_ARGB8888, _readBack.data(), area.w * 4) !=
+                0 ||
+            SDL_UpdateTexture(_keptFrame, &area, _readBack.data(), area.w * 4) != 0)
+            return false;
     }
     return true;
 }
@@ -474,25 +596,31 @@ void SDLRenderDevice::drawFrame(const Renderer& renderer) {
     ++_framesDrawn;
     noteShownTextures(renderer);
     const FrameDamage& damage = renderer.getDamage();
-    // In a window a frame drawn whole goes straight to the window, as copying it there would cost
-    // as much again; parts go into the kept picture, which must then hold the whole frame first.
-    const bool keepsPicture = !_inWindow || _windowKeepsPicture;
-    _presentsKept =
-        !keepsPicture && !damage.isWhole() && !_keptFrameFailed && useKeptFrame(renderer.getFrameSize());
-    const bool keptCurrent = keepsPicture || (_presentsKept && _keptCurrent);
-    const std::vector<PixelRect> whole{framePixels(renderer)};
-    const std::vector<PixelRect>& parts = damage.isWhole() || !keptCurrent ? whole : damage.getRects();
-    if (!prescaleCopiesIn(renderer, parts)) {
-        drawPart(renderer, whole.front(), !renderer.isFrameCovered());
-    } else {
-        for (const PixelRect& part : parts)
-            drawPart(renderer, part, &parts != &whole || !renderer.isFrameCovered());
+    // A window whose buffer is not kept across presents gets a frame in parts over the picture kept
+    // in a texture, copied whole into it first, and the parts drawn are read back into the texture.
+    // Drawn into the window itself, the parts get the very pixels a whole redraw gets (a GPU's
+    // rules for pixels on an edge may differ between a texture and the window). A frame that
+    // changes most of the picture is drawn whole and not read back: the next one in parts is drawn
+    // whole again.
+    const bool bufferKept = !_inWindow || _windowKeepsPicture;
+    const bool keeps = !bufferKept && !damage.isWhole() && keptFrameOfSize(renderer.getFrameSize());
+    const bool inParts = !damage.isWhole() && (bufferKept || (keeps && _keptCurrent));
+    if (inParts && keeps) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
     }
-    _keptCurrent = _presentsKept;
-    dropUnusedPrescaled();
-    dropUploadsNotShown();
+    const std::vector<PixelRect> whole{framePixels(renderer)};
+    const std::vector<PixelRect>* drawn = inParts ? &damage.getRects() : &whole;
+    // What goes, goes before this frame's new pictures come.
+    prescaleCopiesIn(renderer, *drawn, false);
+    letGoOfPicturesNotShown(_letGoPending ? 0 : kFramesKept);
+    uploadRowsWanted(renderer);
+    if (!prescaleCopiesIn(renderer, *drawn, true)) drawn = &whole;
+    for (const PixelRect& part : *drawn)
+        drawPart(renderer, part, drawn != &whole || !renderer.isFrameCovered());
+    keepHeldPixelsWithinBudget();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
+    _keptCurrent = keeps && readBackIntoKeptFrame(*drawn);
     if (_pixelsReleased) {
         // Pictures are large: what they held would otherwise stay resident in the heap.
         malloc_trim(0);
@@ -641,31 +769,33 @@ void SDLRenderDevice::drawTriangles(const RenderCommand& command, const Renderer
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlendMode(command.blend));
     }
+    int textureWidth = 0, textureHeight = 0;
+    if (_software && texture &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0 &&
+        _splitter.split(vertices, vertexCount, indices, indexCount, textureWidth, textureHeight)) {
+        const auto* split = reinterpret_cast<const SDL_Vertex*>(_splitter.getVertices().data());
+        const int splitCount = static_cast<int>(_splitter.getVertices().size());
+        for (const auto& [first, count] : _splitter.getCalls())
+            SDL_RenderGeometry(_renderer, texture, split, splitCount, _splitter.getIndices().data() + first,
+                               count);
+        return;
+    }
     SDL_RenderGeometry(_renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                        indices, indexCount);
 }
 
 bool SDLRenderDevice::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) const {
-    // The frame last drawn: in the kept picture, or still in the window's buffer until presented.
-    if (_presentsKept && SDL_SetRenderTarget(_renderer, _keptFrame) != 0) return false;
     int w = 0, h = 0;
-    bool read = SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0;
-    if (read) {
-        rgba->resize(size_t(w) * h * 4);
-        read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) == 0;
-    }
-    if (_presentsKept) SDL_SetRenderTarget(_renderer, nullptr);
-    if (!read) return false;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    rgba->resize(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0)
+        return false;
     *width = w;
     *height = h;
     return true;
 }
 
 void SDLRenderDevice::present() {
-    if (_presentsKept) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _keptFrame, nullptr, nullptr);
-    }
     SDL_RenderPresent(_renderer);
 }
 

@@ -10,6 +10,7 @@
 
 #include "cocos2d.h"
 #include "drawing_fixture.h"
+#include "temp_dir.h"
 
 USING_NS_CC;
 
@@ -41,6 +42,9 @@ Texture2D* texture(const std::string& key, Image* image) {
 
 class DrawingLessTest : public DrawingTest {
 protected:
+    // On the view set up, a changing scene drawn frame after frame.
+    void expectPartsGiveTheWholeRedrawsPixels();
+
     Sprite* sprite(Texture2D* texture, const Vec2& position, float scale = 1.0f) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(position);
@@ -234,6 +238,72 @@ TEST_F(DrawingLessTest, APictureNoFrameShowsLetsGoOfItsUploadAndShowsTheSameWhen
     std::filesystem::remove_all(folder);
 }
 
+// A screen that a new node covers whole (a full-screen dialog) lets go of its pictures once the
+// cover has held for two frames, not a second later; a picture merely hidden a moment keeps its
+// upload until then.
+TEST_F(DrawingLessTest, ACoveredScreensPicturesGoOnceANewNodeCoversTheWholeFrame) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-covered-test";
+    useView(Size(200, 200), Size(200, 200));
+    Scene* scene = runScene();
+    Sprite* covered = ringFromFile(scene, folder / "covered", Color3B(200, 90, 40), Vec2(60, 100));
+    Sprite* hidden = ringFromFile(scene, folder / "hidden", Color3B(40, 90, 200), Vec2(140, 100));
+    ASSERT_NE(covered, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    Sprite* mover =
+        sprite(texture("covered-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
+               Vec2(150, 20));
+    scene->addChild(mover, 2);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            mover->setPositionX(mover->getPositionX() == 150 ? 160 : 150);
+            director->mainLoop();
+        }
+    };
+    const SDLRenderDevice* device = view->getDevice();
+    frames(2);
+    hidden->setVisible(false);
+    frames(3);
+    EXPECT_NE(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0)) << "hidden a moment";
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)), 1);
+    frames(3);
+    EXPECT_EQ(device->uploadedSize(covered->getTexture()), std::make_pair(0, 0)) << "covered";
+    EXPECT_EQ(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0))
+        << "not shown as the screen changed";
+    std::filesystem::remove_all(folder);
+}
+
+// A replaced scene's pictures go as soon as the replacement is over, at the end of a transition or
+// once the new scene is drawn, not a second after they were last shown: two screens' pictures do
+// not lie side by side in each change.
+TEST_F(DrawingLessTest, AReplacedScenesPicturesGoOnceTheReplacementIsOver) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-replaced-test";
+    useView(Size(200, 200), Size(200, 200));
+    Sprite* shown = ringFromFile(runScene(), folder / "first", Color3B(200, 90, 40), Vec2(60, 100));
+    ASSERT_NE(shown, nullptr);
+    director->mainLoop();
+    const SDLRenderDevice* device = view->getDevice();
+    const Color3B colours[] = {Color3B(40, 200, 90), Color3B(90, 40, 200)};
+    for (const bool fading : {true, false}) {
+        SCOPED_TRACE(fading ? "at the end of a fade" : "replaced at once");
+        Texture2D* left = shown->getTexture();
+        ASSERT_NE(device->uploadedSize(left), std::make_pair(0, 0));
+        Scene* next = Scene::create();
+        shown = ringFromFile(next, folder / (fading ? "fading" : "at-once"), colours[fading], Vec2(140, 100));
+        ASSERT_NE(shown, nullptr);
+        director->replaceScene(fading ? static_cast<Scene*>(TransitionFade::create(0.3f, next)) : next);
+        for (int frame = 0; frame < 60 && director->getRunningScene() != next; ++frame)
+            director->mainLoop();
+        ASSERT_EQ(director->getRunningScene(), next);
+        director->mainLoop();
+        EXPECT_EQ(device->uploadedSize(left), std::make_pair(0, 0)) << "the replaced scene's picture";
+        EXPECT_NE(device->uploadedSize(shown->getTexture()), std::make_pair(0, 0)) << "the new scene's";
+        EXPECT_EQ(pixel(140, 100), colours[fading]);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DrawingLessTest, ASheetsEmptyMarginIsNotUploadedAndEveryDrawShowsTheSame) {
     // A 512 x 512 sheet holding a 100 x 60 picture in its top-left corner; the rest is zero words,
     // or, in the control, transparent but for one texel of colour in the far corner.
@@ -357,6 +427,50 @@ TEST_F(DrawingLessTest, ALargeSheetUploadsTheRowsDrawnAndDrawsAsTheWholeSheetDoe
     std::filesystem::remove_all(folder);
 }
 
+// Large sheets drawn in rows keep their decoded pixels while new rows may be wanted, but no more
+// than a 1024 x 1024 sheet's worth (4 MiB) together, the sheet that grew last; the others read
+// theirs again when they grow, and draw as before.
+TEST_F(DrawingLessTest, LargeSheetsKeepDecodedPixelsWithinOneSheetsWorth) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KELVOR_BINARY_DIR) / "drawing-less-budget-test";
+    std::filesystem::create_directories(folder);
+    std::vector<Texture2D*> fromFiles, inMemory;
+    for (int i = 0; i < 3; ++i) {
+        Image* pixels = picture(1024, 1024, Color3B(60 * i, 200, 140),
+                                [i](int x, int y) { return 40 + (x * (5 + i) + y * 3) % 200; });
+        const std::string file = (folder / ("sheet" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(pixels->saveToFile(file, false));
+        fromFiles.push_back(Director::getInstance()->getTextureCache()->addImage(file));
+        ASSERT_NE(fromFiles.back(), nullptr);
+        inMemory.push_back(texture("budget-control-" + std::to_string(i), pixels));
+    }
+    useView(Size(300, 300), Size(300, 300));
+    Scene* scene = runScene();
+    // A frame from each sheet, then frames further down each.
+    auto draw = [&](const std::vector<Texture2D*>& sheets, float top) {
+        scene->removeAllChildren();
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            Sprite* s = Sprite::createWithSpriteFrame(
+                SpriteFrame::createWithTexture(sheets[i], Rect(100, top, 200, 90)));
+            s->setPosition(150, 50 + 100 * static_cast<float>(i));
+            scene->addChild(s);
+        }
+        director->mainLoop();
+        return framePixels();
+    };
+    auto holding = [&] {
+        return std::count_if(fromFiles.begin(), fromFiles.end(),
+                             [](Texture2D* t) { return t->holdsPixels(); });
+    };
+    for (const float top : {100.0f, 700.0f}) {
+        SCOPED_TRACE(::testing::Message() << "rows from " << top);
+        const std::vector<unsigned char> drawn = draw(fromFiles, top);
+        EXPECT_LE(holding(), 1) << "4 MiB each";
+        EXPECT_EQ(draw(inMemory, top), drawn);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Far larger than the design area, as the menu's turning light and drifting clouds are: the bars
 // stay black.
 TEST_F(DrawingLessTest, NothingIsDrawnInTheBarsAboveAndBelowTheDesignArea) {
@@ -371,8 +485,9 @@ namespace {
 
 // A scene that keeps changing a little: a background reaching past the frame, a turning light, a
 // sprite crossing a scaled panel drawn with nearest sampling, a clipped strip, a fading and tinted
-// sprite, sprites swapping places in the drawing order, one coming and going, and one whose
-// picture is made anew from time to time. Frame f changes what f gives it.
+// sprite, sprites swapping places in the drawing order, one coming and going, one whose picture is
+// made anew from time to time, and one whose edges run through the middle of pixel rows and
+// columns (where a rasteriser's rule for pixels on an edge decides). Frame f changes what f gives it.
 class Changing {
 public:
     explicit Changing(Scene* scene) {
@@ -400,6 +515,10 @@ public:
         _coming = add(scene, texture("disc", nullptr), Vec2(420, 120));
         _remade = add(scene, texture("disc", nullptr), Vec2(60, 420));
         remake(0);
+        // 45 x 27 pixels in the window (8/9 of a design unit at 1.125 pixels each), centred on a
+        // whole pixel.
+        _halfway = add(scene, texture("odd", picture(45, 27, Color3B(240, 240, 240), solid)), Vec2(200, 400));
+        _halfway->setScale(8.0f / 9.0f);
         _scene = scene;
     }
 
@@ -411,6 +530,7 @@ public:
         if (f % 7 == 0) _pair[f % 14 == 0]->setLocalZOrder(f);
         if (f % 9 == 0) _coming->setVisible(!_coming->isVisible());
         if (f % 11 == 0) remake(f);
+        _halfway->setColor(Color3B(255, static_cast<GLubyte>(f * 37 % 256), 90));
         // The light turns for a while, then stays; the background moves once.
         if (f < 12) _light->setRotation(7.0f * static_cast<float>(f));
         if (f == 30) _background->setPositionY(421);
@@ -452,6 +572,7 @@ private:
     Sprite* _pair[2] = {};
     Sprite* _coming = nullptr;
     Sprite* _remade = nullptr;
+    Sprite* _halfway = nullptr;
 };
 
 } // namespace
@@ -489,51 +610,82 @@ TEST_F(DrawingLessTest, WhatAnOpaquePictureCoversNeitherDrawsNorChangesTheFrame)
 
 namespace {
 
-// The colours of RGBA pixels: a window's own buffer keeps no alpha.
-std::vector<unsigned char> colours(const std::vector<unsigned char>& rgba) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(rgba.size() / 4 * 3);
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
-    return rgb;
+// Where two frames of RGBA rows 540 pixels wide differ in colour (a window's own buffer keeps no
+// alpha): how many pixels, and the first; empty when nowhere.
+std::string differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size()) return "frames of different sizes";
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        if (std::equal(&a[i], &a[i + 3], &b[i])) continue;
+        if (count++ == 0) first = i / 4;
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(first % 540) + "," +
+           std::to_string(first / 540);
 }
 
 } // namespace
 
 // Frame after frame only the rectangles that changed are drawn again, into the picture kept, and
-// the picture is the very one a whole redraw gives: headless, and in a window, where the picture
-// is kept in a texture (SDL's software renderer in a window).
-TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "window" : "headless");
-        view = window ? GLViewImpl::create("Kelvor") : GLViewImpl::createHeadless("Kelvor", Size(540, 960));
-        ASSERT_NE(view, nullptr) << "SDL_VIDEODRIVER=dummy gives a window without a display";
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(480, 853.3333f, ResolutionPolicy::SHOW_ALL);
-        Scene* scene = Scene::create();
-        window ? director->replaceScene(scene) : director->runWithScene(scene);
-        Changing changing(scene);
-        director->mainLoop();
-        int partial = 0, still = 0;
-        const long frameArea = 540L * 960L;
-        for (int f = 1; f <= 60; ++f) {
-            changing.frame(f);
-            const unsigned long drawnBefore = view->getFramesDrawn();
-            director->mainLoop();
+// the picture is the very one a whole redraw gives. Every other frame is drawn whole once more to
+// compare (which leaves the next frame to be drawn whole), so the frames compared are drawn in parts
+// over a picture kept from the frame before. Read before the present: a window's buffer after it is
+// not the program's to read.
+void DrawingLessTest::expectPartsGiveTheWholeRedrawsPixels() {
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(480, 853.3333f, ResolutionPolicy::SHOW_ALL);
+    Scene* scene = Scene::create();
+    view->isHeadless() ? director->runWithScene(scene) : director->replaceScene(scene);
+    Changing changing(scene);
+    director->mainLoop();
+    int partial = 0;
+    const long frameArea = 540L * 960L;
+    for (int f = 1; f <= 60; ++f) {
+        changing.frame(f);
+        const unsigned long drawnBefore = view->getFramesDrawn();
+        view->renderScene(scene, renderer());
+        EXPECT_NE(view->getFramesDrawn(), drawnBefore) << "every frame changes something";
+        if (f % 2 == 0) {
             const FrameDamage& damage = renderer()->getDamage();
             long changed = 0;
             for (const PixelRect& rect : damage.getRects())
                 changed += rect.area();
             partial += !damage.isWhole() && changed > 0 && changed < frameArea / 3;
-            still += view->getFramesDrawn() == drawnBefore;
-            const std::vector<unsigned char> kept = colours(framePixels());
+            const std::vector<unsigned char> kept = framePixels();
             view->setNeedsRedraw();
             view->renderScene(scene, renderer());
-            ASSERT_EQ(kept, colours(framePixels())) << "frame " << f;
+            ASSERT_EQ(differences(kept, framePixels()), "") << "frame " << f;
         }
-        EXPECT_GE(partial, 40) << "most frames change a small part";
-        EXPECT_EQ(still, 0) << "every frame changes something";
+        view->swapBuffers();
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
+    EXPECT_GE(partial, 20) << "most frames change a small part";
+}
+
+TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window (SDL's software renderer)" : "headless");
+        view = window ? GLViewImpl::create("Kelvor") : GLViewImpl::createHeadless("Kelvor", Size(540, 960));
+        ASSERT_NE(view, nullptr) << "SDL_VIDEODRIVER=dummy gives a window without a display";
+        expectPartsGiveTheWholeRedrawsPixels();
+    }
+}
+
+// The same on the GL renderer (Mesa's, through EGL without a display), its window's buffer not
+// trusted to keep the picture across presents, as on every other GPU.
+TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixelsOnGL) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "Mesa's GL driver, unloaded as the window goes, leaves what LeakSanitizer counts "
+                    "as leaks; the same path runs on SDL's software renderer above";
+#endif
+    const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    SDLRenderDevice::setWindowBufferTrusted(false);
+    view = GLViewImpl::create("Kelvor");
+    SDLRenderDevice::setWindowBufferTrusted(true);
+    const std::string name = view ? view->getDevice()->getName() : "";
+    if (name.rfind("opengl", 0) != 0)
+        GTEST_SKIP() << "no GL renderer here (" << (view ? "renderer " + name : "no window") << ")";
+    expectPartsGiveTheWholeRedrawsPixels();
 }
 
 TEST(FrameDamage, FindsWhatChangedInDisjointRectangles) {

@@ -358,27 +358,35 @@ TEST_F(RendererTest, WindowInputBecomesOneTouchKeysAndLifeCycleEvents) {
     EXPECT_EQ(lifeCycle, (std::vector<W>{W::FOCUS_LOST, W::MINIMIZED, W::RESTORED, W::CLOSE_REQUESTED}));
 }
 
+namespace {
+
+// A green sheet with a red frame on it.
+Texture2D* sheetWithRedFrame(int width, int height, const Rect& frame) {
+    std::vector<unsigned char> sheet(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &sheet[(static_cast<size_t>(y) * width + x) * 4];
+            const bool red = frame.containsPoint(Vec2(x + 0.5f, y + 0.5f));
+            p[0] = red ? 255 : 0;
+            p[1] = red ? 0 : 255;
+            p[3] = 255;
+        }
+    auto* image = new Image();
+    EXPECT_TRUE(image->initWithRawData(sheet.data(), static_cast<ssize_t>(sheet.size()), width, height, 8));
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    return texture;
+}
+
+} // namespace
+
 // A turned frame of a sheet many times larger than the window covers it with the frame's own colour
 // only: nothing of its neighbours on the sheet may show where its triangles reach far outside.
 TEST_F(RendererTest, ATurnedFrameFarLargerThanTheWindowShowsOnlyItsOwnPixels) {
     useView(Size(540, 960), Size(540, 960));
     Scene* scene = runScene();
-    // A green sheet with a red 64 x 64 frame in its middle.
-    const int side = 128;
-    std::vector<unsigned char> sheet(side * side * 4);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            unsigned char* p = &sheet[(y * side + x) * 4];
-            const bool frame = x >= 32 && x < 96 && y >= 32 && y < 96;
-            p[0] = frame ? 255 : 0;
-            p[1] = frame ? 0 : 255;
-            p[3] = 255;
-        }
-    auto* image = new Image();
-    ASSERT_TRUE(image->initWithRawData(sheet.data(), static_cast<ssize_t>(sheet.size()), side, side, 8));
-    auto* texture = new Texture2D();
-    ASSERT_TRUE(texture->initWithImage(image));
-    image->release();
+    Texture2D* texture = sheetWithRedFrame(128, 128, Rect(32, 32, 64, 64));
     for (float scale : {3.0f, 12.0f, 40.0f})
         for (float degrees : {30.0f, 100.0f, 215.0f}) {
             scene->removeAllChildren();
@@ -393,6 +401,41 @@ TEST_F(RendererTest, ATurnedFrameFarLargerThanTheWindowShowsOnlyItsOwnPixels) {
             for (size_t i = 0; i < pixels.size(); i += 4)
                 if (pixels[i + 1] != 0) ++green;
             EXPECT_EQ(green, 0u) << "scale " << scale << ", turned " << degrees << " degrees";
+        }
+    texture->release();
+}
+
+// A turned frame far into its sheet and over a thousand pixels across is more than SDL's software
+// triangle filler can take as one triangle: it is still drawn whole, in its own colour, and nothing
+// else.
+TEST_F(RendererTest, ATurnedFrameTooLargeForOneTriangleIsDrawnWholeInItsOwnColour) {
+    const float side = 1200;
+    useView(Size(side, side), Size(side, side));
+    Scene* scene = runScene();
+    const Rect frame(896, 32, 64, 64);
+    Texture2D* texture = sheetWithRedFrame(1024, 128, frame);
+    for (float scale : {12.0f, 16.0f, 18.0f})
+        for (float degrees : {30.0f, 100.0f, 215.0f}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << ", turned " << degrees << " degrees");
+            scene->removeAllChildren();
+            Sprite* big = Sprite::createWithTexture(texture, frame);
+            big->setPosition(side / 2, side / 2);
+            big->setScale(scale);
+            big->setRotation(degrees);
+            scene->addChild(big);
+            director->mainLoop();
+            const std::vector<unsigned char> pixels = framePixels();
+            // Inside the circle the turned square holds, every pixel is red.
+            const float inner = frame.size.width * scale / 2 - 2;
+            size_t green = 0, notRed = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const unsigned char* p = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+                    if (p[1] != 0) ++green;
+                    if (std::hypot(x + 0.5f - side / 2, y + 0.5f - side / 2) < inner && p[0] != 255) ++notRed;
+                }
+            EXPECT_EQ(green, 0u);
+            EXPECT_EQ(notRed, 0u);
         }
     texture->release();
 }
