@@ -1,5 +1,4 @@
 #include "screens/mainmenu/MainMenuLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <cstdlib>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
