@@ -13,9 +13,8 @@ class MenuItemNormalSprite;
 
 // The mystery box dialog: the box drops onto a glowing stage, "open" grants three drawn rewards at
 // once and turns their cards face up, "claim" flies them into a bar of counters, and the dialog
-// closes by itself, announcing the rewards through the wallet and posting "NotificationCheckMysteryBox".
-// It has no close button and takes every
-// touch while it is shown.
+// closes by itself, announcing the rewards through the wallet and posting
+// "NotificationCheckMysteryBox". It has no close button and takes every touch while it is shown.
 class MysteryBoxLayer : public cocos2d::Layer, public ModalDialog {
 public:
     static constexpr int kTag = 210;

@@ -51,8 +51,8 @@ void noteQuitSignal(int) {
 
 // While a run lasts, SIGINT (Ctrl+C), SIGTERM (logout, shutdown) and SIGHUP (the terminal it was
 // started from closed) ask to close as the window's close button does, so the game saves before it
-// ends. As SDL does, a signal that the parent set to
-// be ignored or handled otherwise is left so; the earlier handlers come back afterwards.
+// ends. As SDL does, a signal that the parent set to be ignored or handled otherwise is left so;
+// the earlier handlers come back afterwards.
 class QuitSignals {
 public:
     QuitSignals() {

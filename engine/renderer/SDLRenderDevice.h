@@ -45,8 +45,8 @@ struct RenderCommand;
 // to overlap are joined. Its pixels are kept while new rows are wanted (decoding a large sheet
 // again takes a few hundredths of a second), but all such sheets together keep no more than a
 // 1024 x 1024 sheet's worth, and the rows a frame wants are uploaded before it is drawn, a sheet
-// at a time, so no two sheets are decoded at once. SDL's software renderer reads a copy's texels inside
-// its source only, so a run draws what the whole sheet draws.
+// at a time, so no two sheets are decoded at once. SDL's software renderer reads a copy's texels
+// inside its source only, so a run draws what the whole sheet draws.
 //
 // Once a replaced scene is gone (its transition over, or the new scene drawn), or a new node has
 // covered the whole frame for a few frames (a full-screen dialog or ad), the pictures the frame

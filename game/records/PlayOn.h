@@ -14,7 +14,7 @@ constexpr const char* kEvent = "PlayOn";
 
 // The first gold play-on of a stage is free; a later one needs the price in gold.
 bool canPayWithGold(int price);
-// A later gold play-on of the stage is counted and paid. Without a record nothing happens.
+// A later gold play-on of the stage is counted and paid.
 void withGold(QVGameData& game, int price);
 // A watched video plays on, once a stage and free.
 void withVideo(QVGameData& game);

@@ -137,6 +137,8 @@ public:
     bool isCurrentGameInHistory() const;
     // Marks every recorded game but the current one as over.
     void closeOtherHistoryGames();
+    // At least one game is recorded.
+    bool hasHistory() const;
 
     // Load steps: old-format magic fish into the props, a lost game left out of the history into
     // it, and the highest stage from the history.
@@ -157,7 +159,6 @@ private:
     void decodeProps(quoveras::QVCoder* coder);
     void adoptEqualHistoryRecord();
     void settleDamagedFlags(quoveras::QVCoder* coder);
-    bool hasHistory() const;
     // Anything in the record that a new player lacks: a history, a score, a stage, gold.
     bool hasPlayed() const;
 

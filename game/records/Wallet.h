@@ -4,8 +4,7 @@
 
 // The one place gold and props change hands. Each call changes the player's record at once, logs
 // the change with its source and asks for a save at the end of the frame, so a reward is the
-// player's, and on disk, the moment it is earned whatever the screen still shows; without a record
-// nothing happens.
+// player's, and on disk, the moment it is earned whatever the screen still shows.
 //
 // Who tells the screens that show gold or props, and when: the screens learn of a change when the
 // player sees it land, never earlier, and from one notification each.

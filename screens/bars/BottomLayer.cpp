@@ -1,5 +1,4 @@
 #include "screens/bars/BottomLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <functional>
 #include <new>
@@ -9,6 +8,7 @@
 #include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/props/PropTable.h"
 #include "game/records/DataSource.h"

@@ -1,5 +1,4 @@
 #include "screens/bars/TopInfoLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -12,6 +11,7 @@
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"

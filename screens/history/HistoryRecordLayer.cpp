@@ -1,5 +1,4 @@
 #include "screens/history/HistoryRecordLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "game/layout/MenuParts.h"
 #include "game/layout/PhoneValue.h"
 #include "game/layout/ScreenGoldBars.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/GoldSources.h"

@@ -1,5 +1,4 @@
 #include "screens/mainmenu/MainMenuLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <cstdlib>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/MenuParts.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DailyVideos.h"
 #include "game/records/DataSource.h"
@@ -298,7 +298,7 @@ void MainMenuLayer::addMainButtons() {
         addMenuItem(mainButtonLook("MainMenu/myRecord", "MainMenu/capIcon.png", 30, false),
                     mainButtonLook("MainMenu/myRecord_gray", "MainMenu/capIcon_gray.png", 30, true),
                     menu_selector(MainMenuLayer::onHistory), Vec2::ZERO, 0);
-    _historyItem->setEnabled(hasHistory());
+    _historyItem->setEnabled(gameUser()->hasHistory());
     _newGameItem->setPosition(
         Vec2(Director::getInstance()->getWinSize().width / 2, mainButtonY(585, 615, 738)));
     _continueItem->setPosition(Vec2(_newGameItem->getPositionX(), mainButtonY(739, 769, 895)));
@@ -336,11 +336,6 @@ void MainMenuLayer::addLuckySpinItem() {
 bool MainMenuLayer::hasSavedGameInProgress() const {
     QVGameData* game = gameUser()->getCurrentGame();
     return game && !game->isGameOver();
-}
-
-bool MainMenuLayer::hasHistory() const {
-    QVGameUser* player = gameUser();
-    return player->getHistoryRecordArray() && player->getHistoryRecordArray()->count() > 0;
 }
 
 void MainMenuLayer::refreshGold() {

@@ -140,7 +140,6 @@ private:
     MenuItemNormalSprite* createMysteryBoxOpenItem();
     MenuItemNormalSprite* createMysteryBoxLockItem(int level);
     bool hasSavedGameInProgress() const;
-    bool hasHistory() const;
     void leaveWith(const std::function<void()>& next);
     void openLuckySpin();
     void openMysteryBox();

@@ -54,8 +54,7 @@ bool rateOnStorePage() {
 
 bool MainMenuLayer::needsHistoryRecordGuide() {
     QVGameUser* player = gameUser();
-    return !player->getDidGuideHistoryRecord() && player->getHistoryRecordArray() &&
-           player->getHistoryRecordArray()->count() > 0;
+    return !player->getDidGuideHistoryRecord() && player->hasHistory();
 }
 
 void MainMenuLayer::onEnter() {

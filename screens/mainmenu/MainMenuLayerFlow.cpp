@@ -161,7 +161,7 @@ void MainMenuLayer::gotoGame() {
 }
 
 void MainMenuLayer::gotoHistoryRecords() {
-    if (!hasHistory()) return;
+    if (!gameUser()->hasHistory()) return;
     _isLeaving = true;
     unloadResources();
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, HistoryRecordLayer::scene()));

@@ -1,5 +1,4 @@
 #include "screens/play/GameLayer.h"
-#include "game/layout/SharedSheets.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +20,7 @@
 #include "game/board/StarLayer.h"
 #include "game/events/GameNotifications.h"
 #include "game/layout/PhoneValue.h"
+#include "game/layout/SharedSheets.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVGameUser.h"

@@ -167,14 +167,12 @@ void GameLayer::starLayerNoMoreMoves() {
         // On disk at once, with what else this frame changes (the high score, the mystery box).
         DataSource::requestSave();
     }
-    if (player) {
-        if (_game->getScore() > player->getHighScore()) {
-            player->setHighScore(_game->getScore());
-            player->setNewHighScore(true);
-        }
-        if (_game->getStage() > player->getHighLevel()) player->setHighLevel(_game->getStage());
-        updateMysteryBoxLevel();
+    if (_game->getScore() > player->getHighScore()) {
+        player->setHighScore(_game->getScore());
+        player->setNewHighScore(true);
     }
+    if (_game->getStage() > player->getHighLevel()) player->setHighLevel(_game->getStage());
+    updateMysteryBoxLevel();
     showRemainingBonus(remaining);
 }
 

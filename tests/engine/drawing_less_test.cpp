@@ -94,6 +94,23 @@ protected:
         const unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
         return {p[0], p[1], p[2]};
     }
+
+    // A small square on the scene that runFrames moves every frame, so that frames are drawn while
+    // nothing else changes.
+    void addMover(Scene* scene, const std::string& key) {
+        _mover =
+            sprite(texture(key, picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })), Vec2(150, 20));
+        scene->addChild(_mover, 2);
+    }
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            _mover->setPositionX(_mover->getPositionX() == 150 ? 160 : 150);
+            director->mainLoop();
+        }
+    }
+
+private:
+    Sprite* _mover = nullptr;
 };
 
 } // namespace
@@ -212,28 +229,19 @@ TEST_F(DrawingLessTest, APictureNoFrameShowsLetsGoOfItsUploadAndShowsTheSameWhen
     Sprite* ring = ringFromFile(scene, folder, Color3B(200, 90, 40), Vec2(60, 100));
     ASSERT_NE(ring, nullptr);
     // Something moves every frame, so frames are drawn; the ring itself never changes.
-    Sprite* mover =
-        sprite(texture("cover-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
-               Vec2(150, 20));
-    scene->addChild(mover, 2);
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            mover->setPositionX(mover->getPositionX() == 150 ? 160 : 150);
-            director->mainLoop();
-        }
-    };
+    addMover(scene, "cover-test-mover");
     const SDLRenderDevice* device = view->getDevice();
-    frames(120);
+    runFrames(120);
     EXPECT_NE(device->uploadedSize(ring->getTexture()), std::make_pair(0, 0)) << "shown, though not redrawn";
     const std::vector<unsigned char> shown = framePixels();
 
     LayerColor* cover = LayerColor::create(Color4B(10, 20, 30, 255));
     scene->addChild(cover, 1);
-    frames(120);
+    runFrames(120);
     EXPECT_EQ(device->uploadedSize(ring->getTexture()), std::make_pair(0, 0)) << "covered";
 
     cover->removeFromParent();
-    frames(2);
+    runFrames(2);
     EXPECT_EQ(framePixels(), shown);
     std::filesystem::remove_all(folder);
 }
@@ -250,23 +258,14 @@ TEST_F(DrawingLessTest, ACoveredScreensPicturesGoOnceANewNodeCoversTheWholeFrame
     Sprite* hidden = ringFromFile(scene, folder / "hidden", Color3B(40, 90, 200), Vec2(140, 100));
     ASSERT_NE(covered, nullptr);
     ASSERT_NE(hidden, nullptr);
-    Sprite* mover =
-        sprite(texture("covered-test-mover", picture(8, 8, Color3B::WHITE, [](int, int) { return 255; })),
-               Vec2(150, 20));
-    scene->addChild(mover, 2);
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            mover->setPositionX(mover->getPositionX() == 150 ? 160 : 150);
-            director->mainLoop();
-        }
-    };
+    addMover(scene, "covered-test-mover");
     const SDLRenderDevice* device = view->getDevice();
-    frames(2);
+    runFrames(2);
     hidden->setVisible(false);
-    frames(3);
+    runFrames(3);
     EXPECT_NE(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0)) << "hidden a moment";
     scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)), 1);
-    frames(3);
+    runFrames(3);
     EXPECT_EQ(device->uploadedSize(covered->getTexture()), std::make_pair(0, 0)) << "covered";
     EXPECT_EQ(device->uploadedSize(hidden->getTexture()), std::make_pair(0, 0))
         << "not shown as the screen changed";

@@ -7,25 +7,22 @@
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
 #include "shell/run_command.h"
+#include "support/picture_check.h"
 
 namespace {
 
-// The mean colour of each block of a square picture side x side blocks large, in a part of it
+// The mean colour of each block of a square picture cut into blocks x blocks, in a part of it
 // given as fractions of its side.
 std::vector<int> blockMeans(const cocos2d::Image& picture, int blocks, float left, float top, float right,
                             float bottom) {
-    const int side = picture.getWidth();
-    const int block = side / blocks;
+    const picture_check::Thumbnail thumbnail =
+        picture_check::thumbnailOf(picture, picture.getWidth() / blocks);
     std::vector<int> means;
     for (int by = static_cast<int>(top * blocks); by < static_cast<int>(bottom * blocks); ++by)
         for (int bx = static_cast<int>(left * blocks); bx < static_cast<int>(right * blocks); ++bx)
-            for (int channel = 0; channel < 3; ++channel) {
-                long sum = 0;
-                for (int y = by * block; y < (by + 1) * block; ++y)
-                    for (int x = bx * block; x < (bx + 1) * block; ++x)
-                        sum += picture.getData()[(static_cast<size_t>(y) * side + x) * 4 + channel];
-                means.push_back(static_cast<int>(sum / (block * block)));
-            }
+            for (int channel = 0; channel < 3; ++channel)
+                means.push_back(
+                    thumbnail.rgba[(static_cast<size_t>(by) * thumbnail.width + bx) * 4 + channel]);
     return means;
 }
 

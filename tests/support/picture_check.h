@@ -26,19 +26,20 @@ struct Thumbnail {
     std::vector<unsigned char> rgba;
 };
 
-inline Thumbnail thumbnailOf(const cocos2d::Image& picture) {
-    Thumbnail thumbnail{picture.getWidth() / kBlock, picture.getHeight() / kBlock, {}};
+// Blocks of block x block pixels.
+inline Thumbnail thumbnailOf(const cocos2d::Image& picture, int block = kBlock) {
+    Thumbnail thumbnail{picture.getWidth() / block, picture.getHeight() / block, {}};
     thumbnail.rgba.assign(static_cast<size_t>(thumbnail.width) * thumbnail.height * 4, 255);
     const unsigned char* pixels = picture.getData();
     for (int by = 0; by < thumbnail.height; ++by) {
         for (int bx = 0; bx < thumbnail.width; ++bx) {
             for (int channel = 0; channel < 3; ++channel) {
                 int sum = 0;
-                for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
-                    for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x)
+                for (int y = by * block; y < (by + 1) * block; ++y)
+                    for (int x = bx * block; x < (bx + 1) * block; ++x)
                         sum += pixels[(static_cast<size_t>(y) * picture.getWidth() + x) * 4 + channel];
                 thumbnail.rgba[(static_cast<size_t>(by) * thumbnail.width + bx) * 4 + channel] =
-                    static_cast<unsigned char>(sum / (kBlock * kBlock));
+                    static_cast<unsigned char>(sum / (block * block));
             }
         }
     }
