@@ -1,6 +1,7 @@
 #include "game/records/QVGameUser.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,6 +82,19 @@ std::set<int> putSavedProps(const std::vector<std::pair<std::string, quoveras::Q
         props->setObject(prop, PropData::keyFor(propId));
     }
     return read;
+}
+
+// Whether the record holds a value under the key that could be read.
+bool wasRead(quoveras::QVCoder* coder, const char* key) {
+    return coder->getDictionary()->objectForKey(key) && !coder->isDamaged(key);
+}
+
+// A time further ahead than the rules can set is held to the latest they can, quietly: a clock set
+// back since explains any of them, so nothing in it is unreadable.
+double decodeTimeUpTo(quoveras::QVCoder* coder, const char* key, quoveras::QVRange<double> range) {
+    const double time =
+        coder->decodeDoubleForKey(key, 0, {range.lowest, std::numeric_limits<double>::infinity()});
+    return std::min(time, range.highest);
 }
 
 } // namespace
@@ -204,13 +218,12 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     _reloadDataForiPhone = coder->decodeBoolForKey(kReloadDataForiPhoneKey, true);
     _curLevel = coder->decodeIntForKey(kCurLevelKey, 1, savedRanges::kStage);
     const double now = quoveras::QVDate::now();
-    _videoAdCoolTimeOfDay = coder->decodeDoubleForKey(kVideoAdCoolTimeOfDayKey, 0, nextResetRange(now));
+    _videoAdCoolTimeOfDay = decodeTimeUpTo(coder, kVideoAdCoolTimeOfDayKey, nextResetRange(now));
     _rouletteVideoAdsPlayCount =
         coder->decodeIntForKey(kRouletteVideoAdsPlayCountKey, 0, savedRanges::kCount);
-    _rouletteVideoAdsCoolTimes =
-        coder->decodeDoubleForKey(kRouletteVideoAdsCoolTimesKey, 0, coolDownRange(now));
+    _rouletteVideoAdsCoolTimes = decodeTimeUpTo(coder, kRouletteVideoAdsCoolTimesKey, coolDownRange(now));
     _shopVideoAdsCount = coder->decodeIntForKey(kShopVideoAdsCountKey, 0, savedRanges::kCount);
-    _shopVideoAdsCoolTimes = coder->decodeDoubleForKey(kShopVideoAdsCoolTimesKey, 0, coolDownRange(now));
+    _shopVideoAdsCoolTimes = decodeTimeUpTo(coder, kShopVideoAdsCoolTimesKey, coolDownRange(now));
     _didGuideHistoryRecord = coder->decodeBoolForKey(kDidGuideHistoryRecordKey, false);
     _didPlayOnGame = coder->decodeBoolForKey(kDidPlayOnGameKey, false);
     _didRewardsGoldOfNewUser = coder->decodeBoolForKey(kDidRewardsGoldOfNewUserKey, false);
@@ -248,14 +261,15 @@ void QVGameUser::decode(quoveras::QVCoder* coder) {
     decodeProps(coder);
     saveLostGameToHistory();
     fixHighLevelFromHistory();
-    settleDamagedFlags(coder);
+    settleUnreadFlags(coder);
 }
 
-// A flag that cannot be read stands as the rest of the record says, never so that it pays again:
-// a player who has played has had the welcome gift, and one with a history the free challenge.
-void QVGameUser::settleDamagedFlags(quoveras::QVCoder* coder) {
-    if (coder->isDamaged(kDidRewardsGoldOfNewUserKey)) _didRewardsGoldOfNewUser = hasPlayed();
-    if (coder->isDamaged(kDidGuideHistoryRecordKey)) _didGuideHistoryRecord = hasHistory();
+// A flag that was not read (missing, renamed or damaged) stands as the rest of the record says,
+// never so that it pays again: a player who has played has had the welcome gift, and one with a
+// history the free challenge. One taken from an older record's guide stays taken.
+void QVGameUser::settleUnreadFlags(quoveras::QVCoder* coder) {
+    if (!wasRead(coder, kDidRewardsGoldOfNewUserKey)) _didRewardsGoldOfNewUser |= hasPlayed();
+    if (!wasRead(coder, kDidGuideHistoryRecordKey)) _didGuideHistoryRecord |= hasHistory();
 }
 
 bool QVGameUser::hasHistory() const {

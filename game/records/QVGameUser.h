@@ -158,7 +158,7 @@ private:
     static void keepBestGames(std::vector<quoveras::QVCoder*>& saved);
     void decodeProps(quoveras::QVCoder* coder);
     void adoptEqualHistoryRecord();
-    void settleDamagedFlags(quoveras::QVCoder* coder);
+    void settleUnreadFlags(quoveras::QVCoder* coder);
     // Anything in the record that a new player lacks: a history, a score, a stage, gold.
     bool hasPlayed() const;
 

@@ -188,26 +188,32 @@ TEST_F(DailyVideosTest, GiftBoxCountersNeverGoBelowZero) {
     EXPECT_EQ(user->getVideoCountOfGiftBox(), 0);
 }
 
-// A clock that was wrong when a video was watched, then set right, leaves times years ahead. They
-// are held to what the rules can set, a cool-down of a day and the next reset a day (and the hour a
-// change of clocks adds) ahead, so the videos and the day's gift boxes come back within a day.
+// A clock that was wrong when a video was watched, then set right, or a clock set back since,
+// leaves times ahead, by hours or by years. They are held to what the rules can set, a cool-down of
+// a day and the next reset a day (and the hour a change of clocks adds) ahead, so the videos and the
+// day's gift boxes come back within a day; quietly, as nothing in them is unreadable. A time before
+// any clock's start is damage.
 TEST_F(DailyVideosTest, SavedTimesFurtherAheadThanTheRulesAllowAreHeldToTheirRange) {
-    constexpr double kDay = 24 * 60 * 60;
+    constexpr double kHour = 60 * 60;
+    constexpr double kDay = 24 * kHour;
     constexpr double kYears = 3 * 365 * kDay;
     constexpr double kNow = kJune15At2030Utc;
     const struct Case {
         const char* key;
         double saved;
         double loaded;
+        bool damaged;
     } cases[] = {
-        {"ShopVideoAdsCoolTimes", kNow + kYears, kNow + kDay},
-        {"ShopVideoAdsCoolTimes", kNow + kDay, kNow + kDay},
-        {"ShopVideoAdsCoolTimes", kNow - kYears, kNow - kYears},
-        {"ShopVideoAdsCoolTimes", -5, 0},
-        {"RouletteVideoAdsCoolTimes", kNow + kYears, kNow + kDay},
-        {"RouletteVideoAdsCoolTimes", kNow + 600, kNow + 600},
-        {"VideoAdCoolTimeOfDay", kNow + kYears, kNow + kDay + 3600},
-        {"VideoAdCoolTimeOfDay", kJune16MidnightCest, kJune16MidnightCest},
+        {"ShopVideoAdsCoolTimes", kNow + kYears, kNow + kDay, false},
+        {"ShopVideoAdsCoolTimes", kNow + kDay + 2 * kHour, kNow + kDay, false},
+        {"ShopVideoAdsCoolTimes", kNow + kDay, kNow + kDay, false},
+        {"ShopVideoAdsCoolTimes", kNow - kYears, kNow - kYears, false},
+        {"ShopVideoAdsCoolTimes", -5, 0, true},
+        {"RouletteVideoAdsCoolTimes", kNow + kYears, kNow + kDay, false},
+        {"RouletteVideoAdsCoolTimes", kNow + 600, kNow + 600, false},
+        {"VideoAdCoolTimeOfDay", kNow + kYears, kNow + kDay + kHour, false},
+        {"VideoAdCoolTimeOfDay", kNow + 27.5 * kHour, kNow + kDay + kHour, false},
+        {"VideoAdCoolTimeOfDay", kJune16MidnightCest, kJune16MidnightCest, false},
     };
     auto timeOf = [](QVGameUser* loaded, const std::string& key) {
         if (key == "ShopVideoAdsCoolTimes") return loaded->getShopVideoAdsCoolTimes();
@@ -221,10 +227,9 @@ TEST_F(DailyVideosTest, SavedTimesFurtherAheadThanTheRulesAllowAreHeldToTheirRan
         QVGameUser* loaded = QVGameUser::create();
         loaded->decode(coder);
         EXPECT_DOUBLE_EQ(timeOf(loaded, c.key), c.loaded);
-        const bool held = c.loaded != c.saved;
         EXPECT_EQ(coder->findDamage("user"),
-                  held ? std::vector<std::string>{"\"user/" + std::string(c.key) + "\" is out of range"}
-                       : std::vector<std::string>{});
+                  c.damaged ? std::vector<std::string>{"\"user/" + std::string(c.key) + "\" is out of range"}
+                            : std::vector<std::string>{});
     }
 
     const std::string yearsAhead = std::to_string(kNow + kYears);

@@ -430,10 +430,11 @@ TEST_F(PlayerRecordTest, AHistoryOfTooManyGamesKeepsItsBestFive) {
     EXPECT_EQ(savedAndLoaded(loaded)->decodeArrayForKey("HistoryRecordArray")->count(), 5);
 }
 
-// A flag that cannot be read stands as the rest of the record says, never so that it pays again:
-// the welcome gift is not given again to a player who has played, the first challenge is not free
-// again for a player with a history. A flag only missing keeps its default.
-TEST_F(PlayerRecordTest, ADamagedFlagDoesNotPayAgain) {
+// A flag that was not read (damaged, missing, or under a renamed key) stands as the rest of the
+// record says, never so that it pays again: the welcome gift is not given again to a player who has
+// played, the first challenge is not free again for a player with a history. A new player's record
+// keeps both to give.
+TEST_F(PlayerRecordTest, AFlagNotReadDoesNotPayAgain) {
     const std::string history =
         R"("HistoryRecordArray": [)" + wrapped(R"({"score": 700, "IsGameOver": true})") + "]";
     const struct Case {
@@ -441,13 +442,18 @@ TEST_F(PlayerRecordTest, ADamagedFlagDoesNotPayAgain) {
         bool giftTaken;
         bool challengeGuided;
     } cases[] = {
-        {R"("DidRewardsGoldOfNewUser": "x", )" + history, true, false},
+        {R"("DidRewardsGoldOfNewUser": "x", )" + history, true, true},
         {R"("DidRewardsGoldOfNewUser": 1, "GoldNumber": 50)", true, false},
         {R"("DidRewardsGoldOfNewUser": 1, "HighScore": 50)", true, false},
         {R"("DidRewardsGoldOfNewUser": 1)", false, false},
-        {R"("DidGuideHistoryRecord": 2, )" + history, false, true},
-        {R"("DidGuideHistoryRecord": 2, "GoldNumber": 50)", false, false},
-        {history, false, false},
+        {R"("DidGuideHistoryRecord": 2, "DidRewardsGoldOfNewUser": false, )" + history, false, true},
+        {R"("DidGuideHistoryRecord": 2, "GoldNumber": 50)", true, false},
+        {R"("GoldNumber": 777, "DidGuideHistoryRecord": false)", true, false},
+        {R"("DidRewardsGoldOfNewUsr": true, "GoldNumber": 777, "DidGuideHistoryRecord": false)", true, false},
+        {R"("DidRewardsGoldOfNewUser": true, "DidGuideHistoryRec": true, )" + history, true, true},
+        {history, true, true},
+        {R"("DidRewardsGoldOfNewUser": false, "DidGuideHistoryRecord": false, )" + history, false, false},
+        {R"("OldUser": false)", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
