@@ -352,4 +352,8 @@ int FileUtils::removeWriteLeftovers(const std::string& fullPath) const {
     return removed;
 }
 
+std::string FileUtils::getWriteTemporaryPattern(const std::string& fullPath) const {
+    return temporaryPatternFor(fullPath);
+}
+
 NS_CC_END

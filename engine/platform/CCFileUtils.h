@@ -69,6 +69,9 @@ public:
     // middle of one (hidden files named after it with the writer's mark, and nothing else); returns
     // how many.
     int removeWriteLeftovers(const std::string& fullPath) const;
+    // The path of the temporary file a write to fullPath goes through, its six random letters or
+    // digits as "XXXXXX": a write fails in a folder too deep for it.
+    std::string getWriteTemporaryPattern(const std::string& fullPath) const;
 
 protected:
     FileUtils();

@@ -1,6 +1,7 @@
 #include "game/records/SavedDataFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ SavedDataFile::Identity identityOf(const struct stat& info) {
     identity.size = info.st_size;
     identity.modifiedSeconds = info.st_mtim.tv_sec;
     identity.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    identity.changedSeconds = info.st_ctim.tv_sec;
+    identity.changedNanoseconds = info.st_ctim.tv_nsec;
     return identity;
 }
 
@@ -81,6 +84,12 @@ bool SavedDataFile::prepareFolder(std::string* reason) const {
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         *reason = "cannot be written: " + systemError(errno);
+        return false;
+    }
+    // A save goes through a hidden file whose name is longer than its own: in a folder too deep for
+    // that one every write would fail.
+    if (FileUtils::getInstance()->getWriteTemporaryPattern(_path).size() >= PATH_MAX) {
+        *reason = "cannot be written: " + systemError(ENAMETOOLONG);
         return false;
     }
     return true;

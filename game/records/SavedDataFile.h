@@ -12,7 +12,8 @@ public:
     enum class Reading { MISSING, READABLE, TOO_LARGE, UNREADABLE };
 
     // What tells one file at the path from another: a file put in its place, or written into
-    // since, differs in one of these.
+    // since, differs in one of these. The change time is the one no tool can put back, so a file
+    // rewritten in place with its size and modification time restored differs too.
     struct Identity {
         bool present = false;
         unsigned long long device = 0;
@@ -20,6 +21,8 @@ public:
         long long size = 0;
         long long modifiedSeconds = 0;
         long long modifiedNanoseconds = 0;
+        long long changedSeconds = 0;
+        long long changedNanoseconds = 0;
         bool operator==(const Identity&) const = default;
     };
 
@@ -37,7 +40,8 @@ public:
     explicit SavedDataFile(std::string path) : _path(std::move(path)) {}
 
     const std::string& getPath() const { return _path; }
-    // Makes the folder when missing; false, with the reason, when it cannot be made or written.
+    // Makes the folder when missing; false, with the reason, when it cannot be made or written (its
+    // path too long for the hidden file a save goes through among them).
     bool prepareFolder(std::string* reason) const;
     // Whether the file is there, not larger than a save can be, and can be read to its end; what
     // was found there, or the reason when it cannot be read.

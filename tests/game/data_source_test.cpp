@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -572,6 +576,43 @@ TEST_F(DataSourceTest, AFilePutInPlaceOfTheSaveIsKeptAsideBeforeTheNextSave) {
     }
 }
 
+// A save rewritten in place with its size and modification time put back (as rsync --inplace -t
+// leaves it) is not the file the run wrote: it is kept aside before the next save all the same.
+TEST_F(DataSourceTest, ASaveRewrittenInPlaceWithItsSizeAndTimePutBackIsKeptAside) {
+    ownSave();
+    DataSource* data = reload();
+    data->getGameUser()->addGold(1);
+    ASSERT_TRUE(data->save());
+    const std::string file = path(DataSource::kFileName);
+    struct stat written {};
+    ASSERT_EQ(::stat(file.c_str(), &written), 0);
+    std::string backup = "the backup";
+    backup.resize(static_cast<size_t>(written.st_size), ' ');
+    // Rewritten until the clock of change times has moved on from the save's: within one of its
+    // ticks nothing can tell the two writes apart.
+    struct stat rewritten {};
+    do {
+        const int fd = ::open(file.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, backup.data(), backup.size(), 0), static_cast<ssize_t>(backup.size()));
+        const timespec times[2] = {written.st_atim, written.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        ASSERT_EQ(::stat(file.c_str(), &rewritten), 0);
+    } while (rewritten.st_ctim.tv_sec == written.st_ctim.tv_sec &&
+             rewritten.st_ctim.tv_nsec == written.st_ctim.tv_nsec);
+    ASSERT_EQ(rewritten.st_ino, written.st_ino);
+    ASSERT_EQ(rewritten.st_size, written.st_size);
+    ASSERT_EQ(rewritten.st_mtim.tv_sec, written.st_mtim.tv_sec);
+    ASSERT_EQ(rewritten.st_mtim.tv_nsec, written.st_mtim.tv_nsec);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(data->save());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("was put in place while the game ran"));
+    EXPECT_EQ(readFile("userdata.bin.changed.1"), backup);
+    EXPECT_EQ(reload()->getGameUser()->getGold(), 778) << "the run's own save is in place";
+}
+
 // A save that cannot be read at all may be whole; a data folder that cannot be made or written
 // takes no save. Either way the game says so once, saves nothing and moves nothing.
 TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
@@ -602,6 +643,19 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
              Case{"a data folder whose path is too long",
                   [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'x') + "/data")); },
                   "cannot be created: File name too long"},
+             Case{"a data folder too deep for the hidden file a save goes through",
+                  [&] {
+                      // The save's own name fits under it, the longer hidden name does not.
+                      constexpr size_t kDepth = PATH_MAX - 20;
+                      std::string deep = root.string();
+                      while (deep.size() + 1 < kDepth) {
+                          const size_t name = std::min<size_t>(200, kDepth - deep.size() - 1);
+                          deep.append("/").append(name, 'd');
+                      }
+                      std::filesystem::create_directories(deep);
+                      FileUtils::getInstance()->setWritablePath(deep);
+                  },
+                  "cannot be written: File name too long"},
              Case{"a data folder looping through links",
                   [&] {
                       std::filesystem::create_symlink("loop", path("loop"));
