@@ -58,6 +58,12 @@ int endOf(pid_t pid, std::chrono::seconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Stops the program and waits until it has stopped.
+bool stopped(pid_t pid) {
+    int status = 0;
+    return ::kill(pid, SIGSTOP) == 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
 __Dictionary* parse(const std::string& json) {
     return dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(json.c_str()));
 }
@@ -256,6 +262,8 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
     ASSERT_GT(first, 0);
     ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
         << readFile("first.txt");
+    // Stopped, the first copy writes nothing more while the folder is looked at; it keeps its lock.
+    ASSERT_TRUE(stopped(first));
     const std::vector<std::string> before = folderStamps(data);
     const std::string firstSave = saveStamp(file);
 
@@ -264,6 +272,7 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
     EXPECT_EQ(second.output, "kelvor: the game is already running with the data folder " + data + "/\n");
     EXPECT_EQ(folderStamps(data), before) << "the second copy touched nothing";
 
+    ::kill(first, SIGCONT);
     ::kill(first, SIGTERM);
     EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
     EXPECT_NE(saveStamp(file), firstSave) << "the first copy saved to the end";

@@ -3,13 +3,13 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -106,12 +106,16 @@ private:
         return answer;
     }
 
+    // Waits for the line however long a busy machine takes: a server that dies closes the pipe.
     static int readPort(int fd) {
         std::string line;
-        char c;
-        pollfd ready{fd, POLLIN, 0};
-        while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        char c = 0;
+        for (;;) {
+            const ssize_t got = read(fd, &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got != 1 || c == '\n') break;
             line += c;
+        }
         return line.rfind("PORT ", 0) == 0 ? std::stoi(line.substr(5)) : 0;
     }
 
