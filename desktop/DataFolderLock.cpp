@@ -8,11 +8,27 @@
 #include <cstring>
 #include <filesystem>
 
+namespace {
+
+// Close-on-exec: a program the game starts (a browser through xdg-open) must not keep the lock
+// after the game has ended.
+int openLockFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM)) return fd;
+    // A lock file this user cannot write (left by a run as another user) locks as well: flock
+    // needs no more than a descriptor read-only. Non-blocking, so that a pipe in its place cannot
+    // stop the start.
+    const int error = errno;
+    const int readOnly = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (readOnly < 0) errno = error;
+    return readOnly;
+}
+
+} // namespace
+
 DataFolderLock::DataFolderLock(const std::string& folder) {
     const std::string path = (std::filesystem::path(folder) / kFileName).string();
-    // Close-on-exec: a program the game starts (a browser through xdg-open) must not keep the lock
-    // after the game has ended.
-    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    _fd = openLockFile(path);
     if (_fd < 0) {
         const int error = errno;
         // A folder that cannot be written saves nothing, so nothing needs the lock.

@@ -103,6 +103,21 @@ std::unique_ptr<SimulatedTrackingPrompt> makeTrackingPrompt(const LaunchOptions&
     return std::make_unique<SimulatedTrackingPrompt>(unanswered, answerFile);
 }
 
+// Where the platform's answer of that name is kept between runs: nowhere when nothing may be written
+// into the data folder (another copy of the game may play on it), so the answer holds for the run.
+std::string keptAnswerFile(const char* name) {
+    if (DataSource::isSavingRefused()) return "";
+    return FileUtils::getInstance()->getWritablePath() + name;
+}
+
+// Told in the window too: a player who started the game from a menu sees no standard error.
+void showNoSavingNotice() {
+    showDialog(text("无法保存", "Progress Not Saved"),
+               text("数据文件夹无法锁定，本次游戏的进度不会保存。",
+                    "The data folder cannot be locked: this game runs without saving."),
+               {{text("确定", "OK"), nullptr}});
+}
+
 void showNoMailAlert() {
     showDialog(text("友情提示", "No Email Account"),
                text("请先设置您的邮件帐号。", "Please set your email account first."),
@@ -129,6 +144,9 @@ bool AppController::applicationDidFinishLaunchingWithOptions(const LaunchOptions
     if (!view) return false;
     Director::getInstance()->setOpenGLView(view);
     installPlatform(options);
+    // On the first frame, when the game has laid out its window.
+    if (DataSource::isSavingRefused())
+        Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread(showNoSavingNotice);
     application->setWindowEventHandler([this](Application::WindowEvent event) { handleWindowEvent(event); });
     _viewController->viewDidAppear();
     return true;
@@ -145,10 +163,9 @@ void AppController::installPlatform(const LaunchOptions& options) {
     ads.loadDelay = static_cast<float>(options.adDelay);
     _adSdk = std::make_unique<SimulatedAdSdk>(ads);
     // The phone's SDK and system keep these answers between runs; the data folder does here.
-    const std::string dataFolder = FileUtils::getInstance()->getWritablePath();
     _consentSdk = std::make_unique<SimulatedConsentSdk>(
-        SimulatedConsentSdk::regionFromName(options.consentRegion, &known), dataFolder + kConsentFile);
-    _trackingPrompt = makeTrackingPrompt(options, dataFolder + kTrackingFile);
+        SimulatedConsentSdk::regionFromName(options.consentRegion, &known), keptAnswerFile(kConsentFile));
+    _trackingPrompt = makeTrackingPrompt(options, keptAnswerFile(kTrackingFile));
     QVAdmobHelper_iOS::setAdSdk(_adSdk.get());
     QVAdmobHelper_iOS::setTrackingPrompt(_trackingPrompt.get());
     QVAdHelperGoogleUMP::setConsentSdk(_consentSdk.get());

@@ -86,8 +86,8 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
         return false;
     case DataFolderLock::State::UNAVAILABLE:
         // Unlocked, a second copy started on the folder could save over this one's progress, or
-        // this one over the second's: nothing is saved there. (A folder that cannot be written
-        // tells so itself.)
+        // this one over the second's: nothing is written there, and the window tells the player.
+        // (A folder that cannot be written tells so itself.)
         if (!lock.getProblem().empty())
             DataSource::refuseSaving("the data folder " + folder + " cannot be locked (" + lock.getProblem() +
                                      ")");

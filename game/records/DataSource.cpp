@@ -95,6 +95,10 @@ void DataSource::refuseSaving(const std::string& why) {
     tellNoSaving(why);
 }
 
+bool DataSource::isSavingRefused() {
+    return savingRefused;
+}
+
 void DataSource::destroyInstance() {
     delete instance;
     instance = nullptr;

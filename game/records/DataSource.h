@@ -45,6 +45,8 @@ public:
     // Nothing is saved for the rest of the run (another copy of the game may be playing on the
     // folder); says so, with the reason.
     static void refuseSaving(const std::string& why);
+    // Whether saving was refused so: nothing at all is to be written into the data folder then.
+    static bool isSavingRefused();
     // Drops the records without saving; the next getInstance loads them afresh.
     static void destroyInstance();
 

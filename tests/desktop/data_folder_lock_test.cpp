@@ -49,6 +49,17 @@ TEST_F(DataFolderLockTest, OneHolderAtATimeUntilItEnds) {
     EXPECT_TRUE(std::filesystem::is_regular_file(path(DataFolderLock::kFileName)));
 }
 
+// A lock file left by another user's run, which this one cannot write, locks as well (opened
+// read-only), and a second holder is still refused.
+TEST_F(DataFolderLockTest, ALockFileThatCannotBeWrittenLocksAllTheSame) {
+    writeFile(DataFolderLock::kFileName, "");
+    std::filesystem::permissions(path(DataFolderLock::kFileName), std::filesystem::perms::owner_read);
+    const DataFolderLock first(root.string());
+    EXPECT_EQ(first.getState(), State::HELD);
+    const DataFolderLock second(root.string());
+    EXPECT_EQ(second.getState(), State::TAKEN_ELSEWHERE);
+}
+
 // Where the folder takes no file, nothing is saved there, and the game runs on as before: the one
 // who saves tells the player. Any other failure is a problem to tell.
 TEST_F(DataFolderLockTest, AFolderThatCannotTakeTheLockFile) {

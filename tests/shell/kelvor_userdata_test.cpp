@@ -64,6 +64,18 @@ bool stopped(pid_t pid) {
     return ::kill(pid, SIGSTOP) == 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
 }
 
+// A user of no files of this test's.
+constexpr uid_t kOtherUser = 65534;
+
+// The words that run the program as another user than this test's, so that a file the test makes
+// is not the program's, as one left by a run with sudo is not the player's. Without the superuser's
+// rights no other user can be taken: none, and the program runs as this test's user.
+std::vector<std::string> asAnotherUser() {
+    if (::geteuid() != 0) return {};
+    const std::string user = std::to_string(kOtherUser);
+    return {"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups"};
+}
+
 __Dictionary* parse(const std::string& json) {
     return dynamic_cast<__Dictionary*>(quoveras::QVJSON::create()->parse(json.c_str()));
 }
@@ -317,10 +329,11 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
     EXPECT_EQ(playing, 1);
 }
 
-// A lock that cannot be taken (a folder in its place, a link that loops, no permission on it):
-// a second copy started on the folder could not be stopped, so the run says so once, plays, and
-// writes no save there.
-TEST_F(KelvorProgram, ARunThatCannotLockItsFolderSavesNothingThere) {
+// A lock that cannot be had (a folder in its place, a link that loops, no permission on it): a
+// second copy started on the folder could not be stopped, so the run says so once, on standard
+// error and in the window, plays, and writes nothing there: no save, and neither the consent nor
+// the tracking answer.
+TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
     struct Case {
         const char* name;
         std::function<void(const std::string& lock)> breakLock;
@@ -329,6 +342,9 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderSavesNothingThere) {
     const bool rootUser = ::geteuid() == 0;
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
+    const std::string notice = path("notice.png");
+    // Both forms answered, under which the notice waits.
+    writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
     for (const Case& c : {
              Case{"a folder in its place",
                   [](const std::string& at) { std::filesystem::create_directory(at); }, "Is a directory"},
@@ -349,16 +365,60 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderSavesNothingThere) {
         ASSERT_EQ(kelvor(data).status, 0);
         std::filesystem::remove(lock);
         c.breakLock(lock);
-        const std::string saved = saveStamp(path("data/userdata.bin"));
+        const std::vector<std::string> before = folderStamps(data);
 
-        const Outcome run = kelvor(data);
+        const Outcome run = kelvor(data, "--seconds 2.5 --consent-region eea --tracking ask --script " +
+                                             path("answers.txt") + " --screenshot 2.4:" + notice);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::string told = "kelvor: the data folder " + data + "/ cannot be locked (" + c.told +
                                  "); the game runs without saving\n";
         EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
-        EXPECT_EQ(saveStamp(path("data/userdata.bin")), saved) << "the save was written";
+        EXPECT_EQ(folderStamps(data), before) << "something was written";
+        // The notice's light panel at its upper left, over the dark night sky.
+        Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(notice));
+        EXPECT_GT(picture.getData()[(380 * picture.getWidth() + 40) * 4], 240) << "no notice in the window";
     }
+}
+
+// A kelvor.lock that the player's runs cannot open for writing, as a run with sudo leaves it: the
+// folder is locked all the same, so the run saves as usual and a second copy is still refused.
+TEST_F(KelvorProgram, ALockFileThatCannotBeWrittenLocksTheFolderAllTheSame) {
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    writeFile("data/kelvor.lock", "");
+    const std::vector<std::string> launcher = asAnotherUser();
+    if (launcher.empty()) {
+        std::filesystem::permissions(path("data/kelvor.lock"), std::filesystem::perms::owner_read);
+    } else {
+        // The folder is the other user's, the lock file stays this test's.
+        std::filesystem::permissions(root, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        ASSERT_EQ(::chown(data.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    const pid_t first =
+        startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+                    path("first.txt"), launcher);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+        << readFile("first.txt");
+
+    std::string command;
+    for (const std::string& word : launcher)
+        command += word + " ";
+    const Outcome second = run(command +
+                               "env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
+                               "/kelvor --headless --seconds 1 --data-dir " +
+                               data);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
+    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
+    EXPECT_EQ(readFile("first.txt").find("without saving"), std::string::npos) << readFile("first.txt");
+    EXPECT_EQ(userdataTool("decode " + file).status, 0) << "saved";
 }
 
 // A save put in place while the game runs (a backup restored, a sync tool's copy) is not the file

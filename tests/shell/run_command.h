@@ -50,10 +50,13 @@ inline const char* kPlayerWithoutGuides =
     R"("GameAdsHelper":{"CodingClass":"QVCoder","CodingValue":{}}})";
 
 // Starts the program with SIGINT, SIGTERM and SIGHUP at their defaults, as a terminal or a desktop
-// session would, its output going to a log file.
-inline pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
-    std::vector<std::string> words = {
-        "/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"};
+// session would, its output going to a log file; through the launcher's words when given.
+inline pid_t startKelvor(const std::vector<std::string>& options, const std::string& log,
+                         const std::vector<std::string>& launcher = {}) {
+    std::vector<std::string> words = launcher;
+    for (const char* word :
+         {"/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"})
+        words.push_back(word);
     words.insert(words.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& word : words)
