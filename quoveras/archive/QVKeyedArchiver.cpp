@@ -65,22 +65,30 @@ void QVKeyedArchiver::setFailureReporter(FailureReporter reporter) {
 }
 
 bool QVKeyedArchiver::archive(__Dictionary* root, __String* key, __String* path) {
+    if (!path) return false;
+    const std::string enciphered = encipher(root, key);
+    return !enciphered.empty() && writeEnciphered(enciphered, path->_string);
+}
+
+std::string QVKeyedArchiver::encipher(__Dictionary* root, __String* key) {
     // RC4 needs at least one key byte; an empty key would store the text in the clear.
-    if (!root || !key || !path || key->_string.empty()) return false;
+    if (!root || !key || key->_string.empty()) return {};
 
     QVError* error = nullptr;
     __String* text = QVJSON::create()->writeWithError(QVCoder::encodeDictionary(root), &error);
-    if (error || !text) return false;
+    if (error || !text) return {};
 
     size_t length = std::strlen(text->getCString());
     std::vector<unsigned char> cipher(length);
     size_t cipherLength = 0;
     rc4(bytesOf(text->_string), length, bytesOf(key->_string), key->_string.size(), cipher.data(),
         &cipherLength);
+    return base64Encode(cipher.data(), cipherLength);
+}
 
-    auto* file = __Dictionary::create();
-    file->setObject(__String::create(base64Encode(cipher.data(), cipherLength)), kArchiveKey);
-    return file->writeToFile(path->getCString());
+bool QVKeyedArchiver::writeEnciphered(const std::string& enciphered, const std::string& path) {
+    // Values, not objects: the engine's objects belong to the game's thread.
+    return FileUtils::getInstance()->writeValueMapToFile({{kArchiveKey, Value(enciphered)}}, path);
 }
 
 __Dictionary* QVKeyedArchiver::unarchive(__String* key, __String* path, bool* ok) {
