@@ -111,7 +111,8 @@ std::string DataSource::getFilePath() {
 DataSource::DataSource()
     : _appInfo(new QVAppInfo()), _appSetting(new QVAppSetting()), _gameUser(new QVGameUser()),
       _onlineConfig(new QVSocialOnlineConfig()), _adHelper(new QVAdHelper()), _file(getFilePath()),
-      _writer([this](const std::string& enciphered) { return writeSave(enciphered); },
+      _cipherKey(QVKeyedArchiver::getDefaultKey()->_string),
+      _writer([this](const std::string& text) { return writeSave(text); },
               [this](const SaveWriter::Outcome& outcome) { tellWriteOutcome(outcome); }) {
     QVKeyedArchiver::setFailureReporter(EventLog::logEventParams);
     load();
@@ -218,15 +219,15 @@ bool DataSource::handOverSave() {
     root->setObject(_gameUser, kGameUserKey);
     root->setObject(_onlineConfig, kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
-    std::string enciphered = QVKeyedArchiver::encipher(root, QVKeyedArchiver::getDefaultKey());
-    if (enciphered.empty()) return false;
-    _writer.hand(std::move(enciphered));
+    std::string text = QVKeyedArchiver::textOf(root);
+    if (text.empty()) return false;
+    _writer.hand(std::move(text));
     return true;
 }
 
-SaveWriter::Outcome DataSource::writeSave(const std::string& enciphered) {
+SaveWriter::Outcome DataSource::writeSave(const std::string& text) {
     SaveWriter::Outcome outcome;
-    if (!makeWayForSave(&outcome) || !QVKeyedArchiver::writeEnciphered(enciphered, _file.getPath()))
+    if (!makeWayForSave(&outcome) || !QVKeyedArchiver::writeText(text, _cipherKey, _file.getPath()))
         return outcome;
     outcome.written = true;
     std::string reason;

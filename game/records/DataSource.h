@@ -81,7 +81,7 @@ private:
     // Takes the records' picture and hands it to the writer; false when nothing was handed over.
     bool handOverSave();
     // On the writer's thread, as everything below up to the writer.
-    SaveWriter::Outcome writeSave(const std::string& enciphered);
+    SaveWriter::Outcome writeSave(const std::string& text);
     // Keeps aside what a save must not go over: a file put in place since this run loaded or last
     // wrote its own, or the damaged file it loaded. False when that stays in the way.
     bool makeWayForSave(SaveWriter::Outcome* outcome);
@@ -109,6 +109,8 @@ private:
     bool _saveRequested = false;
     // Held by the end-of-frame work that saves; a director that ends drops it with its work.
     std::weak_ptr<bool> _queuedSave;
+    // The key of the file as it was read; the writer's thread enciphers with it.
+    const std::string _cipherKey;
     // Last, so that it has written everything before the members it uses go.
     SaveWriter _writer;
 };
