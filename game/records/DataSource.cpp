@@ -207,7 +207,9 @@ void DataSource::stopSaving(const std::string& why) {
 }
 
 bool DataSource::save() {
-    return handOverSave() && _writer.finish();
+    const bool handedOver = handOverSave();
+    // Also when nothing new was handed over: what was is on disk before this returns.
+    return _writer.finish() && handedOver;
 }
 
 bool DataSource::handOverSave() {

@@ -100,7 +100,7 @@ private:
     QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
     SavedDataFile _file;
-    // Set at load, then the writer's alone.
+    // This and the next are set at load, then used on the writer's thread alone.
     // The file this run loaded or last wrote; nothing present when there was none.
     SavedDataFile::Identity _ownFile;
     // The file found at load is damaged and still waits to be moved aside.

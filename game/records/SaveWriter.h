@@ -50,6 +50,7 @@ private:
     // Told on the game's thread.
     void tellOutcomes();
     void useSchedulerOfRunningDirector();
+    // On the writer's thread, with the lock held.
     void postTelling();
 
     const Write _write;
