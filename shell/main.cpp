@@ -41,7 +41,11 @@ public:
     }
 
     void atFrame(double gameSeconds) {
-        while (!_pending.empty() && _pending.front().seconds <= gameSeconds + 1e-6) {
+        if (!isDue(gameSeconds)) return;
+        // The game's time is not the wall clock's: a picture shows what is on disk at its time,
+        // however slow the disk.
+        DataSource::finishWrites();
+        while (isDue(gameSeconds)) {
             const std::string& given = _pending.front().path;
             // A relative path needs the working folder, which may have been removed since the start.
             std::error_code error;
@@ -55,6 +59,10 @@ public:
             }
             _pending.erase(_pending.begin());
         }
+    }
+
+    bool isDue(double gameSeconds) const {
+        return !_pending.empty() && _pending.front().seconds <= gameSeconds + 1e-6;
     }
 
     // The game time of the next screenshot; infinity when none is left.

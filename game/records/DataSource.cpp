@@ -76,6 +76,10 @@ void DataSource::saveShared() {
     if (instance) instance->save();
 }
 
+void DataSource::finishWrites() {
+    if (instance) instance->_writer.finish();
+}
+
 void DataSource::requestSave() {
     if (!instance) return;
     instance->_saveRequested = true;
@@ -86,7 +90,7 @@ void DataSource::requestSave() {
     // still under a video or in the background.
     Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread([ticket]() mutable {
         ticket.reset();
-        if (instance && instance->_saveRequested) instance->save();
+        if (instance && instance->_saveRequested) instance->handOverSave();
     });
 }
 
@@ -110,7 +114,10 @@ std::string DataSource::getFilePath() {
 
 DataSource::DataSource()
     : _appInfo(new QVAppInfo()), _appSetting(new QVAppSetting()), _gameUser(new QVGameUser()),
-      _onlineConfig(new QVSocialOnlineConfig()), _adHelper(new QVAdHelper()), _file(getFilePath()) {
+      _onlineConfig(new QVSocialOnlineConfig()), _adHelper(new QVAdHelper()), _file(getFilePath()),
+      _cipherKey(QVKeyedArchiver::getDefaultKey()->_string),
+      _writer([this](const std::string& text) { return writeSave(text); },
+              [this](const SaveWriter::Outcome& outcome) { tellWriteOutcome(outcome); }) {
     QVKeyedArchiver::setFailureReporter(EventLog::logEventParams);
     load();
     _appInfo->checkAppVersion();
@@ -119,6 +126,8 @@ DataSource::DataSource()
 }
 
 DataSource::~DataSource() {
+    // Told while the records are whole.
+    _writer.finish();
     if (_configRequest) {
         _configRequest->setDelegate(nullptr);
         _configRequest->release();
@@ -202,29 +211,49 @@ void DataSource::stopSaving(const std::string& why) {
 }
 
 bool DataSource::save() {
+    const bool handedOver = handOverSave();
+    // Also when nothing new was handed over: what was is on disk before this returns.
+    return _writer.finish() && handedOver;
+}
+
+bool DataSource::handOverSave() {
     _saveRequested = false;
-    if (_savingStopped || !makeWayForSave()) return false;
+    if (_savingStopped) return false;
     auto* root = __Dictionary::create();
     root->setObject(_appInfo, kAppInfoKey);
     root->setObject(_appSetting, kAppSettingKey);
     root->setObject(_gameUser, kGameUserKey);
     root->setObject(_onlineConfig, kOnlineConfigKey);
     root->setObject(_adHelper, kAdHelperKey);
-    if (!QVKeyedArchiver::archive(root, QVKeyedArchiver::getDefaultKey(), __String::create(_file.getPath())))
-        return false;
+    std::string text = QVKeyedArchiver::textOf(root);
+    if (text.empty()) return false;
+    _writer.hand(std::move(text));
+    return true;
+}
+
+SaveWriter::Outcome DataSource::writeSave(const std::string& text) {
+    SaveWriter::Outcome outcome;
+    if (!makeWayForSave(&outcome) || !QVKeyedArchiver::writeText(text, _cipherKey, _file.getPath()))
+        return outcome;
+    outcome.written = true;
     std::string reason;
     // Not told apart, what is there is kept aside before the next save: never lost.
     if (!_file.identify(&_ownFile, &reason)) _ownFile = SavedDataFile::Identity();
-    return true;
+    return outcome;
+}
+
+void DataSource::tellWriteOutcome(const SaveWriter::Outcome& outcome) {
+    if (!outcome.notice.empty()) std::fprintf(stderr, "kelvor: %s\n", outcome.notice.c_str());
+    if (!outcome.stopReason.empty()) stopSaving(outcome.stopReason);
 }
 
 // A damaged save may still hold the player's progress, and a file put in place while the game ran
 // (a backup restored, a copy from elsewhere) is the player's: neither vanishes under a save.
-bool DataSource::makeWayForSave() {
+bool DataSource::makeWayForSave(SaveWriter::Outcome* outcome) {
     SavedDataFile::Identity found;
     std::string reason;
     if (!_file.identify(&found, &reason)) {
-        stopSaving("what is in place of " + _file.getPath() + " cannot be told (" + reason + ")");
+        outcome->stopReason = "what is in place of " + _file.getPath() + " cannot be told (" + reason + ")";
         return false;
     }
     if (!found.present) {
@@ -234,24 +263,25 @@ bool DataSource::makeWayForSave() {
     std::string keptAs;
     if (found != _ownFile) {
         if (!keepAside(SavedDataFile::kChangedSuffix,
-                       "file put in place of " + _file.getPath() + " while the game ran", &keptAs))
+                       "file put in place of " + _file.getPath() + " while the game ran", &keptAs, outcome))
             return false;
         if (!keptAs.empty()) {
-            std::fprintf(stderr,
-                         "kelvor: %s was put in place while the game ran (it is not the file this run "
-                         "loaded or saved); it is kept as %s\n",
-                         _file.getPath().c_str(), keptAs.c_str());
+            outcome->notice = _file.getPath() +
+                              " was put in place while the game ran (it is not the file this run loaded or "
+                              "saved); it is kept as " +
+                              keptAs;
         }
         return true;
     }
     return !_damagedFileInPlace ||
-           keepAside(SavedDataFile::kDamagedSuffix, "damaged " + _file.getPath(), &keptAs);
+           keepAside(SavedDataFile::kDamagedSuffix, "damaged " + _file.getPath(), &keptAs, outcome);
 }
 
-bool DataSource::keepAside(const char* suffix, const std::string& what, std::string* keptAs) {
+bool DataSource::keepAside(const char* suffix, const std::string& what, std::string* keptAs,
+                           SaveWriter::Outcome* outcome) {
     std::string reason;
     if (!_file.keepCopy(suffix, keptAs, &reason)) {
-        stopSaving("the " + what + " " + reason);
+        outcome->stopReason = "the " + what + " " + reason;
         return false;
     }
     _damagedFileInPlace = false;

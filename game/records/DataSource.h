@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/records/SaveWriter.h"
 #include "game/records/SavedDataFile.h"
 #include "services/online/QVSocialRequest.h"
 
@@ -27,6 +28,9 @@ class QVSocialOnlineConfig;
 // stops saving for the run and leaves everything as it is. Each case is told once on standard
 // error.
 //
+// The game's thread only takes the records' picture; the file is written, and kept aside, on a
+// thread of the writer's, in the order of the saves.
+//
 // None of the five records is ever null: they are made with their owner, before the file is read,
 // and live as long as it does (what cannot be read keeps its defaults). Their readers need no
 // check.
@@ -36,12 +40,14 @@ public:
 
     // Made, and its file loaded, on first use.
     static DataSource* getInstance();
-    // Saves when the records exist.
+    // Saves when the records exist, and waits until the save is on disk.
     static void saveShared();
     // Asks for a save at the end of the frame, when the records exist: whatever changes in one frame
     // is written once. A reward, a purchase, a charge and a cleared stage ask for one, so that they
-    // are on disk right away.
+    // are on disk right away. The frame takes the records' picture; the writer writes it.
     static void requestSave();
+    // Waits until every save asked for so far is on disk, when the records exist.
+    static void finishWrites();
     // Nothing is saved for the rest of the run (another copy of the game may be playing on the
     // folder); says so, with the reason.
     static void refuseSaving(const std::string& why);
@@ -54,7 +60,7 @@ public:
     void onRequestFinished(QVSocialRequest* request, QVSocialResponse* response) override;
     virtual ~DataSource();
 
-    // True when the file was written.
+    // True when the file was written; returns once it is.
     bool save();
     QVAppInfo* getAppInfo() const { return _appInfo; }
     QVAppSetting* getAppSetting() const { return _appSetting; }
@@ -74,10 +80,17 @@ private:
     std::vector<std::string> decodeRecords(cocos2d::__Dictionary* root);
     void stopSaving(const std::string& why);
     void tellDamage(const std::string& damage);
+    // Takes the records' picture and hands it to the writer; false when nothing was handed over.
+    bool handOverSave();
+    // On the writer's thread, as everything below up to the writer.
+    SaveWriter::Outcome writeSave(const std::string& text);
     // Keeps aside what a save must not go over: a file put in place since this run loaded or last
     // wrote its own, or the damaged file it loaded. False when that stays in the way.
-    bool makeWayForSave();
-    bool keepAside(const char* suffix, const std::string& what, std::string* keptAs);
+    bool makeWayForSave(SaveWriter::Outcome* outcome);
+    bool keepAside(const char* suffix, const std::string& what, std::string* keptAs,
+                   SaveWriter::Outcome* outcome);
+    // On the game's thread.
+    void tellWriteOutcome(const SaveWriter::Outcome& outcome);
 
     // Made before anything can fail, each holding its defaults until the file is read into it.
     QVAppInfo* const _appInfo;
@@ -89,6 +102,7 @@ private:
     QVSocialRequest* _configRequest = nullptr;
     // The path is fixed at load: nothing that happens later can move the saved data.
     SavedDataFile _file;
+    // This and the next are set at load, then used on the writer's thread alone.
     // The file this run loaded or last wrote; nothing present when there was none.
     SavedDataFile::Identity _ownFile;
     // The file found at load is damaged and still waits to be moved aside.
@@ -97,6 +111,10 @@ private:
     bool _saveRequested = false;
     // Held by the end-of-frame work that saves; a director that ends drops it with its work.
     std::weak_ptr<bool> _queuedSave;
+    // The key of the file as it was read; the writer's thread enciphers with it.
+    const std::string _cipherKey;
+    // Last, so that it has written everything before the members it uses go.
+    SaveWriter _writer;
 };
 
 // The player's record, of the one records owner; never null.

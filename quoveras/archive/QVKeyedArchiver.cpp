@@ -65,22 +65,30 @@ void QVKeyedArchiver::setFailureReporter(FailureReporter reporter) {
 }
 
 bool QVKeyedArchiver::archive(__Dictionary* root, __String* key, __String* path) {
-    // RC4 needs at least one key byte; an empty key would store the text in the clear.
-    if (!root || !key || !path || key->_string.empty()) return false;
+    if (!key || !path) return false;
+    const std::string text = textOf(root);
+    return !text.empty() && writeText(text, key->_string, path->_string);
+}
 
+std::string QVKeyedArchiver::textOf(__Dictionary* root) {
+    if (!root) return {};
     QVError* error = nullptr;
     __String* text = QVJSON::create()->writeWithError(QVCoder::encodeDictionary(root), &error);
-    if (error || !text) return false;
+    if (error || !text) return {};
+    return text->_string;
+}
 
-    size_t length = std::strlen(text->getCString());
+bool QVKeyedArchiver::writeText(const std::string& text, const std::string& key, const std::string& path) {
+    // RC4 needs at least one key byte; an empty key would store the text in the clear.
+    if (key.empty()) return false;
+    // Up to the first NUL, as the text has always been stored.
+    const size_t length = std::strlen(text.c_str());
     std::vector<unsigned char> cipher(length);
     size_t cipherLength = 0;
-    rc4(bytesOf(text->_string), length, bytesOf(key->_string), key->_string.size(), cipher.data(),
-        &cipherLength);
-
-    auto* file = __Dictionary::create();
-    file->setObject(__String::create(base64Encode(cipher.data(), cipherLength)), kArchiveKey);
-    return file->writeToFile(path->getCString());
+    rc4(bytesOf(text), length, bytesOf(key), key.size(), cipher.data(), &cipherLength);
+    // Values, not objects: the engine's objects belong to the game's thread.
+    return FileUtils::getInstance()->writeValueMapToFile(
+        {{kArchiveKey, Value(base64Encode(cipher.data(), cipherLength))}}, path);
 }
 
 __Dictionary* QVKeyedArchiver::unarchive(__String* key, __String* path, bool* ok) {

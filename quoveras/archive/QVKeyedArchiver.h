@@ -19,6 +19,11 @@ public:
 
     // True when the file was written; a failed write leaves the previous file as it was.
     static bool archive(cocos2d::__Dictionary* root, cocos2d::__String* key, cocos2d::__String* path);
+    // archive() in two steps, so that the disk can be left to another thread: the root's JSON text
+    // ("" when it cannot be written), then that text enciphered with the key and written. The second
+    // touches no object and may run on any thread.
+    static std::string textOf(cocos2d::__Dictionary* root);
+    static bool writeText(const std::string& text, const std::string& key, const std::string& path);
     // The decoded root, every record as a QVCoder, or null. ok says whether the call succeeded; a
     // missing file is a success without data.
     static cocos2d::__Dictionary* unarchive(cocos2d::__String* key, cocos2d::__String* path, bool* ok);

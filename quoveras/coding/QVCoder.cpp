@@ -297,18 +297,13 @@ std::optional<std::string> QVCoder::renamedKey() const {
 __Dictionary* QVCoder::encodeDictionary(__Dictionary* dictionary) {
     if (!dictionary) return nullptr;
     auto* encoded = __Dictionary::create();
-    Ref* key = nullptr;
-    CCARRAY_FOREACH(dictionary->allKeys(), key) {
-        Ref* value = nullptr;
-        std::string storedKey;
-        if (auto* integerKey = dynamic_cast<__Integer*>(key)) {
-            storedKey = std::to_string(integerKey->getValue());
-            value = dictionary->objectForKey(static_cast<intptr_t>(integerKey->getValue()));
-        } else {
-            storedKey = static_cast<__String*>(key)->_string;
-            value = dictionary->objectForKey(storedKey);
-        }
-        if (Ref* stored = encodedValue(value)) encoded->setObject(stored, storedKey);
+    // Walked in place: a list of its keys would cost an object per key on every save.
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(dictionary, element) {
+        // A dictionary takes no empty text key: an entry without one has an integer key.
+        const char* textKey = element->getStrKey();
+        const std::string storedKey = *textKey ? textKey : std::to_string(element->getIntKey());
+        if (Ref* stored = encodedValue(element->getObject())) encoded->setObject(stored, storedKey);
     }
     return encoded;
 }

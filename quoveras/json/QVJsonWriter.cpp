@@ -72,20 +72,22 @@ bool QVJsonWriter::writeDictionary(__Dictionary* dictionary, std::string& out) {
     if (!enterContainer()) return false;
     out += '{';
     bool first = true;
-    Ref* key = nullptr;
-    CCARRAY_FOREACH(dictionary->allKeys(), key) {
+    // Walked in place: a list of its keys would cost an object per key on every save.
+    DictElement* element = nullptr;
+    CCDICT_FOREACH(dictionary, element) {
         if (!first) out += ',';
         first = false;
         if (_humanReadable) writeLineBreak(out);
-        auto* keyString = dynamic_cast<__String*>(key);
-        if (!keyString) {
+        // A dictionary takes no empty text key: an entry without one has an integer key.
+        const std::string key = element->getStrKey();
+        if (key.empty()) {
             addError(kQVJsonErrorUnsupported, "JSON object key must be string");
             return false;
         }
-        writeString(keyString->_string, out);
+        writeString(key, out);
         out += _humanReadable ? " : " : ":";
-        if (!writeValue(dictionary->objectForKey(keyString->_string), out)) {
-            std::string message = "Unsupported value for key " + keyString->_string + " in object";
+        if (!writeValue(element->getObject(), out)) {
+            std::string message = "Unsupported value for key " + key + " in object";
             addError(kQVJsonErrorUnsupported, message.c_str());
             return false;
         }

@@ -73,9 +73,11 @@ TEST_F(WalletTest, TheChangesOfAFrameAreWrittenOnceAtItsEnd) {
     director->mainLoop();
     director->resume();
 
+    DataSource::finishWrites();
     ASSERT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove(file);
     director->mainLoop();
+    DataSource::finishWrites();
     EXPECT_FALSE(std::filesystem::exists(file)) << "written again without a change";
 
     Wallet::earnProps(kPropBomb, 1);

@@ -13,6 +13,7 @@
 #include "dialogs/yesno/QVAlertLayer.h"
 #include "game/events/GameNotifications.h"
 #include "game/model/QVGameData.h"
+#include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
@@ -271,6 +272,8 @@ TEST_F(MainMenuLayerTest, BackKeyClosesTheTopDialogElseSaves) {
         c.open();
         runFor(0.6);
         ASSERT_NE(menu->getChildByTag(c.tag), nullptr);
+        // No earlier save is still on its way to the disk.
+        DataSource::finishWrites();
         std::filesystem::remove(saveFile);
         pressBack();
         runFor(1.0);

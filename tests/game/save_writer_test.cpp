@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cocos2d.h"
+#include "game/records/SaveWriter.h"
+
+USING_NS_CC;
+
+namespace {
+
+// A disk that takes saves by name: "fail" is not written, "note" and "stop" tell something, and
+// the first write can be held until the test lets it go.
+class FakeDisk {
+public:
+    explicit FakeDisk(bool holdFirstWrite) : _holding(holdFirstWrite) {}
+
+    SaveWriter::Outcome write(const std::string& save) {
+        if (_holding) {
+            _holding = false;
+            _started.set_value();
+            _gate.get_future().wait();
+        }
+        std::lock_guard lock(_mutex);
+        _written.push_back(save);
+        SaveWriter::Outcome outcome;
+        outcome.written = save != "fail" && save != "stop";
+        if (save == "note") outcome.notice = "kept aside";
+        if (save == "stop") outcome.stopReason = "the folder is gone";
+        return outcome;
+    }
+    void tell(const SaveWriter::Outcome& outcome) {
+        EXPECT_EQ(std::this_thread::get_id(), _gameThread) << "told on the game's thread";
+        told.push_back(outcome.notice + outcome.stopReason);
+    }
+
+    void waitUntilHeld() { _started.get_future().wait(); }
+    void letGo() { _gate.set_value(); }
+    std::vector<std::string> written() {
+        std::lock_guard lock(_mutex);
+        return _written;
+    }
+
+    // The game's thread alone.
+    std::vector<std::string> told;
+
+private:
+    const std::thread::id _gameThread = std::this_thread::get_id();
+    // The writer's thread alone.
+    bool _holding;
+    std::promise<void> _started;
+    std::promise<void> _gate;
+    std::mutex _mutex;
+    std::vector<std::string> _written;
+};
+
+std::unique_ptr<SaveWriter> writerOn(FakeDisk& disk) {
+    return std::make_unique<SaveWriter>([&disk](const std::string& save) { return disk.write(save); },
+                                        [&disk](const SaveWriter::Outcome& outcome) { disk.tell(outcome); });
+}
+
+} // namespace
+
+// Saves reach the disk in the order given; of those handed over while a write runs only the newest
+// is written after it.
+TEST(SaveWriter, WritesInOrderAndOnlyTheNewestOfTheWaitingSaves) {
+    FakeDisk disk(true);
+    auto writer = writerOn(disk);
+    writer->hand("1");
+    disk.waitUntilHeld();
+    writer->hand("2");
+    writer->hand("3");
+    disk.letGo();
+    EXPECT_TRUE(writer->finish());
+    EXPECT_EQ(disk.written(), (std::vector<std::string>{"1", "3"}));
+}
+
+// Waiting for the writes returns once the last save handed over is on disk, and says whether it
+// was written; a writer that goes writes what it was given first.
+TEST(SaveWriter, FinishingWaitsForTheLastSave) {
+    FakeDisk disk(true);
+    auto writer = writerOn(disk);
+    writer->hand("1");
+    auto finished = std::async(std::launch::async, [&] {
+        const bool written = writer->finish();
+        return std::make_pair(written, disk.written());
+    });
+    disk.waitUntilHeld();
+    EXPECT_EQ(finished.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    disk.letGo();
+    EXPECT_EQ(finished.get(), std::make_pair(true, std::vector<std::string>{"1"}));
+
+    writer->hand("fail");
+    EXPECT_FALSE(writer->finish()) << "the last save was not written";
+    writer->hand("2");
+    writer.reset();
+    EXPECT_EQ(disk.written(), (std::vector<std::string>{"1", "fail", "2"}));
+}
+
+// What a write tells reaches the game's thread once: through the platform's scheduler, or when the
+// game waits for the writes. A stop is told once and no save is written after it.
+TEST(SaveWriter, WhatAWriteTellsReachesTheGameOnceAndAStopEndsTheWrites) {
+    Scheduler* scheduler = Director::getInstance()->getPlatformScheduler();
+    scheduler->removeAllFunctionsToBePerformedInCocosThread();
+    std::promise<void> posted;
+    scheduler->setWakeUp([&posted] { posted.set_value(); });
+    FakeDisk disk(false);
+    auto writer = writerOn(disk);
+    writer->hand("note");
+    posted.get_future().wait();
+    scheduler->setWakeUp(nullptr);
+    EXPECT_TRUE(disk.told.empty()) << "not on the writer's thread";
+    scheduler->update(0);
+    EXPECT_EQ(disk.told, std::vector<std::string>{"kept aside"});
+    EXPECT_TRUE(writer->finish());
+    EXPECT_EQ(disk.told.size(), 1u) << "told once";
+
+    writer->hand("stop");
+    EXPECT_FALSE(writer->finish());
+    EXPECT_EQ(disk.told, (std::vector<std::string>{"kept aside", "the folder is gone"}));
+    scheduler->update(0);
+    writer->hand("3");
+    EXPECT_FALSE(writer->finish());
+    EXPECT_EQ(disk.told.size(), 2u) << "told once";
+    EXPECT_EQ(disk.written(), (std::vector<std::string>{"note", "stop"}));
+}
