@@ -139,7 +139,7 @@ TEST(LaunchOptions, OverLongValuesAreRefusedByName) {
 }
 
 TEST(LaunchOptions, ValuesUpToTheirBoundsAreTaken) {
-    const std::string longestPath = "/" + std::string(4095, 'a');
+    const std::string longestPath = std::string("/").append(4095, 'a');
     const std::string longestLocale = "en_" + std::string(8, 'x') + "." + std::string(52, 'u');
     LaunchOptionsResult result = parse({"--data-dir", longestPath, "--language", longestLocale},
                                        ("http://" + std::string(4089, 'a')).c_str());
