@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -79,6 +80,11 @@ std::string parseLine(const std::string& line, ScriptEvent* event) {
             return "'event' takes one of focus-lost, focus-gained, minimize, restore, close";
         event->kind = Kind::WINDOW;
         event->windowEvent = name->second;
+        return "";
+    }
+    if (action == "kill") {
+        if (words.size() != 2) return "'kill' takes nothing after it";
+        event->kind = Kind::KILL;
         return "";
     }
     return "unknown action '" + action + "'";
@@ -193,6 +199,9 @@ void ScriptPlayer::deliver(const ScriptEvent& event, GLView* view, Application* 
         break;
     case Kind::WINDOW:
         if (application) application->handleWindowEvent(event.windowEvent);
+        break;
+    case Kind::KILL:
+        ::kill(::getpid(), SIGKILL);
         break;
     }
 }

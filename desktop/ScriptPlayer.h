@@ -8,7 +8,9 @@
 // Timed input for headless runs and tests: touches, keys and life-cycle events read from a script
 // (format: docs/script-format.md) and handed to the view and the application at their game times.
 struct ScriptEvent {
-    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, TAP, KEY_DOWN, KEY_UP, KEY_PRESS, WINDOW };
+    // KILL ends the program on the spot, as SIGKILL does: at a game time, so a test can end a run
+    // where a crash or a power cut would, the same way every time.
+    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, TAP, KEY_DOWN, KEY_UP, KEY_PRESS, WINDOW, KILL };
 
     double seconds = 0.0;
     Kind kind = Kind::TAP;

@@ -202,6 +202,7 @@ void StarLayer::eliminateSelected() {
             RemoveSelf::create(), nullptr));
     }
     __Array* columns = takeOffBoard(pop);
+    Settling settling = settleAfterRemoval(pop);
     const float finishing = static_cast<float>(count) * kPopInterval - kPopFinishLead;
     if (_delegate) _delegate->starLayerDidEliminateStars(count, false);
 
@@ -210,14 +211,8 @@ void StarLayer::eliminateSelected() {
     removal->setRows(columns);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(false);
-    finishRemoval(removal, finishing, false);
+    finishRemoval(removal, finishing, std::move(settling));
     _selection->removeAllObjects();
-}
-
-void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly) {
-    runAfter(this, delay, board::callHolding(removal, [this, columnOnly](EliminateRowsAndNumber* held) {
-                 columnOnly ? onPropColumnFinished(held) : onEliminateFinished(held);
-             }));
 }
 
 void StarLayer::explodeStar(StarSprite* sprite) {

@@ -19,8 +19,10 @@ class StarSprite;
 // The board on screen: one StarSprite per cat of the game's board. Turns touches into selections
 // and pops, lets cats fall and columns close, ends the stage when no move is left and carries out
 // the props. Each move asks the game's board value (Board) what it does, has the game apply the
-// answer at once (a removed cat leaves the game's board when its removal is scheduled, a moved
-// cat is re-keyed), then re-keys the sprites the same way and animates the answer.
+// answer at once, then re-keys the sprites the same way and animates the answer. A removal settles
+// the game's board at once too (the cats above fall, emptied columns close), so a save taken at any
+// moment holds the board before the move or the board it leaves, never one in between; the sprites
+// catch up on screen.
 //
 // Every move runs as a chain of delayed calls on the board and its sprites; while one runs the
 // board is busy and ignores touches.
@@ -50,11 +52,7 @@ public:
     void endAction();
     bool isBusy() const { return _busy; }
 
-    // After a removal: falls, closing columns, end test.
-    void onEliminateFinished(EliminateRowsAndNumber* removal);
-    void onPropColumnFinished(EliminateRowsAndNumber* removal);
-    // Returns the longest lift-and-fall time in the column (0 when nothing moves).
-    float fallColumn(int column);
+    // Closes emptied columns (the game's board at once), slides the cats, then the end test.
     void shiftColumns();
     void checkStageEnd();
     void finishStage();
@@ -70,6 +68,18 @@ public:
     void undimAllStars();
 
 private:
+    // A sprite on its way to the cell its cat was moved to.
+    struct SpriteMove {
+        cocos2d::RefPtr<StarSprite> sprite;
+        Board::Move move;
+    };
+    // How the game's board settled after a removal: the cats that fell into the gaps, then those
+    // that slid left into emptied columns.
+    struct Settling {
+        std::vector<SpriteMove> falls;
+        std::vector<SpriteMove> slides;
+    };
+
     bool initWithGame(QVGameData* game);
     StarSprite* spriteAt(int column, int row) const;
     StarSprite* spriteAt(Board::Cell cell) const;
@@ -89,7 +99,16 @@ private:
     void addParticle(cocos2d::ParticleSystem* particle, const cocos2d::Vec2& position, float lifetime);
     void playRecolour(StarSprite* sprite, bool guide);
     void settleAfterRecolour();
-    void finishRemoval(EliminateRowsAndNumber* removal, float delay, bool columnOnly);
+    // Moves the cats in the game and re-keys their sprites; returns the sprites moved.
+    std::vector<SpriteMove> applyMoves(const std::vector<Board::Move>& moves);
+    // The falls into the columns the removal left, then the closing of emptied columns.
+    Settling settleAfterRemoval(const Board::Removal& removal);
+    // Once the removal's cats are gone: the score popup, the falls, the slides, the end test.
+    void finishRemoval(EliminateRowsAndNumber* removal, float delay, Settling settling);
+    void onRemovalFinished(EliminateRowsAndNumber* removal, const Settling& settling);
+    // Returns the longest lift-and-fall time (0 when nothing moves).
+    float playFalls(const std::vector<SpriteMove>& falls);
+    void slideColumns(const std::vector<SpriteMove>& slides);
 
     cocos2d::RefPtr<QVGameData> _game;
     StarLayerDelegate* _delegate = nullptr;

@@ -17,7 +17,6 @@
 #include "game/model/QVGameData.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
-#include "quoveras/json/QVNumber.h"
 
 USING_NS_CC;
 
@@ -63,32 +62,44 @@ StarSprite* StarLayer::moveSprite(const Board::Move& move) {
     return sprite;
 }
 
-void StarLayer::onEliminateFinished(EliminateRowsAndNumber* removal) {
-    if (_delegate)
-        _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
-                                               removal->isByProp());
-    float longest = 0.0f;
-    Ref* column = nullptr;
-    CCARRAY_FOREACH(removal->getRows(), column) {
-        longest = std::max(longest, fallColumn(static_cast<quoveras::QVNumber*>(column)->getIntValue()));
+std::vector<StarLayer::SpriteMove> StarLayer::applyMoves(const std::vector<Board::Move>& moves) {
+    _game->moveCats(moves);
+    std::vector<SpriteMove> moved;
+    for (const Board::Move& move : moves) {
+        if (StarSprite* sprite = moveSprite(move)) moved.push_back({sprite, move});
     }
-    runAfter(this, longest, CallFunc::create([this] { shiftColumns(); }));
+    return moved;
 }
 
-void StarLayer::onPropColumnFinished(EliminateRowsAndNumber* removal) {
+StarLayer::Settling StarLayer::settleAfterRemoval(const Board::Removal& removal) {
+    Settling settling;
+    for (int column : removal.columns) {
+        std::vector<SpriteMove> falls = applyMoves(_game->getBoard().fall(column));
+        settling.falls.insert(settling.falls.end(), falls.begin(), falls.end());
+    }
+    settling.slides = applyMoves(_game->getBoard().closeColumns());
+    return settling;
+}
+
+void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay, Settling settling) {
+    runAfter(
+        this, delay,
+        board::callHolding(removal, [this, settling = std::move(settling)](EliminateRowsAndNumber* held) {
+            onRemovalFinished(held, settling);
+        }));
+}
+
+void StarLayer::onRemovalFinished(EliminateRowsAndNumber* removal, const Settling& settling) {
     if (_delegate)
         _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
                                                removal->isByProp());
-    shiftColumns();
+    const float longest = playFalls(settling.falls);
+    runAfter(this, longest, [this, slides = settling.slides] { slideColumns(slides); });
 }
 
-float StarLayer::fallColumn(int column) {
-    const std::vector<Board::Move> falls = _game->getBoard().fall(column);
-    _game->moveCats(falls);
+float StarLayer::playFalls(const std::vector<SpriteMove>& falls) {
     float longest = 0.0f;
-    for (const Board::Move& fall : falls) {
-        StarSprite* sprite = moveSprite(fall);
-        if (!sprite) continue;
+    for (const auto& [sprite, fall] : falls) {
         const Vec2 start = sprite->getPosition();
         auto* lift = CCSlowFallActionY::create(start, kLiftSpeed, kLiftAcceleration);
         auto* drop = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y),
@@ -100,14 +111,15 @@ float StarLayer::fallColumn(int column) {
 }
 
 void StarLayer::shiftColumns() {
-    const std::vector<Board::Move> slides = _game->getBoard().closeColumns();
-    _game->moveCats(slides);
+    slideColumns(applyMoves(_game->getBoard().closeColumns()));
+}
+
+void StarLayer::slideColumns(const std::vector<SpriteMove>& slides) {
     float longest = 0.0f;
-    for (const Board::Move& slide : slides) {
+    for (const auto& [sprite, slide] : slides) {
         const float time = static_cast<float>(slide.from.column - slide.to.column) * kSlidePerColumn;
-        if (StarSprite* sprite = moveSprite(slide))
-            sprite->runAction(
-                EaseSineInOut::create(CCMoveX::create(time, getCellCenter(slide.to.column, slide.to.row))));
+        sprite->runAction(
+            EaseSineInOut::create(CCMoveX::create(time, getCellCenter(slide.to.column, slide.to.row))));
         longest = std::max(longest, time);
     }
     runAfter(this, longest, CallFunc::create([this] { checkStageEnd(); }));
@@ -210,6 +222,7 @@ void StarLayer::clearColumn(int column) {
         delay += kRocketInterval;
     }
     takeOffBoard(cleared);
+    Settling settling = settleAfterRemoval(cleared);
     delay += kRocketTail;
     const int count = static_cast<int>(cleared.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
@@ -218,7 +231,7 @@ void StarLayer::clearColumn(int column) {
     removal->setNumber(count);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
-    finishRemoval(removal, delay, true);
+    finishRemoval(removal, delay, std::move(settling));
     _selection->removeAllObjects();
 }
 
@@ -236,6 +249,7 @@ void StarLayer::bombAround(int column, int row) {
         delay += kBombInterval;
     }
     __Array* columns = takeOffBoard(blasted);
+    Settling settling = settleAfterRemoval(blasted);
     delay += kBombTail;
     const int count = static_cast<int>(blasted.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
@@ -245,7 +259,7 @@ void StarLayer::bombAround(int column, int row) {
     removal->setRows(columns);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
-    finishRemoval(removal, delay, false);
+    finishRemoval(removal, delay, std::move(settling));
     _selection->removeAllObjects();
 }
 

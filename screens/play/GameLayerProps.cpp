@@ -188,20 +188,28 @@ void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
     const int column = star->getPosX();
     const int row = star->getPosY();
     _starLayer->beginAction();
-    if (_bottomLayer && !_bottomLayer->isGuideMode()) {
-        logPropUse("UseBomb", _game->getStage());
-        Wallet::useProp(kPropBomb);
-    }
+    const bool charged = _bottomLayer && !_bottomLayer->isGuideMode();
+    if (charged) logPropUse("UseBomb", _game->getStage());
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(4, false);
     StarLayer* board = _starLayer;
     auto* blast =
         Sequence::create(DelayTime::create(kBombFuse),
                          CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundPropBombs); }),
-                         DelayTime::create(kBombBlast), CallFunc::create([this, board, column, row] {
-                             if (_starLayer == board) board->bombAround(column, row);
+                         DelayTime::create(kBombBlast), CallFunc::create([this, board, column, row, charged] {
+                             if (_starLayer == board) blastBomb(column, row, charged);
                          }),
                          nullptr);
     playArmatureOnce(kArmatureBombs, "Bombs", cellCenterInWorld(column, row), kBombAfterBlast, blast);
+}
+
+// The bomb is charged with its blast, in one frame: the save at its end holds both, and a game
+// ended during the fuse keeps the bomb and its board.
+void GameLayer::blastBomb(int column, int row, bool charged) {
+    if (charged) {
+        Wallet::useProp(kPropBomb);
+        if (_bottomLayer) _bottomLayer->refreshPropCount(kPropBomb, false);
+    }
+    _starLayer->bombAround(column, row);
 }
 
 void GameLayer::bottomLayerDidRemove() {

@@ -96,11 +96,18 @@ void GameLayer::startBoardEntrance() {
 }
 
 void GameLayer::onStageReady() {
-    if (_starLayer) _starLayer->endAction();
+    // A game saved after its last move and before its stage end (a kill, a close) comes back with
+    // no move left: its stage ends now, as it would have then.
+    const bool endsAtOnce = _starLayer && _game->hasNoMoveLeft();
+    if (endsAtOnce)
+        _starLayer->finishStage();
+    else if (_starLayer)
+        _starLayer->endAction();
     enableTopButtonsAndCounting();
     QVGameUser* player = gameUser();
     if (player->getVideoAdCoolTimeOfDay() != 0) player->scheduleNextDailyReset();
     EventLog::logStageStart(_game->getStage());
+    if (endsAtOnce) return;
     QVAppInfo* info = DataSource::getInstance()->getAppInfo();
     const bool rateUsDue = info->isRateUsDue();
     if (rateUsDue) info->advanceNextRateUsNum();

@@ -62,6 +62,15 @@ TEST(ScriptParsing, NamesTheFirstBadLine) {
     }
 }
 
+TEST(ScriptParsing, AKillStandsAlone) {
+    ScriptParseResult script = parseScript("5 kill\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.events[0].kind, Kind::KILL);
+    EXPECT_DOUBLE_EQ(script.events[0].seconds, 5.0);
+    EXPECT_THAT(parseScript("1 kill 9\n").error, HasSubstr("line 1: 'kill' takes nothing after it"));
+}
+
 class ScriptFiles : public TempDirTest {};
 
 // Only a regular file of at most 4 MiB is read; anything else is refused at once, without reading a

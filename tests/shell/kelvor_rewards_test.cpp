@@ -22,6 +22,7 @@
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/coding/QVCoder.h"
 #include "services/localization/QVLanguage.h"
+#include "shell/returning_player.h"
 #include "shell/run_command.h"
 
 USING_NS_CC;
@@ -85,27 +86,6 @@ protected:
     }
 
     static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
-
-    // A returning player: welcome gift taken, tutorials seen.
-    static void preparePlayer(int gold) {
-        QVGameUser* user = player();
-        user->setDidRewardsGoldOfNewUser(true);
-        user->setDidGuideRoulette(true);
-        user->setDidGuideMysteryBox(true);
-        user->setDidGuideHistoryRecord(true);
-        user->setDidGuideGiftBox(true);
-        user->addGold(gold);
-        DataSource::getInstance()->getAppInfo()->setFirstLaunch(false);
-    }
-
-    // A returning player with a game in progress on this board.
-    static QVGameData* prepareGame(const std::vector<std::string>& board, int gold) {
-        preparePlayer(gold);
-        QVGameData* game = QVGameData::create();
-        setBoardPicture(game, board);
-        player()->setCurrentGame(game);
-        return game;
-    }
 
     // Plays a script on the program over the saved records (saving the prepared ones first); it
     // ends with a close, which saves. The records are read back afresh afterwards.

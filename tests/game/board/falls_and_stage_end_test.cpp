@@ -47,7 +47,7 @@ TEST_F(FallsAndStageEnd, AnEmptiedColumnClosesFromTheRightInAFifthOfASecond) {
     touchCell(3, 0);
     touchCell(3, 0);
     const double popup = runUntil("popup");
-    EXPECT_EQ(spriteAt(8, 0), right) << "re-keyed when the slide starts";
+    EXPECT_EQ(spriteAt(8, 0), right) << "re-keyed at once";
     runFor(0.1);
     EXPECT_GT(right->getPositionX(), board->getCellCenter(8, 0).x + 1.0f);
     runFor(0.15);

@@ -9,6 +9,17 @@ namespace {
 
 using Props = BoardTest;
 
+// The picture of the board a removal leaves once its cats have fallen and its columns closed.
+template <typename Remove>
+std::vector<std::string> settledAfter(const std::vector<std::string>& picture, Remove remove) {
+    Board value = boardOf(picture);
+    const Board::Removal removal = remove(value);
+    for (int column : removal.columns)
+        value.fall(column);
+    value.closeColumns();
+    return pictureOf(value);
+}
+
 // A full board whose columns come in same-coloured pairs, so moves are left after most props.
 std::vector<std::string> fullBoard() {
     std::vector<std::string> rows;
@@ -31,8 +42,8 @@ TEST_F(Props, ARocketClearsItsColumnOneCatAfterAnotherAndTheColumnsClose) {
     startClock();
     board->clearColumn(4);
     EXPECT_THAT(recorder.texts(), ElementsAre("eliminate 10 prop"));
-    for (int row = 0; row < 10; ++row)
-        EXPECT_EQ(game->getStarAt(4, row), nullptr);
+    EXPECT_EQ(picture(), settledAfter(fullBoard(), [](Board& value) { return value.clearColumn(4); }))
+        << "the game's board closed at once";
     runFor(0.11);
     EXPECT_EQ(bottom->getParent(), nullptr) << "the bottom cat bursts first, at 0.1 s";
     const double popup = runUntil("popup 10 prop");
@@ -66,10 +77,11 @@ TEST_F(Props, ABombTakesTheThreeByThreeBlockAroundTheCellInsideTheBoard) {
         board->bombAround(c.column, c.row);
         EXPECT_EQ(game->getStars()->count(), 100u - c.taken) << c.column << "," << c.row;
         EXPECT_EQ(recorder.calls.front().what, "eliminate " + std::to_string(c.taken) + " prop");
-        for (int row = c.row - 1; row <= c.row + 1; ++row) {
-            for (int column = c.column - 1; column <= c.column + 1; ++column)
-                EXPECT_EQ(game->getStarAt(column, row), nullptr);
-        }
+        EXPECT_EQ(picture(), settledAfter(fullBoard(),
+                                          [&c](Board& value) {
+                                              return value.bomb({c.column, c.row});
+                                          }))
+            << c.column << "," << c.row;
         startClock();
         EXPECT_NEAR(runUntil("popup"), 0.01 * c.taken + 0.2, kTimeTolerance);
         runFor(1.5);
@@ -78,18 +90,24 @@ TEST_F(Props, ABombTakesTheThreeByThreeBlockAroundTheCellInsideTheBoard) {
     }
 }
 
-TEST_F(Props, ABombLetsTheCatsAboveFall) {
-    showBoard({"4", //
-               "3", //
-               "2", //
-               "1"});
+// The game's board is the settled one at once, cats fallen and columns closed, so a save taken
+// during the animation never holds a board in between; the sprites get there on screen.
+TEST_F(Props, ABombSettlesTheGameAtOnceAndTheCatsAboveFallOnScreen) {
+    showBoard({"4..", //
+               "3..", //
+               "2.5", //
+               "1.5"});
     StarSprite* top = spriteAt(0, 3);
+    StarSprite* right = spriteAt(2, 1);
+    const Vec2 topStart = top->getPosition();
     board->bombAround(0, 1);
-    EXPECT_EQ(picture().back(), "..........");
-    runFor(1.5);
+    EXPECT_EQ(picture()[8], ".5........");
+    EXPECT_EQ(picture()[9], "45........");
     EXPECT_EQ(spriteAt(0, 0), top);
-    EXPECT_EQ(picture().back(), "4.........");
+    EXPECT_EQ(top->getPosition(), topStart) << "still where it stood";
+    runFor(1.5);
     expectBoardConsistent();
+    EXPECT_EQ(spriteAt(1, 1), right);
 }
 
 std::map<int, int> colourCounts(QVGameData* game) {

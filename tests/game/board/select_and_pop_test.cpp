@@ -72,11 +72,11 @@ TEST_F(SelectAndPop, AGroupOfFivePopsCatByCatAndLeavesTheModelAtOnce) {
                "111113"});
     touchCell(0, 0);
     touchCell(0, 0);
-    // The model and the sprites lose the group when the pop is scheduled.
-    for (int column = 0; column < 5; ++column) {
-        EXPECT_EQ(game->getStarAt(column, 0), nullptr);
-        EXPECT_EQ(spriteAt(column, 0), nullptr);
-    }
+    // The model settles when the pop is scheduled, the group gone and the cats above fallen; the
+    // sprites are re-keyed with it and follow on screen.
+    EXPECT_EQ(picture().back(), "222323....");
+    EXPECT_EQ(board->getSprites()->count(), game->getStars()->count());
+    EXPECT_NE(spriteAt(0, 0)->getPositionY(), board->getCellCenter(0, 0).y) << "still above";
     EXPECT_EQ(recorder.score, 125);
     runFor(0.6);
     EXPECT_THAT(timesOf(recorder.named("burst 25")),

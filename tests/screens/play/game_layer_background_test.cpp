@@ -101,7 +101,7 @@ TEST_P(PlayBackgroundTest, TheBackgroundSpansTheWindowOnEveryDeviceClass) {
     const bool phoneClass = GetParam() >= 6 && GetParam() <= 8;
     seedRandom(7);
     QVGameData* game = QVGameData::create();
-    setBoardPicture(game, {"1234512345", "2345123451", "3451234512"});
+    setBoardPicture(game, {"1234512345", "2345123451", "3451234511"});
     DataSource::getInstance()->getGameUser()->setCurrentGame(game);
     GameLayer* layer = GameLayer::create();
     ASSERT_NE(layer, nullptr);

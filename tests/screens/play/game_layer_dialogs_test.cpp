@@ -109,7 +109,7 @@ TEST_F(PlayTest, TheFirstPlayOnIsFreeTheNextCostsGoldOrOpensTheStore) {
         player()->setCurrentGame(game);
         player()->addGold(c.gold - player()->getGold());
         player()->setDidPlayOnGame(c.didPlayOn);
-        open({"1212121212"});
+        open({"1212121211"});
         untilReady();
         layer->starLayerNoMoreMoves();
         ASSERT_TRUE(game->isGameOver());
@@ -135,7 +135,7 @@ TEST_F(PlayTest, AVideoPlayOnReplaysWithoutBonusOrGold) {
     game->setScore(300);
     player()->addGold(50 - player()->getGold());
     player()->setDidPlayOnGame(true);
-    open({"1212121212"});
+    open({"1212121211"});
     untilReady();
     layer->starLayerNoMoreMoves();
     PlayOn::withVideo(*game);
@@ -229,7 +229,7 @@ TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
         game = QVGameData::create();
         game->setScore(cleared ? 1000 : 0);
         player()->setCurrentGame(game);
-        open({"1212121212"});
+        open({"1212121211"});
         untilReady();
         layer->starLayerNoMoreMoves();
         layer->starLayerDidFinishRemainingBonus(0);
@@ -246,7 +246,7 @@ TEST_F(PlayTest, TheStageEndOpensTheGameOverAlertOrTheStageClearDialog) {
 
 TEST_F(PlayTest, TheBackKeyOnTheGameOverAlertEndsTheGame) {
     game->setScore(10);
-    open({"1212121212"});
+    open({"1212121211"});
     untilReady();
     layer->starLayerNoMoreMoves();
     layer->starLayerDidFinishRemainingBonus(0);

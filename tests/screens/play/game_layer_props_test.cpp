@@ -74,7 +74,7 @@ TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
 
 TEST_F(PlayPropsTest, APropTouchOnAnEmptyCellDoesNothing) {
     player()->addPropCount(3, 2 - player()->getPropCount(3));
-    open({"12"});
+    open({"11"});
     untilReady();
     layer->bottomSelectedRocketsTouche(cellInWorld(5, 5));
     layer->bottomSelectedBombsTouche(cellInWorld(5, 5));
