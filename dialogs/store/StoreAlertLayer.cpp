@@ -437,15 +437,10 @@ void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
     parent->addChild(this, zOrder);
-    _frame.fadeMask(kStoreMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
-    runAfter(this, kShowSeconds, [this] { didShow(); });
-}
-
-void StoreAlertLayer::didShow() {
-    _frame.endShow(kStoreMaskOpacity);
+    _frame.runEntrance(kStoreMaskOpacity, kShowSeconds, this, DelayTime::create(kShowSeconds), nullptr);
 }
 
 void StoreAlertLayer::dismiss() {

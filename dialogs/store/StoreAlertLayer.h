@@ -74,7 +74,6 @@ private:
     void removeVideoLimitTip();
     void playGoldFly();
     void onGoldFlyFinished();
-    void didShow();
     void removeSelf();
     void logShopEvent(const char* value);
 
