@@ -381,7 +381,6 @@ void AlertLayer::onExit() {
 }
 
 void AlertLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
 }
 

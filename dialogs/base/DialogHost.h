@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +16,17 @@ concept HasOwnTag = requires {
     Dialog::kTag;
 };
 
+// True when no tag stands twice in a screen's back-key table; each screen checks its own with a
+// static_assert, since a tag named twice would hide the row it was meant for.
+template <std::size_t N> constexpr bool tagsAreDistinct(const std::array<int, N>& tags) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t j = i + 1; j < N; ++j) {
+            if (tags[i] == tags[j]) return false;
+        }
+    }
+    return true;
+}
+
 // The modal dialogs of one screen: opens each once by its tag, passes banner and gold changes to
 // those open, and answers the back key by asking them.
 class DialogHost {
@@ -21,6 +34,9 @@ public:
     // backKeyOrder: the tags the back key asks first, the first asked first. It only orders: an open
     // dialog it lacks is asked after those it names, the topmost first.
     DialogHost(cocos2d::Node* screen, std::vector<int> backKeyOrder);
+    template <std::size_t N>
+    DialogHost(cocos2d::Node* screen, const std::array<int, N>& backKeyOrder)
+        : DialogHost(screen, std::vector<int>(backKeyOrder.begin(), backKeyOrder.end())) {}
 
     // Unless a dialog stands under the class's own tag, shows what make builds (null: nothing) at
     // zOrder under that tag. The dialog shown, or null.
@@ -42,6 +58,10 @@ public:
     template <class Dialog>
     requires(!HasOwnTag<Dialog>) Dialog* find(int tag) const { return findUnder<Dialog>(tag); }
     template <HasOwnTag Dialog> bool isOpen() const { return find<Dialog>() != nullptr; }
+    // Takes the open dialog of the class away at once, without its exit; nothing when none is open.
+    template <HasOwnTag Dialog> void remove() {
+        if (Dialog* dialog = find<Dialog>()) dialog->removeFromParentAndCleanup(true);
+    }
 
     void bannerMoved();
     void goldChanged();

@@ -31,7 +31,19 @@ bool ModalFrame::beginShow() {
 void ModalFrame::runEntrance(GLubyte dimmed, float maskSeconds, Node* target, FiniteTimeAction* move,
                              const std::function<void()>& shown) {
     fadeMask(dimmed, maskSeconds);
-    target->runAction(Sequence::create(move, CallFunc::create(shown), nullptr));
+    target->runAction(Sequence::create(move, CallFunc::create([this, dimmed, shown] {
+                                           endShow(dimmed);
+                                           if (shown) shown();
+                                       }),
+                                       nullptr));
+}
+
+void ModalFrame::runEntrance(Node* target, FiniteTimeAction* move, const std::function<void()>& shown) {
+    target->runAction(Sequence::create(move, CallFunc::create([this, shown] {
+                                           endShow();
+                                           if (shown) shown();
+                                       }),
+                                       nullptr));
 }
 
 void ModalFrame::endShow(GLubyte dimmed) {

@@ -19,12 +19,18 @@ public:
     bool beginShow();
     // For entrances and exits that move more than one node.
     void fadeMask(GLubyte opacity, float seconds);
-    // Fades the mask to dimmed over maskSeconds while target runs move, then calls shown.
+    // Fades the mask to dimmed over maskSeconds while target runs move (a delay, when the dialog
+    // moves its nodes itself); when move is over the entrance ends (endShow(dimmed)) and shown, if
+    // given, is called. The frame ends the entrance itself, so that none leaves its dialog entering
+    // for ever, deaf to the back key and to dismiss.
     void runEntrance(GLubyte dimmed, float maskSeconds, cocos2d::Node* target,
                      cocos2d::FiniteTimeAction* move, const std::function<void()>& shown);
-    // The entrance is over: the mask ends on dimmed whatever its fade reached.
+    // The same for a dialog that dims in its own way or not at all: the mask stays as it is.
+    void runEntrance(cocos2d::Node* target, cocos2d::FiniteTimeAction* move,
+                     const std::function<void()>& shown);
+    // For an entrance that is over at once: the mask ends on dimmed whatever its fade reached.
     void endShow(GLubyte dimmed);
-    // The entrance is over; the mask stays as its fade has it.
+    // The same; the mask stays as its fade has it.
     void endShow() { _showing = false; }
 
     // False while entering or leaving; otherwise the dialog is leaving from now.

@@ -183,11 +183,7 @@ void ChallengeTipsLayer::show() {
     _frame.mask()->setOpacity(0);
     _content->setScale(0.01f);
     _frame.runEntrance(kTipsMaskOpacity, 0.4f, _content, EaseBackOut::create(ScaleTo::create(0.4f, 1.0f)),
-                       [this] { didShow(); });
-}
-
-void ChallengeTipsLayer::didShow() {
-    _frame.endShow(kTipsMaskOpacity);
+                       nullptr);
 }
 
 void ChallengeTipsLayer::dismiss(bool animated) {

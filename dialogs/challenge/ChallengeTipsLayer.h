@@ -56,7 +56,6 @@ private:
     void addTitle();
     void addButtons(int recordIndex, int cost);
     cocos2d::Node* createAcceptButtonContent(int cost, bool pressed) const;
-    void didShow();
     void removeSelf();
     void closeButtonAction(cocos2d::Ref* sender);
     void acceptButtonAction(cocos2d::Ref* sender);

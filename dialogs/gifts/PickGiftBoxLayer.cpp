@@ -64,12 +64,7 @@ void PickGiftBoxLayer::show(Node* parent, int zOrder) {
     setPosition(parent->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
     parent->addChild(this, zOrder);
     _frame.mask()->setOpacity(0);
-    _frame.fadeMask(kMaskOpacity, kFadeInSeconds);
-    runAfter(this, kFadeInSeconds, CC_CALLBACK_0(PickGiftBoxLayer::didShow, this));
-}
-
-void PickGiftBoxLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
+    _frame.runEntrance(kMaskOpacity, kFadeInSeconds, this, DelayTime::create(kFadeInSeconds), nullptr);
 }
 
 void PickGiftBoxLayer::dismiss() {

@@ -41,7 +41,6 @@ public:
 
 private:
     void pickAction(cocos2d::Ref* sender);
-    void didShow();
     void removeSelf();
     GiftBoxSprite* boxAt(int index) const;
 

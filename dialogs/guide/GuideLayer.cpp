@@ -6,7 +6,6 @@
 #include "dialogs/guide/GuideLayerDelegate.h"
 #include "dialogs/guide/GuideSheets.h"
 #include "dialogs/widgets/RecordCellNode.h"
-#include "game/actions/RunAfter.h"
 #include "game/animation/GameAnimationData.h"
 #include "game/animation/GameAnimationHelper.h"
 #include "game/layout/ArtSprites.h"
@@ -315,8 +314,8 @@ void GuideLayer::showHistoryRecords(__Array* records) {
 void GuideLayer::show(Node* parent) {
     if (!parent || !_frame.beginShow()) return;
     enter(parent);
-    _frame.fadeMask(kMaskOpacity, kFadeTime);
-    runAfter(this, kFadeTime, [this] { finishEntry(); });
+    _frame.runEntrance(kMaskOpacity, kFadeTime, this, DelayTime::create(kFadeTime),
+                       [this] { finishEntry(); });
 }
 
 void GuideLayer::show(Node* parent, int) {
@@ -326,6 +325,7 @@ void GuideLayer::show(Node* parent, int) {
 void GuideLayer::showImmediately(Node* parent) {
     if (!parent || !_frame.beginShow()) return;
     enter(parent);
+    _frame.endShow();
     finishEntry();
 }
 
@@ -337,7 +337,6 @@ void GuideLayer::enter(Node* parent) {
 }
 
 void GuideLayer::finishEntry() {
-    _frame.endShow();
     _menu->setEnabled(true);
     if (_guideType == kGuideGiftBox) slideGiftBoxIn();
 }

@@ -2,7 +2,6 @@
 
 #include "dialogs/guide/GuideSheets.h"
 #include "dialogs/widgets/PropSprite.h"
-#include "game/actions/RunAfter.h"
 #include "game/layout/ArtSprites.h"
 #include "game/layout/PhoneValue.h"
 #include "game/model/QVGameData.h"
@@ -173,12 +172,11 @@ void GuideToolsLayer::onEnter() {
     if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
     _frame.mask()->setOpacity(0);
-    _frame.fadeMask(static_cast<GLubyte>(_maskOpacity), kShowTime);
-    runAfter(this, kShowTime, [this] { finishShow(); });
+    _frame.runEntrance(static_cast<GLubyte>(_maskOpacity), kShowTime, this, DelayTime::create(kShowTime),
+                       [this] { finishShow(); });
 }
 
 void GuideToolsLayer::finishShow() {
-    _frame.endShow(static_cast<GLubyte>(_maskOpacity));
     _menu->setEnabled(true);
 }
 

@@ -180,13 +180,12 @@ void MysteryBoxLayer::show(Node* parent, int zOrder) {
         ScaleTo::create(0.1f, 1.1f * s, 0.9f * s), ScaleTo::create(0.1f, 1.03f * s, 0.97f * s),
         ScaleTo::create(0.1f, s), nullptr));
     _circleLight->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.3f, 255), nullptr));
-    runAfter(this, 0.2f, [this] { didShow(); });
+    _frame.runEntrance(this, DelayTime::create(0.2f), [this] { didShow(); });
 }
 
 void MysteryBoxLayer::didShow() {
     _background->setOpacity(255);
     dropBox();
-    _frame.endShow();
     _menu->setEnabled(true);
 }
 

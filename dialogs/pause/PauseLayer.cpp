@@ -129,7 +129,6 @@ void PauseLayer::show(Node* parent, int zOrder) {
     setPosition(Vec2(window.width / 2, window.height / 2));
     parent->addChild(this, zOrder);
 
-    _frame.fadeMask(kMaskOpacity, kMaskFade);
     const std::vector<MenuItem*> buttons = slidingButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
         MenuItem* button = buttons[i];
@@ -138,11 +137,10 @@ void PauseLayer::show(Node* parent, int zOrder) {
         button->runAction(
             EaseBackOut::create(MoveTo::create(kSlideInTimes[i], Vec2(phoneValue(kColumnXInArt), restY))));
     }
-    runAfter(this, kEntrance, [this] { didShow(); });
+    _frame.runEntrance(kMaskOpacity, kMaskFade, this, DelayTime::create(kEntrance), [this] { didShow(); });
 }
 
 void PauseLayer::didShow() {
-    _frame.endShow(kMaskOpacity);
     _menu->setEnabled(true);
 }
 

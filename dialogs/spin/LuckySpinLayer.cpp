@@ -405,34 +405,17 @@ void LuckySpinLayer::showCooldownBottom() {
 }
 
 void LuckySpinLayer::startCountdown() {
-    if (_countdownScheduled) return;
-    _countdownScheduled = true;
-    updateCountdown(0);
-    if (_countdownScheduled) schedule(schedule_selector(LuckySpinLayer::updateCountdown), 1.0f);
+    _clock.startCountdown(
+        [this](double seconds) {
+            if (_countdown) _countdown->setTime(seconds);
+        },
+        [this] { refreshSpinState(); });
 }
 
-void LuckySpinLayer::updateCountdown(float) {
-    const double remaining = _allowance.coolDownLeft();
-    if (remaining > 0) {
-        if (_countdown) _countdown->setTime(remaining);
-        return;
-    }
-    if (_countdownScheduled) {
-        unschedule(schedule_selector(LuckySpinLayer::updateCountdown));
-        _countdownScheduled = false;
-    }
-    refreshSpinState();
-}
-
+// A new day refreshes the wheel's centre and bottom: it waits while a video or the spin it paid
+// for is under way.
 void LuckySpinLayer::startTick() {
-    if (_tickScheduled) return;
-    _tickScheduled = true;
-    onTick(0);
-    schedule(schedule_selector(LuckySpinLayer::onTick), 1.0f);
-}
-
-void LuckySpinLayer::onTick(float) {
-    if (_video.state() == RewardedVideo::State::kIdle && DailyVideos::startNewDayIfDue()) refreshSpinState();
+    _clock.startTick([this] { refreshSpinState(); }, &_video);
 }
 
 int LuckySpinLayer::pickSpinItem() {
@@ -633,11 +616,11 @@ void LuckySpinLayer::onRetryButton(Ref*) {
 }
 
 void LuckySpinLayer::onServerTimeLoaded(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) refreshSpinState();
 }
 
 void LuckySpinLayer::onServerTimeFailed(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) showRetryButton();
+    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) showRetryButton();
 }
 
 void LuckySpinLayer::onVideoAdsCompleted() {
@@ -653,7 +636,7 @@ void LuckySpinLayer::onVideoAdsDidDismiss() {
 }
 
 void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) refreshSpinState();
 }
 
 void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {

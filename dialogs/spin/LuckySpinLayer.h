@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
 #include "dialogs/base/ModalFrame.h"
+#include "dialogs/widgets/DailyVideoClock.h"
 #include "game/records/DailyVideos.h"
 #include "services/bridge/RewardedVideo.h"
 
@@ -30,10 +31,8 @@ public:
     BackKeyAnswer answerBackKey() override;
     virtual void didShow();
     virtual void removeSelf();
-    virtual bool isTickScheduled() const { return _tickScheduled; }
-    virtual void setTickScheduled(bool scheduled) { _tickScheduled = scheduled; }
-    virtual bool isCountdownScheduled() const { return _countdownScheduled; }
-    virtual void setCountdownScheduled(bool scheduled) { _countdownScheduled = scheduled; }
+    virtual bool isTickScheduled() const { return _clock.isTickScheduled(); }
+    virtual bool isCountdownScheduled() const { return _clock.isCountdownScheduled(); }
     RewardedVideo::State videoState() const { return _video.state(); }
     virtual bool isShowing() const { return _frame.isShowing(); }
     virtual bool isDismissing() const { return _frame.isDismissing(); }
@@ -86,9 +85,7 @@ private:
     void showBottomText();
     void showCooldownBottom();
     void startCountdown();
-    void updateCountdown(float dt);
     void startTick();
-    void onTick(float dt);
     void startSpin();
     void updateSpin(float dt);
     float spinAdvance(float dt);
@@ -139,8 +136,7 @@ private:
     float _maxSpeed = 0;
     RewardedVideo _video;
     DailyVideos _allowance{DailyVideos::Kind::kLuckySpin};
+    DailyVideoClock _clock{this, _allowance};
     bool _displayVideoLogged = false;
     bool _pressVideoLogged = false;
-    bool _tickScheduled = false;
-    bool _countdownScheduled = false;
 };

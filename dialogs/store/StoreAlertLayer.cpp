@@ -317,37 +317,22 @@ void StoreAlertLayer::showVideoLoading() {
 }
 
 void StoreAlertLayer::startVideoCountdown() {
-    if (_countdownScheduled) return;
-    _countdownScheduled = true;
-    updateVideoCountdown(0);
-    if (_countdownScheduled) schedule(schedule_selector(StoreAlertLayer::updateVideoCountdown), 1.0f);
+    _clock.startCountdown([this](double seconds) { showCoolDownLeft(seconds); },
+                          [this] { refreshVideoButton(); });
 }
 
-void StoreAlertLayer::updateVideoCountdown(float) {
+void StoreAlertLayer::showCoolDownLeft(double seconds) {
     if (!_countdownLabel) return;
-    const double remaining = _allowance.coolDownLeft();
-    if (remaining > 0) {
-        const long long seconds = static_cast<long long>(remaining);
-        char text[48];
-        std::snprintf(text, sizeof text, "%.2lld.%.2lld.%.2lld", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
-        _countdownLabel->setString(text);
-        return;
-    }
-    unschedule(schedule_selector(StoreAlertLayer::updateVideoCountdown));
-    _countdownScheduled = false;
-    refreshVideoButton();
+    const long long whole = static_cast<long long>(seconds);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2lld.%.2lld.%.2lld", whole / 3600, whole / 60 % 60, whole % 60);
+    _countdownLabel->setString(text);
 }
 
+// A new day only changes the video button's look, which no reward is animating: the store starts
+// it at any time, even under a video.
 void StoreAlertLayer::startTick() {
-    if (_tickScheduled) return;
-    _tickScheduled = true;
-    onTick(0);
-    schedule(schedule_selector(StoreAlertLayer::onTick), 1.0f);
-}
-
-void StoreAlertLayer::onTick(float) {
-    if (DailyVideos::startNewDayIfDue()) refreshVideoButton();
+    _clock.startTick([this] { refreshVideoButton(); });
 }
 
 void StoreAlertLayer::refreshGoldLabel() {
@@ -413,7 +398,7 @@ void StoreAlertLayer::onVideoAdsDidDismiss() {
 }
 
 void StoreAlertLayer::onVideoAdsDidCache(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_countdownScheduled) refreshVideoButton();
+    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) refreshVideoButton();
 }
 
 void StoreAlertLayer::playGoldFly() {
@@ -452,15 +437,10 @@ void StoreAlertLayer::show(Node* parent, int zOrder) {
     if (!parent || !_frame.beginShow()) return;
     setPosition(Vec2::ZERO);
     parent->addChild(this, zOrder);
-    _frame.fadeMask(kStoreMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
-    runAfter(this, kShowSeconds, [this] { didShow(); });
-}
-
-void StoreAlertLayer::didShow() {
-    _frame.endShow(kStoreMaskOpacity);
+    _frame.runEntrance(kStoreMaskOpacity, kShowSeconds, this, DelayTime::create(kShowSeconds), nullptr);
 }
 
 void StoreAlertLayer::dismiss() {

@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "dialogs/base/ModalDialog.h"
 #include "dialogs/base/ModalFrame.h"
+#include "dialogs/widgets/DailyVideoClock.h"
 #include "game/records/DailyVideos.h"
 #include "services/bridge/RewardedVideo.h"
 
@@ -66,15 +67,13 @@ private:
     void showVideoButton();
     void showVideoLoading();
     void startVideoCountdown();
-    void updateVideoCountdown(float dt);
+    void showCoolDownLeft(double seconds);
     void startTick();
-    void onTick(float dt);
     void refreshGoldLabel();
     void showVideoLimitTip();
     void removeVideoLimitTip();
     void playGoldFly();
     void onGoldFlyFinished();
-    void didShow();
     void removeSelf();
     void logShopEvent(const char* value);
 
@@ -98,10 +97,9 @@ private:
     cocos2d::Sprite* _limitTip = nullptr;
     cocos2d::RefPtr<cocos2d::__String> _source;
     bool _isLocked = false;
-    bool _tickScheduled = false;
-    bool _countdownScheduled = false;
     RewardedVideo _video;
     DailyVideos _allowance{DailyVideos::Kind::kStore};
+    DailyVideoClock _clock{this, _allowance};
     bool _videoDisplayLogged = false;
     std::string _textSheet;
 };

@@ -243,14 +243,15 @@ void GameSuccessLayer::countUp() {
 
 void GameSuccessLayer::showNextButton() {
     _nextButton->setOpacity(0);
-    _nextButton->runAction(
+    _frame.runEntrance(
+        _nextButton,
         Sequence::create(Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 1.1f), nullptr),
-                         ScaleTo::create(0.15f, 1.0f), CallFunc::create([this] { didShow(); }), nullptr));
+                         ScaleTo::create(0.15f, 1.0f), nullptr),
+        [this] { didShow(); });
 }
 
 void GameSuccessLayer::didShow() {
     enableMenu();
-    _frame.endShow();
     _nextButton->startIdleAnimation(kNextIdleOrder);
 }
 

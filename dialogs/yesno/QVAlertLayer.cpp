@@ -87,15 +87,14 @@ void QVAlertLayer::show(Node* parent, int zOrder) {
     if (!_frame.beginShow()) return;
     _menu->setEnabled(false);
     if (!getParent() && parent) parent->addChild(this, zOrder);
-    _frame.fadeMask(kYesNoMaskOpacity, kShowSeconds);
     _panel->setScale(0);
     _panel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                        EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)), nullptr));
-    runAfter(this, kShowSeconds, [this] { didShow(); });
+    _frame.runEntrance(kYesNoMaskOpacity, kShowSeconds, this, DelayTime::create(kShowSeconds),
+                       [this] { didShow(); });
 }
 
 void QVAlertLayer::didShow() {
-    _frame.endShow();
     _menu->setEnabled(true);
 }
 

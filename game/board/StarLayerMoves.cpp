@@ -1,6 +1,7 @@
 // The second half of the board: what follows a removal (falls, closing columns, the end test),
 // the end of a stage with its bonus, and the props.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -172,12 +173,11 @@ void StarLayer::showRemainBonus() {
 
 void StarLayer::changeStarColor(const Vec2& cell, int color, bool guide) {
     if (!_game || !_sprites) return;
-    const int column = static_cast<int>(cell.x);
-    const int row = static_cast<int>(cell.y);
-    if (StarData* star = _game->getStarAt(column, row)) {
+    const Board::Cell at{static_cast<int>(cell.x), static_cast<int>(cell.y)};
+    if (const std::optional<Board::Recolour> recolour = _game->getBoard().recolour(at, color)) {
         beginAction();
-        star->setStarValue(color);
-        if (StarSprite* sprite = spriteAt(column, row)) playRecolour(sprite, guide);
+        _game->recolourCat(*recolour);
+        if (StarSprite* sprite = spriteAt(at.column, at.row)) playRecolour(sprite, guide);
     }
     if (guide) runAfter(this, kGuideSelectDelay, CallFunc::create([this] { selectGuideGroup(); }));
 }

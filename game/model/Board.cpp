@@ -129,6 +129,12 @@ Board::Removal Board::clearColumn(int column) {
     return take(cells, propScore(static_cast<int>(cells.size())));
 }
 
+std::optional<Board::Recolour> Board::recolour(Cell cell, int colour) {
+    if (colourAt(cell) == 0 || colour < 1 || colour > kColors) return std::nullopt;
+    _colours[indexOf(cell)] = colour;
+    return Recolour{cell, colour};
+}
+
 Board::Removal Board::bomb(Cell centre) {
     std::vector<Cell> cells;
     for (int row = centre.row - 1; row <= centre.row + 1; ++row) {

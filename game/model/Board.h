@@ -1,14 +1,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The board of the game in progress as a plain value: 10 x 10 colours (1 to 5, 0 for no cat) and
 // the order in which the cats arrived on their cells, which is the order of the game's board
 // dictionary and of its saved form. It answers the rules of play; each operation changes the value
-// and returns what changed as data (cells taken, moves from one cell to another, swaps), for the
-// game to apply to its cats and for the board view to animate. Nothing here draws on screen or takes
-// a random number.
+// and returns what changed as data (cells taken, moves from one cell to another, swaps, a new colour), for
+// the game to apply to its cats and for the board view to animate. Nothing here draws on screen or takes a
+// random number.
 class Board {
 public:
     static constexpr int kColumns = 10;
@@ -40,6 +41,12 @@ public:
         std::vector<int> columns;
         // The points the removal earns.
         int score = 0;
+    };
+    // A cat takes another colour where it stands, keeping its place in the order.
+    struct Recolour {
+        Cell cell;
+        int colour = 0;
+        bool operator==(const Recolour&) const = default;
     };
     struct Shuffle {
         // In the order they are made; applied in that order they give the board's new order too.
@@ -80,6 +87,9 @@ public:
     // The bomb: every cat of the 3 x 3 block around the cell, row by row from the bottom, each row
     // from the left.
     Removal bomb(Cell centre);
+    // The magic fish: the cat of the cell takes the colour, even its own. None for an empty cell, a
+    // cell off the board or a colour that is not a cat's.
+    std::optional<Recolour> recolour(Cell cell, int colour);
     // The cats of the column fall into its gaps, bottom up.
     std::vector<Move> fall(int column);
     // Empty columns close to the left: each cat moves left by the number of empty columns left of

@@ -93,6 +93,10 @@ void QVGameData::swapCats(const std::vector<Board::Swap>& swaps) {
         swapStars(getStarAt(swap.first), getStarAt(swap.second));
 }
 
+void QVGameData::recolourCat(const Board::Recolour& recolour) {
+    if (StarData* star = getStarAt(recolour.cell)) star->setStarValue(recolour.colour);
+}
+
 void QVGameData::fillUniformBoard() {
     if (!_stars) return;
     for (int column = 0; column < kColumns; ++column) {

@@ -44,10 +44,11 @@ public:
     Board getBoard() const;
     // Apply what the board value answered, keeping each cat and the dictionary's order as the
     // value has it: the cats of the cells leave; each cat moves, leaving its cell and arriving
-    // last at its new one; each pair of cats swaps as swapStars does.
+    // last at its new one; each pair of cats swaps as swapStars does; a cat takes its new colour.
     void removeCats(const std::vector<Board::Cell>& cells);
     void moveCats(const std::vector<Board::Move>& moves);
     void swapCats(const std::vector<Board::Swap>& swaps);
+    void recolourCat(const Board::Recolour& recolour);
 
     int getScore() const { return _score.getValue(); }
     void setScore(int score) { _score.setValue(score); }

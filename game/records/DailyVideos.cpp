@@ -21,10 +21,14 @@ Counts countsOf(const QVGameUser& user, DailyVideos::Kind kind) {
 
 } // namespace
 
-DailyVideos::State DailyVideos::state() const {
-    const Counts counts = countsOf(*gameUser(), _kind);
+DailyVideos::State DailyVideos::stateOf(const QVGameUser& user, Kind kind) {
+    const Counts counts = countsOf(user, kind);
     if (counts.watched >= counts.allowed) return State::kUsedUp;
     return quoveras::QVDate::now() >= counts.coolDownEnd ? State::kReady : State::kCoolingDown;
+}
+
+DailyVideos::State DailyVideos::state() const {
+    return stateOf(*gameUser(), _kind);
 }
 
 double DailyVideos::coolDownLeft() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QVGameUser;
+
 // The rewarded videos a player may watch in a day for one reward -- the store's gold, the lucky
 // spin's turns --, with a cool-down after each. The counts live in the player's record and start
 // again at local midnight, which the screens that offer the videos notice with a once-a-second tick.
@@ -16,6 +18,9 @@ public:
     explicit DailyVideos(Kind kind) : _kind(kind) {}
 
     State state() const;
+    // The one rule for the kind in the player's record: the day's count below its maximum and the
+    // cool-down over. The record's own questions answer from it.
+    static State stateOf(const QVGameUser& user, Kind kind);
     // Seconds until the cool-down ends; none runs when it is not above 0.
     double coolDownLeft() const;
     // A watched video paid its reward: it is counted and its cool-down starts. A day that turned

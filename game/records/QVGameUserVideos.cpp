@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/records/DailyVideos.h"
 #include "game/records/QVGameUser.h"
 #include "quoveras/date/QVDate.h"
 #include "services/bridge/NativeBridge.h"
@@ -42,8 +43,7 @@ void QVGameUser::scheduleNextDailyReset() {
 }
 
 bool QVGameUser::canPlayRouletteVideo() const {
-    return _rouletteVideoAdsPlayCount < _rouletteVideoAdsMaxCount &&
-           quoveras::QVDate::now() >= _rouletteVideoAdsCoolTimes;
+    return DailyVideos::stateOf(*this, DailyVideos::Kind::kLuckySpin) == DailyVideos::State::kReady;
 }
 
 void QVGameUser::startRouletteVideoCoolTime() {
@@ -60,8 +60,7 @@ int QVGameUser::getShopVideoAdsMaxCount() const {
 }
 
 bool QVGameUser::canPlayShopVideo() const {
-    return _shopVideoAdsCount < getShopVideoAdsMaxCount() &&
-           quoveras::QVDate::now() >= _shopVideoAdsCoolTimes;
+    return DailyVideos::stateOf(*this, DailyVideos::Kind::kStore) == DailyVideos::State::kReady;
 }
 
 void QVGameUser::startShopVideoCoolTime() {

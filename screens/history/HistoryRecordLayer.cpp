@@ -1,7 +1,7 @@
 #include "screens/history/HistoryRecordLayer.h"
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
@@ -57,8 +57,9 @@ HistoryRecordLayer* HistoryRecordLayer::create() {
 }
 
 // What the back key asks, first first; the lesson holds it.
-const std::vector<int> kHistoryBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
-                                               ChallengeTipsLayer::kTag};
+constexpr std::array kHistoryBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
+                                             ChallengeTipsLayer::kTag};
+static_assert(tagsAreDistinct(kHistoryBackKeyOrder), "a tag stands twice in the back-key table");
 
 HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kHistoryBackKeyOrder) {}
 

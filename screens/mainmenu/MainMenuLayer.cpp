@@ -1,7 +1,7 @@
 #include "screens/mainmenu/MainMenuLayer.h"
 
+#include <array>
 #include <cstdlib>
-#include <vector>
 
 #include "dialogs/guide/GuideLayer.h"
 #include "dialogs/language/LanguageLayer.h"
@@ -129,12 +129,13 @@ MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
 }
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.
-const std::vector<int> kMenuBackKeyOrder = {
+constexpr std::array kMenuBackKeyOrder = {
     GuideLayer::kTag,          MysteryBoxLayer::kTag, StoreAlertLayer::kTag,
     MainMenuLayer::kTagRateUs, LanguageLayer::kTag,   SettingLayer::kTag,
     LuckySpinLayer::kTag,      NewUserLayer::kTag,    MainMenuLayer::kTagNewGameQuestion,
     MysteryBoxLockLayer::kTag,
 };
+static_assert(tagsAreDistinct(kMenuBackKeyOrder), "a tag stands twice in the back-key table");
 
 MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();

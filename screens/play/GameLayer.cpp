@@ -1,8 +1,8 @@
 #include "screens/play/GameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
 
 #include "dialogs/alert/AlertLayer.h"
 #include "dialogs/buy/BuyToolsLayer.h"
@@ -101,12 +101,13 @@ private:
 };
 
 // What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
-const std::vector<int> kPlayBackKeyOrder = {
+constexpr std::array kPlayBackKeyOrder = {
     GuideToolsLayer::kTag,     GuideLayer::kTag,       PropUnlockLayer::kTag,  MysteryBoxLayer::kTag,
     GameSuccessLayer::kTag,    GameLayer::kTagRateUs,  StoreAlertLayer::kTag,  AlertLayer::kTag,
     BuyToolsLayer::kTag,       PickGiftBoxLayer::kTag, OpenGiftBoxLayer::kTag, MagicStarLayer::kTag,
     MysteryBoxLockLayer::kTag, PauseLayer::kTag,
 };
+static_assert(tagsAreDistinct(kPlayBackKeyOrder), "a tag stands twice in the back-key table");
 
 } // namespace
 

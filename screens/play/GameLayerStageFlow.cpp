@@ -1,5 +1,6 @@
 #include <string>
 
+#include "dialogs/success/GameSuccessLayer.h"
 #include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/difficulty/Difficulty.h"
@@ -218,7 +219,7 @@ void GameLayer::onStageEndSettled() {
 }
 
 void GameLayer::alertLayerGotoNextGameAction() {
-    removeChildByTag(GameSuccessLayer::kTag);
+    _dialogs.remove<GameSuccessLayer>();
     runAfter(this, kNextStageDelay, [this] {
         QVGameUser* player = gameUser();
         if (player->getHighLevel() >= kInterstitialAfterClearFromLevel &&

@@ -86,7 +86,7 @@ protected:
         alert->setAnchorPoint(Vec2::ZERO);
         alert->setPosition(Vec2::ZERO);
         alert->setDelegate(&recorder);
-        screen->addChild(alert, 300, 200);
+        screen->addChild(alert, 300, AlertLayer::kTag);
         return alert;
     }
     AlertLayer* openSettled(bool videoLoaded) {
@@ -94,7 +94,7 @@ protected:
         runFor(0.41);
         return alert;
     }
-    bool closed() const { return screen->getChildByTag(200) == nullptr; }
+    bool closed() const { return screen->getChildByTag(AlertLayer::kTag) == nullptr; }
     float fromTop(const Node* node) const {
         return alert->getContent()->getContentSize().height - node->getPositionY();
     }

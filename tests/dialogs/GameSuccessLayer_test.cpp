@@ -44,7 +44,7 @@ protected:
         player()->setNewHighScore(newBest);
         success = GameSuccessLayer::create(score, stage, target);
         success->setDelegate(&recorder);
-        success->setTag(214);
+        success->setTag(GameSuccessLayer::kTag);
         success->show(screen, 10);
         return success;
     }

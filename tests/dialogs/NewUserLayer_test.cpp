@@ -23,7 +23,7 @@ protected:
         NewUserLayer* gift = NewUserLayer::create();
         EXPECT_NE(gift, nullptr);
         gift->setDelegate(&recorder);
-        gift->setTag(202);
+        gift->setTag(NewUserLayer::kTag);
         gift->show(screen, 6);
         runFor(0.5);
         EXPECT_FALSE(gift->isShowing());
@@ -63,7 +63,7 @@ TEST_F(NewUserTest, EitherButtonStartsTheCoinsOnceAndTheListenerClosesIt) {
 
         gift->dismiss(true);
         runFor(0.5);
-        EXPECT_EQ(screen->getChildByTag(202), nullptr);
+        EXPECT_EQ(screen->getChildByTag(NewUserLayer::kTag), nullptr);
         EXPECT_FALSE(frameLoaded("newUserLayer/goldBig.png"));
         recorder.points.clear();
     }

@@ -36,7 +36,7 @@ protected:
     PauseLayer* open() {
         pause = PauseLayer::create();
         pause->setDelegate(&delegate);
-        pause->setTag(207);
+        pause->setTag(PauseLayer::kTag);
         pause->show(screen, 30);
         return pause;
     }
@@ -45,7 +45,7 @@ protected:
         runFor(0.76);
         return pause;
     }
-    bool closed() const { return screen->getChildByTag(207) == nullptr; }
+    bool closed() const { return screen->getChildByTag(PauseLayer::kTag) == nullptr; }
     void tapItem(MenuItem* item) { tap(centreOf(item)); }
     static int effectsPlaying() { return Mix_Playing(-1); }
     static bool musicPlaying() { return SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying(); }

@@ -51,11 +51,11 @@ protected:
 
     PropUnlockLayer* open(int propType) {
         unlock = PropUnlockLayer::create(propType);
-        unlock->setTag(208);
+        unlock->setTag(PropUnlockLayer::kTag);
         unlock->show(screen, 12);
         return unlock;
     }
-    bool closed() const { return screen->getChildByTag(208) == nullptr; }
+    bool closed() const { return screen->getChildByTag(PropUnlockLayer::kTag) == nullptr; }
     static PropData* prop(int type) { return DataSource::getInstance()->getGameUser()->getPropData(type); }
 
     UnlockObserver observer;

@@ -17,6 +17,9 @@ USING_NS_CC;
 
 namespace {
 
+// The dialog names no tag of its own: each screen gives one (this is the main menu's).
+constexpr int kScreensTag = 102;
+
 class StorePlatform : public RecordingPlatform {
 public:
     void openRateUrl() override { calls.push_back("openRateUrl"); }
@@ -31,7 +34,7 @@ protected:
         EXPECT_NE(layer, nullptr);
         layer->retain();
         dialog = layer;
-        layer->setTag(102);
+        layer->setTag(kScreensTag);
         layer->show(screen, 300);
         runFor(0.45);
         return layer;

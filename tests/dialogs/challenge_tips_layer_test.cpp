@@ -25,10 +25,10 @@ protected:
     ChallengeTipsLayer* open(int stage, int cost) {
         ChallengeTipsLayer* tips = ChallengeTipsLayer::create(2, stage, cost);
         tips->setDelegate(&log);
-        scene->addChild(tips, 10, 100);
+        scene->addChild(tips, 10, ChallengeTipsLayer::kTag);
         return tips;
     }
-    bool isOpen() const { return scene->getChildByTag(100) != nullptr; }
+    bool isOpen() const { return scene->getChildByTag(ChallengeTipsLayer::kTag) != nullptr; }
     // The accept face's parts: the "ok" image's x and the cost digits ("" for the free badge).
     static std::pair<float, std::string> face(ChallengeTipsLayer* tips) {
         Node* look = static_cast<QVMenuItemSprite*>(tips->getAcceptButton())->getNormalImage();

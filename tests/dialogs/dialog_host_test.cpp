@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,7 @@ public:
         auto* dialog = new NoteDialog();
         dialog->init();
         dialog->autorelease();
-        dialog->_name = name;
-        dialog->_answer = answer;
-        dialog->_log = log;
+        dialog->setUp(name, answer, log);
         return dialog;
     }
 
@@ -26,6 +25,13 @@ public:
     BackKeyAnswer answerBackKey() override { return note("back", _answer); }
     void bannerMoved() override { note("banner", _answer); }
     void goldChanged() override { note("gold", _answer); }
+
+protected:
+    void setUp(const std::string& name, BackKeyAnswer answer, std::vector<std::string>* log) {
+        _name = name;
+        _answer = answer;
+        _log = log;
+    }
 
 private:
     BackKeyAnswer note(const char* what, BackKeyAnswer answer) {
@@ -36,6 +42,19 @@ private:
     std::string _name;
     BackKeyAnswer _answer = BackKeyAnswer::kKept;
     std::vector<std::string>* _log = nullptr;
+};
+
+// A dialog that stands under a tag of its own on every screen.
+class OwnTagDialog : public NoteDialog {
+public:
+    static constexpr int kTag = 5;
+    static OwnTagDialog* create(std::vector<std::string>* log) {
+        auto* dialog = new OwnTagDialog();
+        dialog->init();
+        dialog->autorelease();
+        dialog->setUp("own", BackKeyAnswer::kKept, log);
+        return dialog;
+    }
 };
 
 constexpr int kFirst = 1;
@@ -112,6 +131,29 @@ TEST_F(DialogHostTest, ADialogTheTableLacksIsStillAskedAfterItsOnesTopmostFirst)
     EXPECT_TRUE(host.answerBackKey()) << "the key stops at the open dialog, not at the screen";
     EXPECT_EQ(log, std::vector<std::string>{"forgotten back"});
 }
+
+TEST_F(DialogHostTest, TakesTheOpenDialogOfAClassAwayAndNothingElse) {
+    auto* other = Node::create();
+    screen->addChild(other, 0, OwnTagDialog::kTag + 1);
+    host.remove<OwnTagDialog>();
+    EXPECT_EQ(screen->getChildrenCount(), 1) << "nothing open: nothing taken";
+
+    OwnTagDialog* dialog = host.open(0, [&] { return OwnTagDialog::create(&log); });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(host.isOpen<OwnTagDialog>());
+    host.remove<OwnTagDialog>();
+    EXPECT_FALSE(host.isOpen<OwnTagDialog>());
+    EXPECT_EQ(other->getParent(), screen);
+
+    // A node of another class under the dialog's tag is not the dialog's to take.
+    screen->addChild(Node::create(), 0, OwnTagDialog::kTag);
+    host.remove<OwnTagDialog>();
+    EXPECT_NE(screen->getChildByTag(OwnTagDialog::kTag), nullptr);
+}
+
+static_assert(tagsAreDistinct(std::array{kFirst, kSecond, kThird}));
+static_assert(!tagsAreDistinct(std::array{kFirst, kSecond, kFirst}), "a tag twice, even apart");
+static_assert(tagsAreDistinct(std::array<int, 0>{}));
 
 TEST_F(DialogHostTest, BannerAndGoldReachEveryOpenDialog) {
     open(kFirst, "first", BackKeyAnswer::kKept);

@@ -11,6 +11,10 @@ USING_NS_CC;
 
 namespace {
 
+// The question names no tag of its own: each screen gives one (this is the main menu's new-game
+// question's), which its answers carry.
+constexpr int kQuestionTag = 103;
+
 class AnswerLog : public QVAlertLayerDelegate {
 public:
     void alertLayerClickedButton(QVAlertLayer* alert, int buttonTag) override {
@@ -24,11 +28,11 @@ protected:
     QVAlertLayer* showAlert() {
         QVAlertLayer* alert = QVAlertLayer::create("Start a new game?");
         alert->setDelegate(&answers);
-        alert->setTag(103);
+        alert->setTag(kQuestionTag);
         alert->show(scene, QVAlertLayer::kZOrder);
         return alert;
     }
-    bool alertOpen() const { return scene->getChildByTag(103) != nullptr; }
+    bool alertOpen() const { return scene->getChildByTag(kQuestionTag) != nullptr; }
 
     AnswerLog answers;
 };
@@ -51,7 +55,8 @@ TEST_F(QVAlertLayerTest, ShowsOverTheScreenAndAnswersOnce) {
 
     tap(alert->getYesItem());
     tap(alert->getYesItem());
-    EXPECT_EQ(answers.answers, (std::vector<std::pair<int, int>>{{103, QVAlertLayerDelegate::kButtonYes}}));
+    EXPECT_EQ(answers.answers,
+              (std::vector<std::pair<int, int>>{{kQuestionTag, QVAlertLayerDelegate::kButtonYes}}));
     EXPECT_TRUE(alert->isDismissing());
     runFor(0.5f);
     EXPECT_FALSE(alertOpen());
@@ -62,7 +67,8 @@ TEST_F(QVAlertLayerTest, NoButtonAnswersZero) {
     QVAlertLayer* alert = showAlert();
     runFor(0.4f);
     tap(alert->getNoItem());
-    EXPECT_EQ(answers.answers, (std::vector<std::pair<int, int>>{{103, QVAlertLayerDelegate::kButtonNo}}));
+    EXPECT_EQ(answers.answers,
+              (std::vector<std::pair<int, int>>{{kQuestionTag, QVAlertLayerDelegate::kButtonNo}}));
 }
 
 TEST_F(QVAlertLayerTest, TouchOutsideThePanelClosesWithoutAnswerInsideDoesNothing) {
@@ -86,7 +92,7 @@ TEST_F(QVAlertLayerTest, SecondShowWhileAnimatingIsIgnoredAndAParentIsKept) {
     step();
     alert->show(other, 7);
     EXPECT_EQ(alert->getParent(), scene);
-    EXPECT_EQ(alert->getTag(), 103);
+    EXPECT_EQ(alert->getTag(), kQuestionTag);
     runFor(0.4f);
     // Shown again once settled: it stays where it is.
     alert->show(other, 7);
@@ -95,7 +101,7 @@ TEST_F(QVAlertLayerTest, SecondShowWhileAnimatingIsIgnoredAndAParentIsKept) {
 
 TEST_F(QVAlertLayerTest, WithoutDelegateAButtonOnlyCloses) {
     QVAlertLayer* alert = QVAlertLayer::create("?");
-    alert->setTag(103);
+    alert->setTag(kQuestionTag);
     alert->show(scene, QVAlertLayer::kZOrder);
     runFor(0.4f);
     tap(alert->getYesItem());

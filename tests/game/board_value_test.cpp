@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -207,6 +208,34 @@ TEST(BoardValue, ARocketClearsItsColumnAndABombItsBlockScoringFiveACat) {
     }
 }
 
+TEST(BoardValue, TheMagicFishRecoloursACatWhereItStands) {
+    struct Case {
+        const char* name;
+        Cell cell;
+        int colour;
+        std::vector<std::string> after; // the picture when the recolour is refused is the one before
+        bool recoloured;
+    } cases[] = {
+        {"another colour", {0, 0}, 3, {"2.", "31"}, true},
+        {"its own colour", {1, 0}, 1, {"2.", "11"}, true},
+        {"an empty cell", {1, 1}, 3, {"2.", "11"}, false},
+        {"off the board", {-1, 0}, 3, {"2.", "11"}, false},
+        {"no colour", {0, 0}, 0, {"2.", "11"}, false},
+        {"a colour past the last", {0, 0}, Board::kColors + 1, {"2.", "11"}, false},
+    };
+    for (const Case& c : cases) {
+        Board board = boardOf({"2.", //
+                               "11"});
+        const std::vector<Cell> order = board.order();
+        const std::optional<Board::Recolour> recolour = board.recolour(c.cell, c.colour);
+        expectPicture(board, c.after, c.name);
+        EXPECT_EQ(board.order(), order) << c.name << ": the cat keeps its place in the order";
+        const std::optional<Board::Recolour> expected =
+            c.recoloured ? std::optional(Board::Recolour{c.cell, c.colour}) : std::nullopt;
+        EXPECT_EQ(recolour, expected) << c.name;
+    }
+}
+
 TEST(BoardValue, AShuffleSwapsLaterCatsBesideTheFirstOfTheirColour) {
     struct Case {
         const char* name;
@@ -396,10 +425,19 @@ TEST_F(GameModelTest, TheGameMovesItsOwnCatsAsTheValueAnswers) {
     EXPECT_EQ(keyOrder(), (std::vector<std::string>{"0_0", "1_0", "0_1"})) << "a moved cat arrives last";
     EXPECT_EQ(game->getBoard(), board);
 
+    const std::optional<Board::Recolour> recolour = board.recolour({0, 0}, 4);
+    ASSERT_TRUE(recolour.has_value());
+    game->recolourCat(*recolour);
+    EXPECT_EQ(game->getStarAt(0, 0)->getStarValue(), 4);
+    EXPECT_EQ(keyOrder(), (std::vector<std::string>{"0_0", "1_0", "0_1"}))
+        << "a recoloured cat keeps its place";
+    EXPECT_EQ(game->getBoard(), board);
+
     // Answers for cells the game has no cat on change nothing.
     game->moveCats({{{5, 5}, {5, 4}}});
     game->swapCats({{{5, 5}, {0, 0}}});
     game->removeCats({{7, 7}});
+    game->recolourCat({{7, 7}, 2});
     EXPECT_EQ(game->getBoard(), board);
 }
 

@@ -158,6 +158,47 @@ TEST_F(DailyVideosTest, LuckySpinVideosWaitForTheirCoolDownAndStopAtTheDailyMaxi
     EXPECT_FALSE(user->canPlayShopVideo());
 }
 
+// The limits read where the record keeps them: the menu's question and the dialogs' allowance both
+// follow a change there.
+class TwoVideosADay : public QVGameUser {
+public:
+    int getRouletteVideoAdsMaxCount() const override { return 2; }
+    int getShopVideoAdsMaxCount() const override { return 2; }
+};
+
+TEST_F(DailyVideosTest, TheRecordsQuestionsAndTheAllowanceAnswerFromOneRule) {
+    struct Case {
+        DailyVideos::Kind kind;
+        bool (QVGameUser::*canPlay)() const;
+        void (QVGameUser::*count)(int);
+        void (QVGameUser::*startCoolDown)();
+    };
+    const Case cases[] = {
+        {DailyVideos::Kind::kStore, &QVGameUser::canPlayShopVideo, &QVGameUser::addShopVideoCount,
+         &QVGameUser::startShopVideoCoolTime},
+        {DailyVideos::Kind::kLuckySpin, &QVGameUser::canPlayRouletteVideo,
+         &QVGameUser::addRouletteVideoPlayCount, &QVGameUser::startRouletteVideoCoolTime},
+    };
+    using State = DailyVideos::State;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        QVGameUser* player = new TwoVideosADay();
+        player->autorelease();
+        const auto expectAnswer = [&](State expected) {
+            EXPECT_EQ(DailyVideos::stateOf(*player, c.kind), expected);
+            EXPECT_EQ(((*player).*c.canPlay)(), expected == State::kReady);
+        };
+        for (int video = 1; video <= 2; ++video) {
+            expectAnswer(State::kReady);
+            ((*player).*c.count)(1);
+            ((*player).*c.startCoolDown)();
+            expectAnswer(video < 2 ? State::kCoolingDown : State::kUsedUp);
+            clock.advance(600);
+        }
+        expectAnswer(State::kUsedUp);
+    }
+}
+
 TEST_F(DailyVideosTest, StoreVideosStopAtEightOrALowerOnlineDailyMaximum) {
     struct Case {
         const char* config;
