@@ -1,5 +1,7 @@
 #include "dialogs/mystery/MysteryBoxLayer.h"
 
+#include <algorithm>
+
 #include "cocostudio/CocoStudio.h"
 #include "dialogs/mystery/DetailNode.h"
 #include "dialogs/mystery/MySteryBoxProduct.h"
@@ -29,6 +31,7 @@ namespace {
 using animation_ids::kMysteryBoxArmature;
 constexpr float kCircleLightScale = 3.0f;
 constexpr float kOpenedDelay = 2.17f;
+constexpr float kBarGapUnderBanner = 16; // art pixels
 const char* const kMysteryBoxSheet = "MainMenu/MysteryBoxLayer.plist";
 
 } // namespace
@@ -128,7 +131,11 @@ bool MysteryBoxLayer::buildLayout() {
     _detailBar->setContentSize(Size(win.width, phoneValue(70)));
     _detailBar->setCascadeOpacityEnabled(true);
     _detailBar->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const float barY = win.height - phoneValue(190, 190, 210) - NativeBridge::getTopInset();
+    // A wide window's banner is taller in design units than a phone's: the bar stays below it.
+    const float underBanner = win.height - NativeBridge::getBannerHeight() - phoneValue(kBarGapUnderBanner) -
+                              _detailBar->getContentSize().height / 2;
+    const float barY =
+        std::min(win.height - phoneValue(190, 190, 210) - NativeBridge::getTopInset(), underBanner);
     _detailBar->setPosition(_panel->convertToNodeSpace(Vec2(_panelSize.width / 2, barY)));
     _panel->addChild(_detailBar, 2);
     return true;

@@ -95,9 +95,21 @@ Sprite* languageFlag() {
     return flag ? flag : Sprite::create();
 }
 
-// The terms and privacy links come in Chinese and in English only.
-Node* linkLook(const char* chineseFrame, const char* otherFrame) {
-    Sprite* image = MenuParts::frameSprite(MenuParts::isChinese() ? chineseFrame : otherFrame);
+// The terms and privacy links' images: simplified or traditional Chinese with those languages, else
+// English.
+struct LinkImages {
+    const char* chinese;
+    const char* traditional;
+    const char* other;
+
+    const char* current() const {
+        if (quoveras::getCurrentLanguageCode() == quoveras::kLanguageZht) return traditional;
+        return MenuParts::isChinese() ? chinese : other;
+    }
+};
+
+Node* linkLook(const LinkImages& images) {
+    Sprite* image = MenuParts::frameSprite(images.current());
     auto* node = Node::create();
     node->setContentSize(Size(image->getContentSize().width, phoneValue(30)));
     image->setPosition(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
@@ -247,25 +259,28 @@ void SettingLayer::addWideButtons() {
 
 void SettingLayer::addLinks() {
     struct Link {
-        const char* chinese;
-        const char* other;
+        LinkImages images;
         Vec2 position;
         SEL_MenuHandler action;
     };
     const float w = _panelSize.width;
     std::vector<Link> links = {
-        {"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_En.png",
-         Vec2(phoneValue(175), phoneValue(79)), menu_selector(SettingLayer::onTerms)},
-        {"SettingLayer/privacy_Zh.png", "SettingLayer/privacy_En.png",
-         Vec2(w - phoneValue(175), phoneValue(79)), menu_selector(SettingLayer::onPrivacy)},
+        {{"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_Zh_tr.png",
+          "SettingLayer/termsOfServices_En.png"},
+         Vec2(phoneValue(175), phoneValue(79)),
+         menu_selector(SettingLayer::onTerms)},
+        {{"SettingLayer/privacy_Zh.png", "SettingLayer/privacy_Zh_tr.png", "SettingLayer/privacy_En.png"},
+         Vec2(w - phoneValue(175), phoneValue(79)),
+         menu_selector(SettingLayer::onPrivacy)},
     };
     const bool privacyOptions = NativeBridge::isPrivacyOptionsRequired();
     if (privacyOptions)
-        links.push_back({"SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_En.png",
+        links.push_back({{"SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_Zh_tr.png",
+                          "SettingLayer/privacySettings_En.png"},
                          Vec2(phoneValue(175), phoneValue(29)),
                          menu_selector(SettingLayer::onPrivacyOptions)});
     for (const Link& link : links) {
-        auto* item = MenuItemSprite::create(linkLook(link.chinese, link.other), nullptr, this, link.action);
+        auto* item = MenuItemSprite::create(linkLook(link.images), nullptr, this, link.action);
         item->setAnchorPoint(Vec2(0.5f, 0.5f));
         item->setPosition(link.position);
         _menu->addChild(item, 1);

@@ -92,6 +92,34 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool writeAllTo(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A device or a pipe named as the target: renaming a file over it would replace it, so it takes the
+// bytes in place.
+bool isSpecialFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+bool writeInPlace(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = writeAllTo(fd, bytes);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = error;
+    return written && closed;
+}
+
 // Closes the descriptor and, unless released, removes the temporary file.
 class TemporaryFile {
 public:
@@ -107,16 +135,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool isOpen() const { return _fd >= 0; }
-    bool writeAll(const std::string& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(_fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
-    }
+    bool writeAll(const std::string& bytes) { return writeAllTo(_fd, bytes); }
     // Flushes the contents to the disk and closes the file.
     bool commit() {
         bool ok = ::fchmod(_fd, 0644) == 0 && ::fsync(_fd) == 0;
@@ -139,6 +158,15 @@ private:
     std::string _path;
     int _fd = -1;
 };
+
+// Logs a failed write; errno stays as the write left it, for the caller's own message.
+bool reportWrite(bool ok, const std::string& path) {
+    if (ok) return true;
+    const int error = errno;
+    CCLOGERROR("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
+    errno = error;
+    return false;
+}
 
 // Makes the rename itself durable.
 void syncDirectoryOf(const std::string& path) {
@@ -294,14 +322,11 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::st
 
 bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath) const {
     if (fullPath.empty()) return false;
+    if (isSpecialFile(fullPath)) return reportWrite(writeInPlace(fullPath, dataStr), fullPath);
     TemporaryFile temp(fullPath);
-    bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(fullPath);
-    if (!ok) {
-        CCLOGERROR("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    syncDirectoryOf(fullPath);
-    return true;
+    const bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(fullPath);
+    if (ok) syncDirectoryOf(fullPath);
+    return reportWrite(ok, fullPath);
 }
 
 bool FileUtils::createDirectory(const std::string& dirPath) const {

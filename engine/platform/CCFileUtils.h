@@ -47,7 +47,8 @@ public:
     ValueMap getValueMapFromFile(const std::string& filename) const;
     ValueMap getValueMapFromData(const char* filedata, int filesize) const;
     ValueVector getValueVectorFromFile(const std::string& filename) const;
-    // Writes replace the file atomically: on failure the old file is left as it was and false returned.
+    // Writes replace the file atomically: on failure the old file is left as it was and false returned
+    // (errno tells why). A device or a pipe is written in place.
     bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
     bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) const;

@@ -211,7 +211,7 @@ void GLViewImpl::saveCaptures() {
         const bool saved = ready && image.saveToFile(path, true);
         if (!saved)
             CCLOGERROR("cannot save the screen to %s: %s", path.c_str(),
-                       ready ? SDL_GetError() : "no picture");
+                       ready ? image.getError().c_str() : "no picture");
         if (callback) callback(saved, path);
     }
 }

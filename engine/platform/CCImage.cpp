@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +18,32 @@ constexpr uint32_t kPVR3Version = 0x03525650;
 constexpr uint64_t kPVR3FormatRGBA8888 = 0x0808080861626772ull;
 constexpr uint32_t kPVR3FlagPremultiplied = 0x02;
 constexpr size_t kPVR3HeaderSize = 52;
+
+// A write-only SDL stream that appends to a string.
+SDL_RWops* appendingStream(std::string* bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = bytes;
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("an appending stream cannot seek");
+        return SDL_RWsize(rw);
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return stream;
+}
 
 uint32_t readLittle32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -179,15 +206,29 @@ std::vector<uint32_t> Image::takePixelWords() {
 }
 
 bool Image::saveToFile(const std::string& filename, bool isToRGB) {
+    std::string png;
+    if (!encodePng(isToRGB, &png)) {
+        _error = std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    // Written as saves are, so that a full disk is told and never leaves a cut picture.
+    if (!FileUtils::getInstance()->writeStringToFile(png, filename)) {
+        _error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool Image::encodePng(bool isToRGB, std::string* png) const {
     if (_words.empty()) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(getData(), _width, _height, 32, _width * 4,
-                                                          SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(_words.data()), _width,
+                                                          _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return false;
     if (isToRGB) {
-        SurfacePtr rgb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
-        return rgb && IMG_SavePNG(rgb.get(), filename.c_str()) == 0;
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
+        if (!surface) return false;
     }
-    return IMG_SavePNG(surface.get(), filename.c_str()) == 0;
+    return IMG_SavePNG_RW(surface.get(), appendingStream(png), 1) == 0;
 }
 
 NS_CC_END

@@ -42,7 +42,8 @@ public:
     // Why the last init failed, in a few words for a message.
     const std::string& getError() const { return _error; }
 
-    // PNG; isToRGB drops the alpha channel.
+    // PNG; isToRGB drops the alpha channel. Encoded in memory and written as FileUtils writes, so a
+    // failed write is told (getError says why).
     bool saveToFile(const std::string& filename, bool isToRGB = true);
 
     // The engine's switch for PVR v2 files, whose flag is not trusted; v3 files, the only ones read
@@ -61,6 +62,7 @@ private:
     bool initWithPVRWords(std::vector<uint32_t>&& words, size_t length);
     bool initWithSDLImageData(const unsigned char* data, size_t length);
     bool fail(const std::string& reason);
+    bool encodePng(bool isToRGB, std::string* png) const;
 
     static inline bool s_pvrHavePremultipliedAlpha = false;
 

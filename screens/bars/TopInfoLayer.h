@@ -46,6 +46,9 @@ public:
 
     // Texts of the play.
     void showSelectionPoints(int count);
+    // The lowest the selection's points may reach, in world space: on a short window the bar comes
+    // close to the board, and the text stays clear of it.
+    void setSelectionPointsFloor(float worldY) { _selectionPointsFloor = worldY; }
     void hideSelectionPoints();
     void showStageClear();
     void showRemainingBonus(int remaining);
@@ -120,6 +123,7 @@ private:
     float _goldDigitsRoom = 0;
     quoveras::QVLabelSpriteFrame* _playOnBonusLabel = nullptr;
     cocos2d::LabelTTF* _selectionText = nullptr;
+    float _selectionPointsFloor = 0.0f;
     cocos2d::LabelTTF* _bonusText = nullptr;
     cocos2d::LabelTTF* _remainText = nullptr;
     ScoreLabel* _scoreLabel = nullptr;

@@ -70,7 +70,10 @@ template <class NodeType> void removeNow(NodeType*& node) {
 void TopInfoLayer::showSelectionPoints(int count) {
     removeNow(_selectionText);
     _selectionText = playText(selectionPointsText(count), phoneValue(40));
-    _selectionText->setPosition(Vec2(getContentSize().width / 2, -selectionPreviewBelowBar()));
+    const float lowest =
+        convertToNodeSpace(Vec2(0, _selectionPointsFloor)).y + _selectionText->getFontSize() / 2;
+    _selectionText->setPosition(
+        Vec2(getContentSize().width / 2, std::max(-selectionPreviewBelowBar(), lowest)));
     _selectionText->setScale(0);
     addChild(_selectionText, 0);
     const float growTime = DataSource::getInstance()->getAppSetting()->isOneClicked() ? 0.1f : 0.2f;

@@ -46,6 +46,8 @@ constexpr const char* kBackgroundImage = "Game/GameBG.webp";
 constexpr float kBoardX = 2.0f;
 constexpr float kBoardYInArt = 139.0f;
 constexpr float kBoardYInArtWithHomeBar = 182.0f;
+// The rim drawn around the board, and a little air.
+constexpr float kBoardRimInArt = 24.0f;
 constexpr float kPurgeInterval = 3.0f;
 constexpr float kGuideAfterUnlockDelay = 0.4f;
 constexpr float kBannerTopInsetShare = 0.79f;
@@ -211,6 +213,9 @@ void GameLayer::addBoard(const Vec2& position) {
     if (!_starLayer) return;
     _starLayer->setAnchorPoint(Vec2::ZERO);
     _starLayer->setPosition(position);
+    if (_topInfoLayer)
+        _topInfoLayer->setSelectionPointsFloor(position.y + QVGameData::kRows * QVGameData::getCellSize() +
+                                               phoneValue(kBoardRimInArt));
     _starLayer->setDelegate(this);
     _starLayer->beginAction();
     if (!_boardClip) {

@@ -104,6 +104,34 @@ TEST_F(MysteryBoxLayerTest, OpenGrantsAtOnceClaimFliesIntoTheCountersAndTheDialo
     layer->release();
 }
 
+// The counters keep their place under a phone's banner and come down below a wide window's, which is
+// taller in design units.
+TEST_F(MysteryBoxLayerTest, TheCountersSlideInClearOfTheBanner) {
+    RecordingPlatform platform;
+    platform.bannerDisplayed = true;
+    const float top = director->getWinSize().height;
+    struct Case {
+        float banner;
+        float barTopBelowTop;
+    };
+    for (const Case& c :
+         {Case{0, (190 - 35) / 1.6f}, Case{75, (190 - 35) / 1.6f}, Case{110, 110 + 16 / 1.6f}}) {
+        SCOPED_TRACE(c.banner);
+        NativeBridge::updateBannerOverlap(0, c.banner * view->getScaleY());
+        MysteryBoxLayer* layer = showBox();
+        runFor(1.05);
+        ASSERT_NE(layer->getOpenButton(), nullptr);
+        tap(centreOf(layer->getOpenButton()));
+        runFor(2.17 + 0.45 + 0.35);
+        Node* bar = layer->getDetailBar();
+        const float barTop =
+            bar->getParent()->convertToWorldSpace(bar->getPosition()).y + bar->getContentSize().height / 2;
+        EXPECT_NEAR(top - barTop, c.barTopBelowTop, 0.01);
+        layer->removeFromParent();
+    }
+    NativeBridge::updateBannerOverlap(0, 0);
+}
+
 TEST_F(MysteryBoxLayerTest, TakesEveryTouchAndIgnoresASecondShow) {
     int below = 0;
     auto* listener = EventListenerTouchOneByOne::create();

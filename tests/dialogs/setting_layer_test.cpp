@@ -43,9 +43,11 @@ protected:
         auto* image =
             static_cast<Sprite*>(static_cast<MenuItemSprite*>(link)->getNormalImage()->getChildren().at(0));
         for (const char* name :
-             {"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_En.png",
-              "SettingLayer/privacy_Zh.png", "SettingLayer/privacy_En.png",
-              "SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_En.png"})
+             {"SettingLayer/termsOfServices_Zh.png", "SettingLayer/termsOfServices_Zh_tr.png",
+              "SettingLayer/termsOfServices_En.png", "SettingLayer/privacy_Zh.png",
+              "SettingLayer/privacy_Zh_tr.png", "SettingLayer/privacy_En.png",
+              "SettingLayer/privacySettings_Zh.png", "SettingLayer/privacySettings_Zh_tr.png",
+              "SettingLayer/privacySettings_En.png"})
             if (image->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
                 return name;
         return "?";
@@ -126,23 +128,26 @@ TEST_F(SettingLayerTest, LinksFollowTheLanguageAndThePrivacyOptionsMoveTheVersio
     struct Case {
         int language;
         bool privacyOptions;
-        const char* terms;
+        std::string script;
     };
-    for (const Case& c : {Case{quoveras::kLanguageZht, false, "SettingLayer/termsOfServices_Zh.png"},
-                          Case{quoveras::kLanguageRu, true, "SettingLayer/termsOfServices_En.png"}}) {
+    for (const Case& c :
+         {Case{quoveras::kLanguageZht, false, "Zh_tr"}, Case{quoveras::kLanguageZht, true, "Zh_tr"},
+          Case{quoveras::kLanguageZh, true, "Zh"}, Case{quoveras::kLanguageRu, true, "En"}}) {
+        SCOPED_TRACE(c.language);
         quoveras::setCurrentLanguageCode(c.language);
         platform.privacyOptionsRequired = c.privacyOptions;
         SettingLayer* layer = SettingLayer::create();
         layer->show(scene, 4, false);
         std::vector<MenuItem*> all = items(layer);
         ASSERT_EQ(all.size(), c.privacyOptions ? 10u : 9u);
-        EXPECT_EQ(frameOf(all[7]), c.terms);
+        EXPECT_EQ(frameOf(all[7]), "SettingLayer/termsOfServices_" + c.script + ".png");
+        EXPECT_EQ(frameOf(all[8]), "SettingLayer/privacy_" + c.script + ".png");
         LabelTTF* version = versionLabel(layer);
         ASSERT_NE(version, nullptr);
         EXPECT_EQ(version->getString(), "Ver:3.1.4");
         const float middle = layer->getPanelSize().width / 2;
         if (c.privacyOptions) {
-            EXPECT_EQ(frameOf(all[9]), "SettingLayer/privacySettings_En.png");
+            EXPECT_EQ(frameOf(all[9]), "SettingLayer/privacySettings_" + c.script + ".png");
             tap(all[9]);
             EXPECT_EQ(platform.calls.back(), "privacy options");
             EXPECT_GT(version->getPositionX(), middle);

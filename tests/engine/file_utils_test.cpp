@@ -2,8 +2,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -111,6 +113,27 @@ TEST_F(FileUtilsTest, FolderAndFileOperations) {
     EXPECT_FALSE(files->renameFile(nested + "/g.txt", nested + "/i.txt"));
     EXPECT_TRUE(files->removeFile(nested + "/h.txt"));
     EXPECT_FALSE(files->removeFile(nested + "/h.txt"));
+}
+
+// A device named as the target takes the bytes in place: a file renamed over it would replace it.
+// A full one refuses them, as a full disk does.
+TEST_F(FileUtilsTest, AFullDeviceRefusesTheWriteAndStaysADevice) {
+    errno = 0;
+    EXPECT_FALSE(files->writeStringToFile("text", "/dev/full"));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(files->writeStringToFile("text", "/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    Image picture;
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(picture.initWithRawData(pixel, 4, 1, 1, 8));
+    EXPECT_FALSE(picture.saveToFile("/dev/full"));
+    EXPECT_EQ(picture.getError(), std::strerror(ENOSPC));
+    ASSERT_TRUE(picture.saveToFile(path("one.png"), false));
+    Image read;
+    ASSERT_TRUE(read.initWithImageFile(path("one.png")));
+    EXPECT_TRUE(std::equal(pixel, pixel + 4, read.getData()));
 }
 
 // However it is given, the data folder is absolute, fixed when set, and made when missing; a

@@ -68,9 +68,14 @@ SIDE_BY_SIDE = {
     "yes or no": ["QVAlertLayer/yes", "QVAlertLayer/no"],
     "spin bar": ["LuckySpinLayer/freeSpin", "LuckySpinLayer/upperLimit", "LuckySpinLayer/nextFree"],
     "stage clear": ["GameSuccessLayer/next", "GameSuccessLayer/target"],
-    "play on": ["AlertLayer/continue", "AlertLayer/goldContinue"],
+    "play on": ["AlertLayer/continue", "AlertLayer/goldContinue", "AlertLayer/videoFree"],
+    "store row": ["StoreText/freeCoin", "StoreText/watch"],
+    "prop to buy": ["BuyToolsLayer/magicFish", "BuyToolsLayer/shuffle", "BuyToolsLayer/rockets",
+                    "BuyToolsLayer/bombs"],
 }
-ALONE = ["StoreText/freeCoin", "StoreText/watch", "AlertLayer/videoFree", "VideoGiftLayer/watchVideo"]
+ALONE = ["VideoGiftLayer/watchVideo", "VideoGiftLayer/pickGiftBox", "AlertLayer/tryAgain",
+         "HistoryRecordLayer/continue", "HistoryRecordLayer/challenge", "HistoryRecordLayer/ok",
+         "LuckySpinLayer/dailySpine", "LuckySpinLayer/getFree", "newUserLayer/welcome"]
 # Words too long for their button get shorter words, never letters below this share of the English size.
 SMALLEST_SHARE = 0.75
 

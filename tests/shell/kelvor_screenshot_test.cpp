@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include "engine/temp_dir.h"
 #include "shell/run_command.h"
 
@@ -22,6 +24,24 @@ TEST_F(KelvorScreenshot, ARelativePathWithoutItsWorkingFolderFailsThatScreenshot
     EXPECT_EQ(WEXITSTATUS(outcome.status), 1) << outcome.output;
     EXPECT_THAT(outcome.output,
                 HasSubstr("kelvor: cannot save the screen to shot.png: No such file or directory"));
+}
+
+// A screenshot on a full disk fails as one in a missing folder does, and the device stays a device.
+TEST_F(KelvorScreenshot, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    struct Case {
+        std::string target;
+        const char* why;
+    };
+    for (const Case& c : {Case{"/dev/full", "No space left on device"},
+                          Case{path("missing/shot.png"), "No such file or directory"}}) {
+        SCOPED_TRACE(c.target);
+        const Outcome outcome = run(KELVOR_BINARY_DIR "/kelvor --headless --frames 40 --data-dir " +
+                                    path("data") + " --screenshot 0.5:" + c.target);
+        ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.output;
+        EXPECT_EQ(WEXITSTATUS(outcome.status), 1) << outcome.output;
+        EXPECT_THAT(outcome.output, HasSubstr("cannot save the screen to " + c.target + ": " + c.why));
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 } // namespace

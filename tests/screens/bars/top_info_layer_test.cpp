@@ -124,6 +124,26 @@ TEST_F(TopInfoLayerTest, SelectionPreviewGrowsFasterInOneTapMode) {
     EXPECT_EQ(bar->getSelectionText(), nullptr) << "gone 4 s after it grew";
 }
 
+// On a short window the bar comes close to the board: the preview rises to stay above the floor the
+// board sets, and keeps its place where there is room.
+TEST_F(TopInfoLayerTest, SelectionPreviewStaysAboveTheFloor) {
+    showBar();
+    const float barBottom = design.height - bar->getContentSize().height;
+    struct Case {
+        float floorBelowBar;
+        float previewBelowBar;
+    };
+    for (const Case& c : {Case{200, 18.75f}, Case{40, 18.75f}, Case{25, 25 - 12.5f}, Case{10, 10 - 12.5f}}) {
+        SCOPED_TRACE(c.floorBelowBar);
+        bar->setSelectionPointsFloor(barBottom - c.floorBelowBar);
+        bar->showSelectionPoints(8);
+        LabelTTF* preview = bar->getSelectionText();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_NEAR(barBottom - worldOf(preview).y, c.previewBelowBar, 0.01f);
+        EXPECT_GE(worldOf(preview).y - preview->getFontSize() / 2, barBottom - c.floorBelowBar - 0.01f);
+    }
+}
+
 TEST_F(TopInfoLayerTest, RemainingCatTextsByCount) {
     showBar();
     struct Case {
