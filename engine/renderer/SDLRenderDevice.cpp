@@ -368,10 +368,11 @@ const WindowVertex* SDLRenderDevice::onUploadedTexels(const WindowVertex* vertic
     if (upload->top == 0 && upload->wide == w && upload->high == h) return vertices;
     _onUploaded.assign(vertices, vertices + count);
     for (WindowVertex& v : _onUploaded) {
-        const bool exact =
-            onUploadedAxis(&v.u, w, 0, upload->wide) && onUploadedAxis(&v.v, h, upload->top, upload->high);
+        // Both axes move onto the upload, also when the first has no exact place there.
+        const bool exactU = onUploadedAxis(&v.u, w, 0, upload->wide);
+        const bool exactV = onUploadedAxis(&v.v, h, upload->top, upload->high);
         // A GPU samples in its own arithmetic anyway: there the nearest coordinate does.
-        if (!exact && _software) return nullptr;
+        if (!(exactU && exactV) && _software) return nullptr;
     }
     return _onUploaded.data();
 }
