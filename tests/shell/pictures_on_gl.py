@@ -124,7 +124,8 @@ def main(argv=None) -> int:
         if not has_gl(build, work):
             return 1 if os.environ.get("CI") == "true" else SKIPPED
         base = shots.base_save(build, work)
-        chosen = [s for s in shots.screens() if s.name not in LEFT_OUT and (not args.only or s.name in args.only.split(","))]
+        only = args.only.split(",") if args.only else None
+        chosen = [s for s in shots.screens() if s.name not in LEFT_OUT and (not only or s.name in only)]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             jobs = {s.name: pool.submit(compare, build, work, base, s, keep) for s in chosen}
         failed = []
