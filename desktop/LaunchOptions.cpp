@@ -166,6 +166,8 @@ const std::map<std::string, ValueOption>& valueOptions() {
 bool setFlag(const std::string& name, LaunchOptions& o) {
     if (name == "--headless") {
         o.headless = true;
+    } else if (name == "--fixed-step") {
+        o.fixedStep = true;
     } else if (name == "--stats") {
         o.stats = true;
     } else if (name == "--help" || name == "-h") {
@@ -191,7 +193,8 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
 
         auto option = valueOptions().find(name);
         if (option == valueOptions().end()) {
-            bool isFlag = name == "--headless" || name == "--stats" || name == "--help";
+            bool isFlag =
+                name == "--headless" || name == "--fixed-step" || name == "--stats" || name == "--help";
             result.error = isFlag ? name + " takes no value" : "unknown option '" + argument + "'";
             return result;
         }
@@ -228,6 +231,7 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
 std::string launchOptionsUsage() {
     return "Usage: kelvor [options]\n"
            "  --headless            no window and no sound card; fixed frame step of 1/60 s\n"
+           "  --fixed-step          in a window too: frames of 1/60 s, drawn as fast as they can be\n"
            "  --seed N              seed of the random generator (default: the time)\n"
            "  --data-dir DIR        where saved data lives (default $XDG_DATA_HOME/kelvor)\n"
            "  --frames N            stop after N frames\n"
@@ -238,7 +242,7 @@ std::string launchOptionsUsage() {
            "  --frame-size WxH      window size in pixels (default 540x960)\n"
            "  --language CODE       display language instead of the desktop's (en, th, zh_TW ...)\n"
            "  --config-url URL      server of the online configuration (also KELVOR_CONFIG_URL)\n"
-           "  --stats               print frame counts and frame times at exit\n"
+           "  --stats               print frame counts, frame times and the renderer at exit\n"
            "  --ads MODE            simulated ad answers: fill (default), empty or fail\n"
            "  --ad-delay S          seconds before each simulated ad answer (default 0.5)\n"
            "  --consent-region R    eea (the consent form is shown) or other (default)\n"

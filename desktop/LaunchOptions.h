@@ -13,6 +13,9 @@ struct ScreenshotRequest {
 
 struct LaunchOptions {
     bool headless = false;
+    // A window's frames take the headless run's fixed step too, drawn as fast as they can be, so
+    // the run repeats a headless one and their pictures can be compared.
+    bool fixedStep = false;
     std::optional<unsigned int> seed;
     std::string dataDir;
     // 0: no limit.

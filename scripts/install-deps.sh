@@ -14,6 +14,8 @@ packages=(
   # tests, benchmarks and fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool time
+  # the GL renderer's pictures: Mesa's GL through EGL without a display
+  libgl1-mesa-dri libegl-mesa0 libegl1
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "game/records/DataSource.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "renderer/FrameRecording.h"
+#include "renderer/SDLRenderDevice.h"
 #include "screens/app/AppDelegate.h"
 #include "services/online/QVSocialRequest.h"
 #include "shell/AppController.h"
@@ -143,9 +144,11 @@ int main(int argc, char** argv) {
     AppController* controller = AppController::sharedAppDelegate();
     if (!controller->applicationDidFinishLaunchingWithOptions(options)) return 1;
     GLViewImpl* view = controller->getWindow();
+    // Told with the statistics: a window's GPU may differ from the one asked for.
+    const std::string renderer = view->getDevice() ? view->getDevice()->getName() : "";
 
     Application::RunOptions run;
-    run.fixedStep = options.headless ? kHeadlessStep : 0.0f;
+    run.fixedStep = options.headless || options.fixedStep ? kHeadlessStep : 0.0f;
     run.maxFrames = options.frames;
     run.maxSeconds = options.seconds;
     run.collectFrameTimes = options.stats;
@@ -176,10 +179,11 @@ int main(int argc, char** argv) {
     DataSource::saveShared();
     if (!screenshots.allTaken(application.getGameSecondsRun()) && status == 0) status = 1;
     if (options.stats) {
-        std::printf("kelvor: %s\n",
+        std::printf("kelvor: %s, renderer %s\n",
                     formatFrameStats(application.getFramesRun(), static_cast<long>(view->getFramesDrawn()),
                                      application.getGameSecondsRun(), application.getFrameTimes())
-                        .c_str());
+                        .c_str(),
+                    renderer.c_str());
     }
     controller->shutdown();
     return status;

@@ -124,21 +124,31 @@ def write_save(path, document):
         plistlib.dump({ARCHIVE_KEY: base64.b64encode(cipher).decode("ascii")}, f, fmt=plistlib.FMT_XML)
 
 
-def run_program(build, data_dir, seconds, script="", shots=(), size="540x960", locale="en", ads=()):
+# How the program draws: headless with SDL's software renderer, or in a window without a display
+# (EGL) with SDL's GL renderer, frames of the same fixed step.
+HEADLESS = (["--headless"], {"SDL_VIDEODRIVER": "dummy"})
+ON_GL = (["--fixed-step", "--tracking", "deny"], {"SDL_VIDEODRIVER": "offscreen", "SDL_RENDER_DRIVER": "opengl"})
+
+
+def run_program(build, data_dir, seconds, script="", shots=(), size="540x960", locale="en", more=(),
+                drawing=HEADLESS):
+    """Runs the program to the end and gives its standard output."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write(script)
         script_path = f.name
-    args = [os.path.join(build, "kelvor"), "--headless", "--seed", "7", "--data-dir", os.path.abspath(data_dir),
-            "--seconds", str(seconds), "--script", script_path, "--frame-size", size, "--language", locale, *ads]
+    options, drivers = drawing
+    args = [os.path.join(build, "kelvor"), *options, "--seed", "7", "--data-dir", os.path.abspath(data_dir),
+            "--seconds", str(seconds), "--script", script_path, "--frame-size", size, "--language", locale, *more]
     for t, path in shots:
         args += ["--screenshot", f"{t}:{os.path.abspath(path)}"]
-    env = dict(os.environ, KELVOR_SAVE_KEY=SAVE_KEY, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, KELVOR_SAVE_KEY=SAVE_KEY, SDL_AUDIODRIVER="dummy", **drivers)
     try:
         result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
     finally:
         os.unlink(script_path)
     if result.returncode != 0:
         raise RuntimeError(f"kelvor {' '.join(args)} failed ({result.returncode}):\n{result.stderr}")
+    return result.stdout
 
 
 def base_save(build, work):
@@ -297,13 +307,13 @@ def _last_pair(base, language, score, **changes):
 
 # Running and gathering
 
-def shoot(build, work, base, screen, size, language, out_path):
+def shoot(build, work, base, screen, size, language, out_path, drawing=HEADLESS):
     folder = tempfile.mkdtemp(dir=work)
     try:
         if screen.save:
             write_save(os.path.join(folder, "userdata.bin"), screen.save(base, language))
         run_program(build, folder, screen.seconds, screen.script(Frame(size)), [(screen.shot, out_path)], size,
-                    LANGUAGES[language], screen.ads)
+                    LANGUAGES[language], screen.ads, drawing)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return out_path

@@ -11,6 +11,7 @@
 #include "base/ccMacros.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
+#include "renderer/UploadedTexels.h"
 
 NS_CC_BEGIN
 
@@ -367,32 +368,11 @@ const WindowVertex* SDLRenderDevice::onUploadedTexels(const WindowVertex* vertic
     if (!upload) return nullptr;
     if (upload->top == 0 && upload->wide == w && upload->high == h) return vertices;
     _onUploaded.assign(vertices, vertices + count);
-    for (WindowVertex& v : _onUploaded) {
-        const bool exact =
-            onUploadedAxis(&v.u, w, 0, upload->wide) && onUploadedAxis(&v.v, h, upload->top, upload->high);
-        // A GPU samples in its own arithmetic anyway: there the nearest coordinate does.
-        if (!exact && _software) return nullptr;
-    }
+    const bool exact =
+        UploadedTexels(w, h, upload->top, upload->wide, upload->high).moveOnto(_onUploaded.data(), count);
+    // A GPU samples in its own arithmetic anyway: there the nearest coordinate does.
+    if (!exact && _software) return nullptr;
     return _onUploaded.data();
-}
-
-bool SDLRenderDevice::onUploadedAxis(float* coordinate, int size, int offset, int uploaded) {
-    // SDL's software renderer finds the texel as coordinate * texture size: a coordinate whose
-    // product with the smaller size is the very same float, less the rows above, picks the very
-    // same texel, whichever way SDL rounds it. (The texel less a whole offset is exact in a float.)
-    const float texel = *coordinate * static_cast<float>(size) - static_cast<float>(offset);
-    const float nearest = texel / static_cast<float>(uploaded);
-    float scaled = nearest;
-    for (int step = 0; step < 4; ++step) {
-        const float product = scaled * static_cast<float>(uploaded);
-        if (product == texel) {
-            *coordinate = scaled;
-            return true;
-        }
-        scaled = std::nextafter(scaled, product < texel ? texel : -texel);
-    }
-    *coordinate = nearest;
-    return false;
 }
 
 bool SDLRenderDevice::clipsExactly(const RenderCommand& command, const PixelRect& clip,

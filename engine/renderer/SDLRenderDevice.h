@@ -165,8 +165,6 @@ private:
     // be given exactly on a software renderer.
     const WindowVertex* onUploadedTexels(const WindowVertex* vertices, int count, Texture2D* texture,
                                          SDL_Texture** uploaded);
-    // The coordinate on the upload, and whether it picks the very texel it picked on the whole.
-    static bool onUploadedAxis(float* coordinate, int size, int offset, int uploaded);
     // The texture keeping the picture, of the frame's size; false when none can be had.
     bool keptFrameOfSize(const Size& frame);
     // Copies the parts drawn in the window into the kept picture; false when it could not.

@@ -16,6 +16,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     LaunchOptionsResult result = parse({});
     ASSERT_TRUE(result.ok());
     EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.fixedStep);
     EXPECT_FALSE(result.options.seed.has_value());
     EXPECT_EQ(result.options.frameWidth, 540);
     EXPECT_EQ(result.options.frameHeight, 960);
@@ -27,6 +28,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
     LaunchOptionsResult result = parse({"--headless",
+                                        "--fixed-step",
                                         "--seed",
                                         "42",
                                         "--data-dir=/tmp/k",
@@ -54,6 +56,7 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
     ASSERT_TRUE(result.ok()) << result.error;
     const LaunchOptions& o = result.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fixedStep);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.dataDir, "/tmp/k");
     EXPECT_EQ(o.frames, 600);
@@ -95,6 +98,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--config-url", "http://a b"},
         {"--data-dir="},
         {"--headless=yes"},
+        {"--fixed-step=1"},
         {"--ads", "sometimes"},
         {"--ad-delay", "-0.5"},
         {"--consent-region", "EU"},

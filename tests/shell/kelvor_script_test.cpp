@@ -27,6 +27,7 @@ TEST_F(KelvorScript, EventsReachTheProgramAtTheirTimes) {
     Outcome outcome = kelvor("0.2 tap 270 500\n0.5 event close\n", "--seconds 5 --stats");
     EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << outcome.output;
     EXPECT_THAT(outcome.output, HasSubstr("game time 0.517 s")) << "closed by the script";
+    EXPECT_THAT(outcome.output, HasSubstr("renderer software")) << "headless";
 }
 
 } // namespace
