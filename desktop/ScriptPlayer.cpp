@@ -201,6 +201,7 @@ void ScriptPlayer::deliver(const ScriptEvent& event, GLView* view, Application* 
         if (application) application->handleWindowEvent(event.windowEvent);
         break;
     case Kind::KILL:
+        if (_beforeKill) _beforeKill();
         ::kill(::getpid(), SIGKILL);
         break;
     }

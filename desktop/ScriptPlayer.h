@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ ScriptParseResult loadScript(const std::string& path);
 
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(std::vector<ScriptEvent> events) : _events(std::move(events)) {}
+    // beforeKill runs just before a scripted kill: headless, game time runs ahead of the wall clock,
+    // so what the program had handed over by then must be given the time a real run would have had.
+    explicit ScriptPlayer(std::vector<ScriptEvent> events, std::function<void()> beforeKill = {})
+        : _events(std::move(events)), _beforeKill(std::move(beforeKill)) {}
 
     // Delivers every event due at or before gameSeconds: touches and keys to the view, life-cycle
     // events to the application (skipped when there is none).
@@ -49,5 +53,6 @@ private:
     void deliver(const ScriptEvent& event, cocos2d::GLView* view, cocos2d::Application* application);
 
     std::vector<ScriptEvent> _events;
+    std::function<void()> _beforeKill;
     size_t _next = 0;
 };

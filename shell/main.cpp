@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     application.setRunOptions(run);
     Screenshots screenshots(options.screenshots);
     bool recordFailed = false;
-    ScriptPlayer player(std::move(script.events));
+    ScriptPlayer player(std::move(script.events), [] { DataSource::finishWrites(); });
     bool recorded = !options.recordFrame;
     application.setFrameHook([&](long, double gameSeconds) {
         player.deliverUntil(gameSeconds, view, &application);
