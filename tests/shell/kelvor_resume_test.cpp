@@ -108,22 +108,8 @@ void PrintTo(const Saved& saved, std::ostream* out) {
 
 // The real program from a prepared save: a game in progress resumed with Continue, a prop used on
 // it or a move made, the run ended by a close or by a kill at a moment of game time.
-class KelvorResume : public TempDirTest {
+class KelvorResume : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        DataSource::destroyInstance();
-        std::filesystem::create_directories(path("data"));
-        FileUtils::getInstance()->setWritablePath(path("data/"));
-        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
-    }
-    void TearDown() override {
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
-    }
-
-    static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
-
     // A fresh folder holding a returning player's game on this board, with three of each prop,
     // every prop unlocked and its lesson seen.
     void prepare(const std::vector<std::string>& board, int score) {

@@ -68,25 +68,8 @@ constexpr double kMenuButtonsY = 915;
 constexpr double kStoreX = 148, kSpinX = 245, kMysteryBoxX = 430;
 
 // The real program replaying a player's touches from a prepared save, then what it saved.
-class KelvorRewards : public TempDirTest {
+class KelvorRewards : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        // Records left by an earlier test of the program would save into that test's folder.
-        DataSource::destroyInstance();
-        std::filesystem::create_directories(path("data"));
-        FileUtils::getInstance()->setWritablePath(path("data/"));
-        // The records save the process's language, which an earlier test may have changed; the
-        // touches are English places.
-        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
-    }
-    void TearDown() override {
-        DataSource::destroyInstance();
-        TempDirTest::TearDown();
-    }
-
-    static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
-
     // Plays a script on the program over the saved records (saving the prepared ones first); it
     // ends with a close, which saves. The records are read back afresh afterwards.
     void replay(const std::string& script, double closeAt, const std::string& options = "") {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cocos2d.h"
+#include "engine/temp_dir.h"
 #include "game/BoardFixture.h"
 #include "game/model/QVGameData.h"
 #include "game/records/DataSource.h"
 #include "game/records/QVAppInfo.h"
 #include "game/records/QVGameUser.h"
+#include "services/localization/QVLanguage.h"
 
 // A returning player in the records of the data folder set as writable: welcome gift taken,
 // tutorials seen.
@@ -30,3 +34,24 @@ inline QVGameData* prepareGame(const std::vector<std::string>& board, int gold) 
     DataSource::getInstance()->getGameUser()->setCurrentGame(game);
     return game;
 }
+
+// A fresh data folder for the real program, with the records read from it in this process.
+class ProgramFolderTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        // Records left by an earlier test of the program would save into that test's folder.
+        DataSource::destroyInstance();
+        std::filesystem::create_directories(path("data"));
+        cocos2d::FileUtils::getInstance()->setWritablePath(path("data/"));
+        // The records save the process's language, which an earlier test may have changed; the
+        // touches are English places.
+        quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
+    }
+    void TearDown() override {
+        DataSource::destroyInstance();
+        TempDirTest::TearDown();
+    }
+
+    static QVGameUser* player() { return DataSource::getInstance()->getGameUser(); }
+};
