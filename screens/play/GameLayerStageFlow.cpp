@@ -1,5 +1,6 @@
 #include <string>
 
+#include "dialogs/success/GameSuccessLayer.h"
 #include "game/actions/RunAfter.h"
 #include "game/board/StarLayer.h"
 #include "game/difficulty/Difficulty.h"
