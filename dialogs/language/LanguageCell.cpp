@@ -17,7 +17,8 @@ const Color3B kDisabledTint(140, 140, 140);
 } // namespace
 
 LanguageCell* LanguageCell::create(Ref* target, SEL_MenuHandler selector, int languageCode) {
-    return createAutoreleased<LanguageCell>(&LanguageCell::init, target, selector, languageCode);
+    return createAutoreleased<LanguageCell>(
+        [&](LanguageCell* cell) { return cell->init(target, selector, languageCode); });
 }
 
 bool LanguageCell::init(Ref* target, SEL_MenuHandler selector, int languageCode) {

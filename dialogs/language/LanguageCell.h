@@ -18,6 +18,7 @@ public:
     bool isLanguageEnabled() const { return _isLanguageEnabled; }
 
 private:
+    using QVMenuItemSprite::init;
     cocos2d::Node* createLook(float scale) const;
 
     int _languageCode = 0;

@@ -125,7 +125,8 @@ Scene* MainMenuLayer::scene(bool showInterstitialOnEnter) {
 }
 
 MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
-    return createAutoreleased<MainMenuLayer>(&MainMenuLayer::init, showInterstitialOnEnter);
+    return createAutoreleased<MainMenuLayer>(
+        [&](MainMenuLayer* layer) { return layer->init(showInterstitialOnEnter); });
 }
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.

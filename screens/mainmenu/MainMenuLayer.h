@@ -113,6 +113,8 @@ public:
     bool getIsLeaving() const { return _isLeaving; }
 
 private:
+    using quoveras::QVAdLayer::init;
+
     // Layout values, in design units, for the running device and the banner now shown.
     static float bannerHeight();
     cocos2d::Vec2 highScoreBoardPosition() const;

@@ -205,7 +205,7 @@ void MainMenuLayer::onHistory(Ref*) {
 
 void MainMenuLayer::onStore(Ref*) {
     playButtonClick();
-    _dialogs.open(StoreAlertLayer::kZOrder, [this] { return StoreAlertLayer::create(menuSource()); });
+    _dialogs.open(StoreAlertLayer::kZOrder, [] { return StoreAlertLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onSetting(Ref*) {
@@ -233,12 +233,12 @@ void MainMenuLayer::onMysteryBox(Ref*) {
 }
 
 void MainMenuLayer::openMysteryBox() {
-    _dialogs.open(kMysteryBoxZ, [this] { return MysteryBoxLayer::create(menuSource()); });
+    _dialogs.open(kMysteryBoxZ, [] { return MysteryBoxLayer::create(menuSource()); });
 }
 
 void MainMenuLayer::onMysteryBoxLock(Ref*) {
     playButtonClick();
-    _dialogs.open(kMysteryBoxLockZ, [this] { return MysteryBoxLockLayer::create(menuSource()); });
+    _dialogs.open(kMysteryBoxLockZ, [] { return MysteryBoxLockLayer::create(menuSource()); });
 }
 
 // The once-a-second update.

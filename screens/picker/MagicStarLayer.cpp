@@ -27,7 +27,7 @@ const Color3B kDimmed(120, 120, 120);
 } // namespace
 
 MagicStarLayer* MagicStarLayer::create(StarData* star, Vec2 pos) {
-    return createAutoreleased<MagicStarLayer>(&MagicStarLayer::init, star, pos);
+    return createAutoreleased<MagicStarLayer>([&](MagicStarLayer* layer) { return layer->init(star, pos); });
 }
 
 void MagicStarLayer::onEnter() {

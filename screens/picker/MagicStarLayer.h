@@ -52,6 +52,7 @@ public:
     bool isDismissing() const { return _dismissing; }
 
 private:
+    using cocos2d::Layer::init;
     void addArrow(bool below, float x);
     void onShowFinished();
     void onDismissFinished();

@@ -135,7 +135,7 @@ TEST_F(BuyToolsLayerTest, GoldButtonFollowsTheBanner) {
 }
 
 TEST_F(BuyToolsLayerTest, PortugueseDiscountTextSitsHigher) {
-    auto lift = [this](int language) {
+    auto lift = [](int language) {
         quoveras::setCurrentLanguageCode(language);
         BuyToolsLayer* dialog = BuyToolsLayer::create(kPropRocket);
         Sprite* badge = cell(dialog, 1)->getBadge();

@@ -133,7 +133,10 @@ public:
         loads.erase(loads.begin());
         std::shared_ptr<FakeFullScreenAd> ad =
             filled ? std::make_shared<FakeFullScreenAd>(kind, unit, _log) : nullptr;
-        fromWorker([&] { completion(ad, filled ? AdResult() : AdResult(AdError{3, "no fill"})); });
+        // Named again: Clang 14 cannot capture a structured binding.
+        fromWorker([&, &completion = completion] {
+            completion(ad, filled ? AdResult() : AdResult(AdError{3, "no fill"}));
+        });
         return ad;
     }
 

@@ -4,6 +4,7 @@
 #include "dialogs/buy/BuyToolsLayer.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/guide/GuideLayer.h"
 #include "dialogs/mystery/MysteryBoxLayer.h"
 #include "dialogs/mystery/MysteryBoxLockLayer.h"
 #include "dialogs/pause/PauseLayer.h"

@@ -12,6 +12,7 @@
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
+#include "dialogs/widgets/PropSprite.h"
 #include "dialogs/widgets/ScoreLabel.h"
 #include "game/model/StarData.h"
 #include "game/records/PropData.h"
