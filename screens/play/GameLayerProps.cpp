@@ -156,11 +156,9 @@ void GameLayer::playArmatureOnce(int armatureId, const char* animation, const Ve
     if (alongside) steps.pushBack(alongside);
     steps.pushBack(DelayTime::create(lifetime));
     if (armature) {
-        armature->retain();
-        steps.pushBack(CallFunc::create([armature] {
-            armature->removeFromParentAndCleanup(true);
-            armature->release();
-        }));
+        // The step holds the armature, so one whose game ends before its lifetime is let go with the step.
+        steps.pushBack(CallFunc::create(
+            [held = RefPtr<cocostudio::Armature>(armature)] { held->removeFromParentAndCleanup(true); }));
     }
     runAction(Sequence::create(steps));
 }
