@@ -1,10 +1,10 @@
 #include "network/HttpClient.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include "base/CCDirector.h"
-#include "base/CCScheduler.h"
 #include "network/HttpWorker.h"
 
 NS_CC_BEGIN
@@ -28,7 +28,7 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
-HttpClient::HttpClient() : _self(std::make_shared<HttpClient*>(this)) {
+HttpClient::HttpClient() {
     static std::once_flag curlStarted;
     std::call_once(curlStarted, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -36,22 +36,15 @@ HttpClient::HttpClient() : _self(std::make_shared<HttpClient*>(this)) {
         // exit handlers: the network thread must not outlive them.
         std::atexit(stopNetworkAtExit);
     });
-    // The worker is joined before any other member goes, so it may use this client's scheduler.
-    _worker =
-        std::make_unique<HttpWorker>([this, self = std::weak_ptr<HttpClient*>(_self)](HttpResult result) {
-            std::lock_guard lock(_schedulerMutex);
-            _scheduler->performFunctionInCocosThread([self, result = std::move(result)]() mutable {
-                if (auto client = self.lock()) (*client)->deliver(result);
-            });
-        });
+    _worker = std::make_unique<HttpWorker>([this](HttpResult result) {
+        _mainThread.post([this, result = std::move(result)]() mutable { deliver(result); });
+    });
 }
 
 HttpClient::~HttpClient() {
-    _self.reset();
     _worker.reset();
     for (auto& [id, request] : _inFlight)
         request->release();
-    CC_SAFE_RELEASE(_scheduler);
 }
 
 void HttpClient::stopNetworkAtExit() {
@@ -68,7 +61,9 @@ void HttpClient::sendImmediate(HttpRequest* request) {
 
 void HttpClient::start(HttpRequest* request, bool immediate) {
     if (!request || !_worker) return;
-    useSchedulerOfRunningDirector();
+    // Answers go to the director running when the last request was sent: a director ended and made
+    // afresh since then brings a new scheduler.
+    _mainThread.useScheduler(Director::getInstance()->getScheduler());
     request->retain();
     HttpJob job;
     job.id = ++_lastRequestId;
@@ -85,20 +80,6 @@ void HttpClient::start(HttpRequest* request, bool immediate) {
         _worker->startNow(std::move(job));
     else
         _worker->enqueue(std::move(job));
-}
-
-// Answers go to the scheduler of the director running when the last request was sent: a director
-// ended and made afresh since then brings a new scheduler.
-void HttpClient::useSchedulerOfRunningDirector() {
-    Scheduler* current = Director::getInstance()->getScheduler();
-    if (current == _scheduler) return;
-    current->retain();
-    Scheduler* previous = nullptr;
-    {
-        std::lock_guard lock(_schedulerMutex);
-        previous = std::exchange(_scheduler, current);
-    }
-    CC_SAFE_RELEASE(previous);
 }
 
 void HttpClient::deliver(HttpResult& result) {

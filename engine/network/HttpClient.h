@@ -2,15 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 
+#include "base/MainThreadPoster.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 
 NS_CC_BEGIN
-
-class Scheduler;
 
 namespace network {
 
@@ -44,7 +42,6 @@ private:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void start(HttpRequest* request, bool immediate);
-    void useSchedulerOfRunningDirector();
     void deliver(HttpResult& result);
     static void stopNetworkAtExit();
 
@@ -53,11 +50,9 @@ private:
     std::uint64_t _lastRequestId = 0;
     // Retained until their callbacks run; main thread only.
     std::unordered_map<std::uint64_t, HttpRequest*> _inFlight;
-    // Results posted to the main thread hold this weakly: once the client is gone they are dropped.
-    std::shared_ptr<HttpClient*> _self;
-    // Retained; replaced on the main thread, read by the network thread to post answers.
-    std::mutex _schedulerMutex;
-    Scheduler* _scheduler = nullptr;
+    // Results posted to the main thread are dropped once the client is gone.
+    MainThreadPoster _mainThread;
+    // After the poster, so that it is joined before the poster goes.
     std::unique_ptr<HttpWorker> _worker;
 };
 
