@@ -77,7 +77,7 @@ void DataSource::saveShared() {
 }
 
 void DataSource::finishWrites() {
-    if (instance) instance->_writer.finish();
+    if (instance) instance->_writer.waitUntilWritten();
 }
 
 void DataSource::requestSave() {
@@ -127,7 +127,7 @@ DataSource::DataSource()
 
 DataSource::~DataSource() {
     // Told while the records are whole.
-    _writer.finish();
+    _writer.waitUntilWritten();
     if (_configRequest) {
         _configRequest->setDelegate(nullptr);
         _configRequest->release();
@@ -213,7 +213,7 @@ void DataSource::stopSaving(const std::string& why) {
 bool DataSource::save() {
     const bool handedOver = handOverSave();
     // Also when nothing new was handed over: what was is on disk before this returns.
-    return _writer.finish() && handedOver;
+    return _writer.waitUntilWritten() && handedOver;
 }
 
 bool DataSource::handOverSave() {
@@ -227,7 +227,7 @@ bool DataSource::handOverSave() {
     root->setObject(_adHelper, kAdHelperKey);
     std::string text = QVKeyedArchiver::textOf(root);
     if (text.empty()) return false;
-    _writer.hand(std::move(text));
+    _writer.handOver(std::move(text));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/records/SaveWriter.h"
 
+#include <exception>
 #include <utility>
 
 #include "cocos2d.h"
@@ -7,8 +8,7 @@
 USING_NS_CC;
 
 SaveWriter::SaveWriter(Write write, Tell tell)
-    : _write(std::move(write)), _tell(std::move(tell)), _self(std::make_shared<SaveWriter*>(this)),
-      _thread([this] { run(); }) {}
+    : _write(std::move(write)), _tell(std::move(tell)), _thread([this] { run(); }) {}
 
 SaveWriter::~SaveWriter() {
     {
@@ -17,12 +17,12 @@ SaveWriter::~SaveWriter() {
     }
     _changed.notify_all();
     _thread.join();
-    _self.reset();
-    CC_SAFE_RELEASE(_scheduler);
 }
 
-void SaveWriter::hand(std::string save) {
-    useSchedulerOfRunningDirector();
+void SaveWriter::handOver(std::string save) {
+    // The platform's scheduler runs also while the game stands still under a video or in the
+    // background.
+    _gameThread.useScheduler(Director::getInstance()->getPlatformScheduler());
     {
         std::lock_guard lock(_mutex);
         if (_stopped) {
@@ -34,7 +34,7 @@ void SaveWriter::hand(std::string save) {
     _changed.notify_all();
 }
 
-bool SaveWriter::finish() {
+bool SaveWriter::waitUntilWritten() {
     bool written = false;
     {
         std::unique_lock lock(_mutex);
@@ -54,7 +54,7 @@ void SaveWriter::run() {
         _waiting.reset();
         _writing = true;
         lock.unlock();
-        Outcome outcome = _write(save);
+        Outcome outcome = write(save);
         lock.lock();
         _writing = false;
         _lastWritten = outcome.written;
@@ -64,10 +64,23 @@ void SaveWriter::run() {
         }
         if (!outcome.notice.empty() || !outcome.stopReason.empty()) {
             _untold.push_back(std::move(outcome));
-            postTelling();
+            _gameThread.post([this] { tellOutcomes(); });
         }
         _changed.notify_all();
     }
+}
+
+// Thrown out of the writer's thread, an exception would end the program and the game with it.
+SaveWriter::Outcome SaveWriter::write(const std::string& save) {
+    Outcome failed;
+    try {
+        return _write(save);
+    } catch (const std::exception& error) {
+        failed.stopReason = std::string("a save could not be written (") + error.what() + ")";
+    } catch (...) {
+        failed.stopReason = "a save could not be written (an unknown error)";
+    }
+    return failed;
 }
 
 void SaveWriter::tellOutcomes() {
@@ -78,26 +91,4 @@ void SaveWriter::tellOutcomes() {
     }
     for (const Outcome& outcome : untold)
         _tell(outcome);
-}
-
-void SaveWriter::useSchedulerOfRunningDirector() {
-    // Only this thread changes it: read without the lock.
-    Scheduler* current = Director::getInstance()->getPlatformScheduler();
-    if (current == _scheduler) return;
-    current->retain();
-    Scheduler* previous = nullptr;
-    {
-        std::lock_guard lock(_mutex);
-        previous = std::exchange(_scheduler, current);
-    }
-    CC_SAFE_RELEASE(previous);
-}
-
-void SaveWriter::postTelling() {
-    if (!_scheduler) return;
-    // The platform's scheduler runs also while the game stands still under a video or in the
-    // background.
-    _scheduler->performFunctionInCocosThread([self = std::weak_ptr<SaveWriter*>(_self)] {
-        if (auto writer = self.lock()) (*writer)->tellOutcomes();
-    });
 }

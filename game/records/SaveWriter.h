@@ -2,22 +2,20 @@
 
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace cocos2d {
-class Scheduler;
-}
+#include "base/MainThreadPoster.h"
 
 // Writes saves on a thread of its own, so that no frame waits for the disk. Saves are written one
 // at a time in the order they were handed over; one still waiting when a newer one comes is
 // dropped, since the newer holds all it held. What a write has to tell reaches the owner on the
 // game's thread: through the platform's scheduler in a frame after it, or when the owner waits for
-// the writes, whichever comes first, and only once.
+// the writes, whichever comes first, and only once. A write that throws stops the saving, with the
+// exception's message as the reason, and the game goes on.
 class SaveWriter {
 public:
     // What one write came to.
@@ -28,7 +26,7 @@ public:
         // Why no save can be written for the rest of the run; every later save is then dropped.
         std::string stopReason;
     };
-    // Run on the writer's thread, one call at a time.
+    // Run on the writer's thread, one call at a time. May throw.
     using Write = std::function<Outcome(const std::string& save)>;
     // Run on the game's thread for each outcome with something to tell.
     using Tell = std::function<void(const Outcome&)>;
@@ -39,23 +37,23 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    // On the game's thread.
-    void hand(std::string save);
+    // On the game's thread: the save is written next, unless a newer one comes first or the writes
+    // have stopped.
+    void handOver(std::string save);
     // On the game's thread: waits until everything handed over is written or dropped, tells what
     // the writes came to, and says whether the last save handed over was written.
-    bool finish();
+    bool waitUntilWritten();
 
 private:
     void run();
+    // On the writer's thread.
+    Outcome write(const std::string& save);
     // Told on the game's thread.
     void tellOutcomes();
-    void useSchedulerOfRunningDirector();
-    // On the writer's thread, with the lock held.
-    void postTelling();
 
     const Write _write;
     const Tell _tell;
-    // Guards everything below it.
+    // Guards what follows, up to the untold outcomes.
     std::mutex _mutex;
     std::condition_variable _changed;
     std::optional<std::string> _waiting;
@@ -64,10 +62,7 @@ private:
     bool _closing = false;
     bool _lastWritten = false;
     std::vector<Outcome> _untold;
-    // The platform scheduler of the director that last handed a save over, held so that the
-    // writer can still post to it when that director has gone.
-    cocos2d::Scheduler* _scheduler = nullptr;
-    // Posted tellings find the writer only while it lives.
-    std::shared_ptr<SaveWriter*> _self;
+    // To the platform scheduler of the director that last handed a save over.
+    cocos2d::MainThreadPoster _gameThread;
     std::thread _thread;
 };

@@ -4,8 +4,10 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cocos2d.h"
@@ -15,8 +17,8 @@ USING_NS_CC;
 
 namespace {
 
-// A disk that takes saves by name: "fail" is not written, "note" and "stop" tell something, and
-// the first write can be held until the test lets it go.
+// A disk that takes saves by name: "fail" is not written, "note" and "stop" tell something, the
+// two "throw" ones throw, and the first write can be held until the test lets it go.
 class FakeDisk {
 public:
     explicit FakeDisk(bool holdFirstWrite) : _holding(holdFirstWrite) {}
@@ -29,6 +31,8 @@ public:
         }
         std::lock_guard lock(_mutex);
         _written.push_back(save);
+        if (save == "throw") throw std::runtime_error("the disk went away");
+        if (save == "throw other") throw 42;
         SaveWriter::Outcome outcome;
         outcome.written = save != "fail" && save != "stop";
         if (save == "note") outcome.notice = "kept aside";
@@ -72,23 +76,23 @@ std::unique_ptr<SaveWriter> writerOn(FakeDisk& disk) {
 TEST(SaveWriter, WritesInOrderAndOnlyTheNewestOfTheWaitingSaves) {
     FakeDisk disk(true);
     auto writer = writerOn(disk);
-    writer->hand("1");
+    writer->handOver("1");
     disk.waitUntilHeld();
-    writer->hand("2");
-    writer->hand("3");
+    writer->handOver("2");
+    writer->handOver("3");
     disk.letGo();
-    EXPECT_TRUE(writer->finish());
+    EXPECT_TRUE(writer->waitUntilWritten());
     EXPECT_EQ(disk.written(), (std::vector<std::string>{"1", "3"}));
 }
 
 // Waiting for the writes returns once the last save handed over is on disk, and says whether it
 // was written; a writer that goes writes what it was given first.
-TEST(SaveWriter, FinishingWaitsForTheLastSave) {
+TEST(SaveWriter, WaitingUntilWrittenWaitsForTheLastSave) {
     FakeDisk disk(true);
     auto writer = writerOn(disk);
-    writer->hand("1");
+    writer->handOver("1");
     auto finished = std::async(std::launch::async, [&] {
-        const bool written = writer->finish();
+        const bool written = writer->waitUntilWritten();
         return std::make_pair(written, disk.written());
     });
     disk.waitUntilHeld();
@@ -96,9 +100,9 @@ TEST(SaveWriter, FinishingWaitsForTheLastSave) {
     disk.letGo();
     EXPECT_EQ(finished.get(), std::make_pair(true, std::vector<std::string>{"1"}));
 
-    writer->hand("fail");
-    EXPECT_FALSE(writer->finish()) << "the last save was not written";
-    writer->hand("2");
+    writer->handOver("fail");
+    EXPECT_FALSE(writer->waitUntilWritten()) << "the last save was not written";
+    writer->handOver("2");
     writer.reset();
     EXPECT_EQ(disk.written(), (std::vector<std::string>{"1", "fail", "2"}));
 }
@@ -112,21 +116,42 @@ TEST(SaveWriter, WhatAWriteTellsReachesTheGameOnceAndAStopEndsTheWrites) {
     scheduler->setWakeUp([&posted] { posted.set_value(); });
     FakeDisk disk(false);
     auto writer = writerOn(disk);
-    writer->hand("note");
+    writer->handOver("note");
     posted.get_future().wait();
     scheduler->setWakeUp(nullptr);
     EXPECT_TRUE(disk.told.empty()) << "not on the writer's thread";
     scheduler->update(0);
     EXPECT_EQ(disk.told, std::vector<std::string>{"kept aside"});
-    EXPECT_TRUE(writer->finish());
+    EXPECT_TRUE(writer->waitUntilWritten());
     EXPECT_EQ(disk.told.size(), 1u) << "told once";
 
-    writer->hand("stop");
-    EXPECT_FALSE(writer->finish());
+    writer->handOver("stop");
+    EXPECT_FALSE(writer->waitUntilWritten());
     EXPECT_EQ(disk.told, (std::vector<std::string>{"kept aside", "the folder is gone"}));
     scheduler->update(0);
-    writer->hand("3");
-    EXPECT_FALSE(writer->finish());
+    writer->handOver("3");
+    EXPECT_FALSE(writer->waitUntilWritten());
     EXPECT_EQ(disk.told.size(), 2u) << "told once";
     EXPECT_EQ(disk.written(), (std::vector<std::string>{"note", "stop"}));
+}
+
+// A write that throws stops the saving as a stop it tells does, with the exception's message; the
+// program goes on.
+TEST(SaveWriter, AWriteThatThrowsStopsTheSavingWithItsMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"throw", "a save could not be written (the disk went away)"},
+        {"throw other", "a save could not be written (an unknown error)"},
+    };
+    for (const auto& [save, reason] : cases) {
+        SCOPED_TRACE(save);
+        FakeDisk disk(false);
+        auto writer = writerOn(disk);
+        writer->handOver(save);
+        EXPECT_FALSE(writer->waitUntilWritten());
+        EXPECT_EQ(disk.told, std::vector<std::string>{reason});
+        writer->handOver("later");
+        EXPECT_FALSE(writer->waitUntilWritten());
+        EXPECT_EQ(disk.told.size(), 1u) << "told once";
+        EXPECT_EQ(disk.written(), std::vector<std::string>{save}) << "nothing written after the stop";
+    }
 }
