@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -16,8 +17,7 @@ concept HasOwnTag = requires {
     Dialog::kTag;
 };
 
-// True when no tag stands twice in a screen's back-key table; each screen checks its own with a
-// static_assert, since a tag named twice would hide the row it was meant for.
+// True when no tag stands twice in a back-key table.
 template <std::size_t N> constexpr bool tagsAreDistinct(const std::array<int, N>& tags) {
     for (std::size_t i = 0; i < N; ++i) {
         for (std::size_t j = i + 1; j < N; ++j) {
@@ -27,16 +27,32 @@ template <std::size_t N> constexpr bool tagsAreDistinct(const std::array<int, N>
     return true;
 }
 
+// A screen's back-key table: the tags the back key asks first, the first asked first. Built only
+// at compile time, and a table that names a tag twice, which would hide the row it was meant for,
+// does not compile, so no screen can forget the check.
+template <std::size_t N> class BackKeyOrder {
+public:
+    template <class... Tags>
+    requires(std::same_as<Tags, int>&&...) consteval BackKeyOrder(Tags... tags) : _tags{tags...} {
+        if (!tagsAreDistinct(_tags)) throw "a tag stands twice in the back-key table";
+    }
+
+    constexpr const std::array<int, N>& tags() const { return _tags; }
+
+private:
+    std::array<int, N> _tags;
+};
+template <class... Tags> BackKeyOrder(Tags...) -> BackKeyOrder<sizeof...(Tags)>;
+
 // The modal dialogs of one screen: opens each once by its tag, passes banner and gold changes to
 // those open, and answers the back key by asking them.
 class DialogHost {
 public:
-    // backKeyOrder: the tags the back key asks first, the first asked first. It only orders: an open
-    // dialog it lacks is asked after those it names, the topmost first.
-    DialogHost(cocos2d::Node* screen, std::vector<int> backKeyOrder);
+    // The back-key table only orders: an open dialog it lacks is asked after those it names, the
+    // topmost first.
     template <std::size_t N>
-    DialogHost(cocos2d::Node* screen, const std::array<int, N>& backKeyOrder)
-        : DialogHost(screen, std::vector<int>(backKeyOrder.begin(), backKeyOrder.end())) {}
+    DialogHost(cocos2d::Node* screen, const BackKeyOrder<N>& backKeyOrder)
+        : DialogHost(screen, std::vector<int>(backKeyOrder.tags().begin(), backKeyOrder.tags().end())) {}
 
     // Unless a dialog stands under the class's own tag, shows what make builds (null: nothing) at
     // zOrder under that tag. The dialog shown, or null.
@@ -69,6 +85,7 @@ public:
     bool answerBackKey();
 
 private:
+    DialogHost(cocos2d::Node* screen, std::vector<int> backKeyOrder);
     template <class Make> auto openUnder(int tag, int zOrder, Make make) -> decltype(make()) {
         if (_screen->getChildByTag(tag)) return nullptr;
         auto* dialog = make();

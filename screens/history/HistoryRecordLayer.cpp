@@ -1,6 +1,5 @@
 #include "screens/history/HistoryRecordLayer.h"
 
-#include <array>
 #include <string>
 
 #include "dialogs/guide/GuideLayer.h"
@@ -57,9 +56,8 @@ HistoryRecordLayer* HistoryRecordLayer::create() {
 }
 
 // What the back key asks, first first; the lesson holds it.
-constexpr std::array kHistoryBackKeyOrder = {GuideLayer::kTag, StoreAlertLayer::kTag,
-                                             ChallengeTipsLayer::kTag};
-static_assert(tagsAreDistinct(kHistoryBackKeyOrder), "a tag stands twice in the back-key table");
+constexpr BackKeyOrder kHistoryBackKeyOrder{GuideLayer::kTag, StoreAlertLayer::kTag,
+                                            ChallengeTipsLayer::kTag};
 
 HistoryRecordLayer::HistoryRecordLayer() : _dialogs(this, kHistoryBackKeyOrder) {}
 

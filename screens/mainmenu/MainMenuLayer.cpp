@@ -1,6 +1,5 @@
 #include "screens/mainmenu/MainMenuLayer.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "dialogs/guide/GuideLayer.h"
@@ -130,13 +129,12 @@ MainMenuLayer* MainMenuLayer::create(bool showInterstitialOnEnter) {
 }
 
 // What the back key asks, first first; the lessons, the mystery box and the new player's gift hold it.
-constexpr std::array kMenuBackKeyOrder = {
+constexpr BackKeyOrder kMenuBackKeyOrder{
     GuideLayer::kTag,          MysteryBoxLayer::kTag, StoreAlertLayer::kTag,
     MainMenuLayer::kTagRateUs, LanguageLayer::kTag,   SettingLayer::kTag,
     LuckySpinLayer::kTag,      NewUserLayer::kTag,    MainMenuLayer::kTagNewGameQuestion,
     MysteryBoxLockLayer::kTag,
 };
-static_assert(tagsAreDistinct(kMenuBackKeyOrder), "a tag stands twice in the back-key table");
 
 MainMenuLayer::MainMenuLayer() : _dialogs(this, kMenuBackKeyOrder) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();

@@ -1,7 +1,6 @@
 #include "screens/play/GameLayer.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "dialogs/alert/AlertLayer.h"
@@ -103,13 +102,12 @@ private:
 };
 
 // What the back key asks, first first. The lessons, the stage-end dialogs and the picker hold it.
-constexpr std::array kPlayBackKeyOrder = {
+constexpr BackKeyOrder kPlayBackKeyOrder{
     GuideToolsLayer::kTag,     GuideLayer::kTag,       PropUnlockLayer::kTag,  MysteryBoxLayer::kTag,
     GameSuccessLayer::kTag,    GameLayer::kTagRateUs,  StoreAlertLayer::kTag,  AlertLayer::kTag,
     BuyToolsLayer::kTag,       PickGiftBoxLayer::kTag, OpenGiftBoxLayer::kTag, MagicStarLayer::kTag,
     MysteryBoxLockLayer::kTag, PauseLayer::kTag,
 };
-static_assert(tagsAreDistinct(kPlayBackKeyOrder), "a tag stands twice in the back-key table");
 
 } // namespace
 

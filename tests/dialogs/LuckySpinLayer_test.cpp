@@ -40,7 +40,7 @@ protected:
     }
 
     template <class Layer> Layer* open(Layer* spin) {
-        DialogHost(screen, {}).open(5, [spin] { return spin; });
+        DialogHost(screen, BackKeyOrder{}).open(5, [spin] { return spin; });
         runFor(0.5);
         EXPECT_FALSE(spin->isShowing());
         return spin;

@@ -18,7 +18,7 @@ protected:
 
     // The store opened on the screen, its entrance finished.
     StoreAlertLayer* openStore() {
-        StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+        StoreAlertLayer* store = DialogHost(screen, BackKeyOrder{}).open(StoreAlertLayer::kZOrder, [] {
             return StoreAlertLayer::create(__String::create("MainMenu"));
         });
         EXPECT_NE(store, nullptr);
@@ -201,7 +201,7 @@ TEST_F(StoreTest, VideoClosedEarlyOrStartedElsewherePaysNothingAndEnablesTheButt
 }
 
 TEST_F(StoreTest, ClosesOnlyWhenFullyShownAndUnloadsItsSheets) {
-    StoreAlertLayer* store = DialogHost(screen, {}).open(StoreAlertLayer::kZOrder, [] {
+    StoreAlertLayer* store = DialogHost(screen, BackKeyOrder{}).open(StoreAlertLayer::kZOrder, [] {
         return StoreAlertLayer::create(__String::create("GameLayer"));
     });
     step();

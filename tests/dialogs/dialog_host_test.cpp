@@ -71,7 +71,7 @@ protected:
     }
 
     Node* screen = Node::create();
-    DialogHost host{screen, {kFirst, kSecond, kThird}};
+    DialogHost host{screen, BackKeyOrder{kFirst, kSecond, kThird}};
     std::vector<std::string> log;
 };
 
