@@ -218,7 +218,8 @@ private:
     void disableBarButtons();
     void enableBarButtons();
     void disableTopButtons();
-    void enableTopButtonsAndCounting();
+    void enableTopButtons();
+    void startScoreCounting();
     void blinkTarget();
     void refreshScoreCounting();
     void refreshScoreAtOnce();
