@@ -239,7 +239,7 @@ void LuckySpinLayer::refreshSpinState() {
         showSpinButton();
         showGreyCover();
     }
-    startTick();
+    setTickScheduled(true);
 }
 
 Sprite* LuckySpinLayer::createSpinButtonImage(GLubyte glowOpacity) {
@@ -401,21 +401,27 @@ void LuckySpinLayer::showCooldownBottom() {
         _countdown->setPosition(Vec2(middle, phoneValue(55)));
         _bottomBar->addChild(_countdown, 1);
     }
-    startCountdown();
+    setCountdownScheduled(true);
 }
 
-void LuckySpinLayer::startCountdown() {
-    _clock.startCountdown(
-        [this](double seconds) {
-            if (_countdown) _countdown->setTime(seconds);
-        },
-        [this] { refreshSpinState(); });
+void LuckySpinLayer::setCountdownScheduled(bool scheduled) {
+    if (scheduled)
+        _clock.startCountdown(
+            [this](double seconds) {
+                if (_countdown) _countdown->setTime(seconds);
+            },
+            [this] { refreshSpinState(); });
+    else
+        _clock.stopCountdown();
 }
 
 // A new day refreshes the wheel's centre and bottom: it waits while a video or the spin it paid
 // for is under way.
-void LuckySpinLayer::startTick() {
-    _clock.startTick([this] { refreshSpinState(); }, &_video);
+void LuckySpinLayer::setTickScheduled(bool scheduled) {
+    if (scheduled)
+        _clock.startTick([this] { refreshSpinState(); }, &_video);
+    else
+        _clock.stopTick();
 }
 
 int LuckySpinLayer::pickSpinItem() {
@@ -616,11 +622,11 @@ void LuckySpinLayer::onRetryButton(Ref*) {
 }
 
 void LuckySpinLayer::onServerTimeLoaded(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !isCountdownScheduled()) refreshSpinState();
 }
 
 void LuckySpinLayer::onServerTimeFailed(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) showRetryButton();
+    if (_video.state() == RewardedVideo::State::kIdle && !isCountdownScheduled()) showRetryButton();
 }
 
 void LuckySpinLayer::onVideoAdsCompleted() {
@@ -636,7 +642,7 @@ void LuckySpinLayer::onVideoAdsDidDismiss() {
 }
 
 void LuckySpinLayer::onVideoAdsDidCache(Ref*) {
-    if (_video.state() == RewardedVideo::State::kIdle && !_clock.isCountdownScheduled()) refreshSpinState();
+    if (_video.state() == RewardedVideo::State::kIdle && !isCountdownScheduled()) refreshSpinState();
 }
 
 void LuckySpinLayer::show(Node* parent, int zOrder, bool animated) {

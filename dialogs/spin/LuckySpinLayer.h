@@ -31,8 +31,13 @@ public:
     BackKeyAnswer answerBackKey() override;
     virtual void didShow();
     virtual void removeSelf();
+    // The switches of the wheel's clock. The tick notices a new day; switched on it runs at once,
+    // then every second. The countdown shows what is left of the cool-down; switched on it shows it
+    // at once, then every second, and it switches itself off when the cool-down is over.
     virtual bool isTickScheduled() const { return _clock.isTickScheduled(); }
+    virtual void setTickScheduled(bool scheduled);
     virtual bool isCountdownScheduled() const { return _clock.isCountdownScheduled(); }
+    virtual void setCountdownScheduled(bool scheduled);
     RewardedVideo::State videoState() const { return _video.state(); }
     virtual bool isShowing() const { return _frame.isShowing(); }
     virtual bool isDismissing() const { return _frame.isDismissing(); }
@@ -84,8 +89,6 @@ private:
     void replaceBottomBar();
     void showBottomText();
     void showCooldownBottom();
-    void startCountdown();
-    void startTick();
     void startSpin();
     void updateSpin(float dt);
     float spinAdvance(float dt);

@@ -41,9 +41,20 @@ void DailyVideoClock::updateCountdown() {
         _showLeft(left);
         return;
     }
-    _dialog->unschedule(kCountdownKey);
-    _countdownScheduled = false;
+    stopCountdown();
     // A copy: what over does may start the countdown again, with new callbacks.
     const std::function<void()> over = _over;
     over();
+}
+
+void DailyVideoClock::stopTick() {
+    if (!_tickScheduled) return;
+    _dialog->unschedule(kTickKey);
+    _tickScheduled = false;
+}
+
+void DailyVideoClock::stopCountdown() {
+    if (!_countdownScheduled) return;
+    _dialog->unschedule(kCountdownKey);
+    _countdownScheduled = false;
 }

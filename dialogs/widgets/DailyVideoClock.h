@@ -24,6 +24,9 @@ public:
     // Shows the seconds left of the cool-down at once, then every second; once it is over, the
     // countdown stops and calls over. Nothing when the countdown runs already.
     void startCountdown(std::function<void(double)> showLeft, std::function<void()> over);
+    // Each stops its clock; nothing when it is not running.
+    void stopTick();
+    void stopCountdown();
 
     bool isTickScheduled() const { return _tickScheduled; }
     bool isCountdownScheduled() const { return _countdownScheduled; }

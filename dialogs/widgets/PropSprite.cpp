@@ -1,5 +1,6 @@
 #include "dialogs/widgets/PropSprite.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -87,9 +88,23 @@ Node* PropSprite::getSelectedArmature() const {
     return _selectedArmature;
 }
 
+int PropSprite::countToShow() const {
+    return std::max(getPropCount() - _pendingUses, 0);
+}
+
+void PropSprite::addPendingUse() {
+    ++_pendingUses;
+    refreshCount();
+}
+
+void PropSprite::settlePendingUse() {
+    if (_pendingUses > 0) --_pendingUses;
+    refreshCount();
+}
+
 void PropSprite::refreshCount() {
     if (isLocked()) return;
-    _shownCount = _targetCount = getPropCount();
+    _shownCount = _targetCount = countToShow();
     if (_shownCount < 1)
         showGoldAdd();
     else
@@ -137,7 +152,7 @@ void PropSprite::alignCountBadge() {
 }
 
 void PropSprite::startCountIncrease() {
-    _targetCount = getPropCount();
+    _targetCount = countToShow();
     if (_increasing) return;
     _increasing = true;
     if (_targetCount >= 1) showCountBadge();

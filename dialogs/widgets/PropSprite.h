@@ -46,6 +46,11 @@ public:
     int getPropCount() const;
     // Shows the current count at once (also when it went down).
     void refreshCount();
+    // A use shown before the player's record is charged with it (the bomb, charged when it goes
+    // off): the button counts it gone meanwhile. settlePendingUse once it is charged or dropped.
+    // Each shows the count at once.
+    void addPendingUse();
+    void settlePendingUse();
     // Counts the badge up to the current count, one step every 0.2 s.
     void startCountIncrease();
     void showSelected();
@@ -56,6 +61,8 @@ public:
     cocos2d::Node* getSelectedArmature() const;
 
 private:
+    // The count the button shows: the player's, less the uses not yet charged.
+    int countToShow() const;
     cocos2d::Sprite* createIconSprite() const;
     void showGoldAdd();
     void showCountBadge();
@@ -71,6 +78,7 @@ private:
     cocostudio::Armature* _selectedArmature = nullptr;
     int _shownCount = 0;
     int _targetCount = 0;
+    int _pendingUses = 0;
     bool _increasing = false;
     bool _propSelected = false;
 };

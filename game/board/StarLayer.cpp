@@ -202,7 +202,7 @@ void StarLayer::eliminateSelected() {
             RemoveSelf::create(), nullptr));
     }
     __Array* columns = takeOffBoard(pop);
-    Settling settling = settleAfterRemoval(pop);
+    settleAfterRemoval(pop);
     const float finishing = static_cast<float>(count) * kPopInterval - kPopFinishLead;
     if (_delegate) _delegate->starLayerDidEliminateStars(count, false);
 
@@ -211,7 +211,7 @@ void StarLayer::eliminateSelected() {
     removal->setRows(columns);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(false);
-    finishRemoval(removal, finishing, std::move(settling));
+    finishRemoval(removal, finishing, &StarLayer::onEliminateFinished);
     _selection->removeAllObjects();
 }
 

@@ -52,6 +52,15 @@ public:
     void endAction();
     bool isBusy() const { return _busy; }
 
+    // The end of a removal, once its cats are gone (a pop, a bomb): the score popup, the falls into
+    // the columns it left, then the closing of emptied columns.
+    void onEliminateFinished(EliminateRowsAndNumber* removal);
+    // The end of a rocket: the score popup, then the closing of emptied columns (nothing falls).
+    void onPropColumnFinished(EliminateRowsAndNumber* removal);
+    // The cats of the column fall into its gaps (the game's board at once) and the sprites seen in
+    // that column drop onto their cats' cells; returns the longest lift-and-fall time, 0 when
+    // nothing moves.
+    float fallColumn(int column);
     // Closes emptied columns (the game's board at once), slides the cats, then the end test.
     void shiftColumns();
     void checkStageEnd();
@@ -68,18 +77,6 @@ public:
     void undimAllStars();
 
 private:
-    // A sprite on its way to the cell its cat was moved to.
-    struct SpriteMove {
-        cocos2d::RefPtr<StarSprite> sprite;
-        Board::Move move;
-    };
-    // How the game's board settled after a removal: the cats that fell into the gaps, then those
-    // that slid left into emptied columns.
-    struct Settling {
-        std::vector<SpriteMove> falls;
-        std::vector<SpriteMove> slides;
-    };
-
     bool initWithGame(QVGameData* game);
     StarSprite* spriteAt(int column, int row) const;
     StarSprite* spriteAt(Board::Cell cell) const;
@@ -99,16 +96,16 @@ private:
     void addParticle(cocos2d::ParticleSystem* particle, const cocos2d::Vec2& position, float lifetime);
     void playRecolour(StarSprite* sprite, bool guide);
     void settleAfterRecolour();
-    // Moves the cats in the game and re-keys their sprites; returns the sprites moved.
-    std::vector<SpriteMove> applyMoves(const std::vector<Board::Move>& moves);
-    // The falls into the columns the removal left, then the closing of emptied columns.
-    Settling settleAfterRemoval(const Board::Removal& removal);
-    // Once the removal's cats are gone: the score popup, the falls, the slides, the end test.
-    void finishRemoval(EliminateRowsAndNumber* removal, float delay, Settling settling);
-    void onRemovalFinished(EliminateRowsAndNumber* removal, const Settling& settling);
-    // Returns the longest lift-and-fall time (0 when nothing moves).
-    float playFalls(const std::vector<SpriteMove>& falls);
-    void slideColumns(const std::vector<SpriteMove>& slides);
+    // Moves the cats in the game and re-keys their sprites.
+    void applyMoves(const std::vector<Board::Move>& moves);
+    // Settles the game's board after a removal at once: the falls into the columns it left, then
+    // the closing of emptied columns. The sprites stay where they stand, to catch up on screen.
+    void settleAfterRemoval(const Board::Removal& removal);
+    // Once the removal's cats are gone, its end (onEliminateFinished or onPropColumnFinished).
+    void finishRemoval(EliminateRowsAndNumber* removal, float delay,
+                       void (StarLayer::*end)(EliminateRowsAndNumber* removal));
+    // How far the sprite stands from its cat's cell, in whole cells (right and up are positive).
+    cocos2d::Vec2 cellsBehind(const StarSprite* sprite) const;
 
     cocos2d::RefPtr<QVGameData> _game;
     StarLayerDelegate* _delegate = nullptr;

@@ -1,6 +1,7 @@
 // The second half of the board: what follows a removal (falls, closing columns, the end test),
 // the end of a stage with its bonus, and the props.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/model/QVGameData.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/SoundEffects.h"
+#include "quoveras/json/QVNumber.h"
 
 USING_NS_CC;
 
@@ -63,48 +65,63 @@ StarSprite* StarLayer::moveSprite(const Board::Move& move) {
     return sprite;
 }
 
-std::vector<StarLayer::SpriteMove> StarLayer::applyMoves(const std::vector<Board::Move>& moves) {
+void StarLayer::applyMoves(const std::vector<Board::Move>& moves) {
     _game->moveCats(moves);
-    std::vector<SpriteMove> moved;
-    for (const Board::Move& move : moves) {
-        if (StarSprite* sprite = moveSprite(move)) moved.push_back({sprite, move});
-    }
-    return moved;
+    for (const Board::Move& move : moves)
+        moveSprite(move);
 }
 
-StarLayer::Settling StarLayer::settleAfterRemoval(const Board::Removal& removal) {
-    Settling settling;
-    for (int column : removal.columns) {
-        std::vector<SpriteMove> falls = applyMoves(_game->getBoard().fall(column));
-        settling.falls.insert(settling.falls.end(), falls.begin(), falls.end());
-    }
-    settling.slides = applyMoves(_game->getBoard().closeColumns());
-    return settling;
+void StarLayer::settleAfterRemoval(const Board::Removal& removal) {
+    for (int column : removal.columns)
+        applyMoves(_game->getBoard().fall(column));
+    applyMoves(_game->getBoard().closeColumns());
 }
 
-void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay, Settling settling) {
-    runAfter(
-        this, delay,
-        board::callHolding(removal, [this, settling = std::move(settling)](EliminateRowsAndNumber* held) {
-            onRemovalFinished(held, settling);
-        }));
+void StarLayer::finishRemoval(EliminateRowsAndNumber* removal, float delay,
+                              void (StarLayer::*end)(EliminateRowsAndNumber* removal)) {
+    runAfter(this, delay,
+             board::callHolding(removal, [this, end](EliminateRowsAndNumber* held) { (this->*end)(held); }));
 }
 
-void StarLayer::onRemovalFinished(EliminateRowsAndNumber* removal, const Settling& settling) {
+void StarLayer::onEliminateFinished(EliminateRowsAndNumber* removal) {
     if (_delegate)
         _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
                                                removal->isByProp());
-    const float longest = playFalls(settling.falls);
-    runAfter(this, longest, [this, slides = settling.slides] { slideColumns(slides); });
+    float longest = 0.0f;
+    Ref* column = nullptr;
+    CCARRAY_FOREACH(removal->getRows(), column) {
+        longest = std::max(longest, fallColumn(static_cast<quoveras::QVNumber*>(column)->getIntValue()));
+    }
+    runAfter(this, longest, CallFunc::create([this] { shiftColumns(); }));
 }
 
-float StarLayer::playFalls(const std::vector<SpriteMove>& falls) {
+void StarLayer::onPropColumnFinished(EliminateRowsAndNumber* removal) {
+    if (_delegate)
+        _delegate->starLayerShowEliminateScore(removal->getNumber(), removal->getLastStar(),
+                                               removal->isByProp());
+    shiftColumns();
+}
+
+Vec2 StarLayer::cellsBehind(const StarSprite* sprite) const {
+    const StarData* star = sprite->getStarData();
+    const Vec2 offset =
+        (sprite->getPosition() - getCellCenter(star->getPosX(), star->getPosY())) / QVGameData::getCellSize();
+    // A fall or a slide is a whole cell at least; less is what the actions' rounding left.
+    return Vec2(std::round(offset.x), std::round(offset.y));
+}
+
+float StarLayer::fallColumn(int column) {
+    applyMoves(_game->getBoard().fall(column));
     float longest = 0.0f;
-    for (const auto& [sprite, fall] : falls) {
+    for (const auto& [key, sprite] : board::entriesOf(_sprites)) {
+        const Vec2 behind = cellsBehind(sprite);
+        // Seen in the column, above its cat's cell; the closing of columns may have moved the cat on.
+        const int seenInColumn = sprite->getStarData()->getPosX() + static_cast<int>(behind.x);
+        if (seenInColumn != column || behind.y <= 0.0f) continue;
         const Vec2 start = sprite->getPosition();
+        const Vec2 landing(start.x, getCellCenter(column, sprite->getStarData()->getPosY()).y);
         auto* lift = CCSlowFallActionY::create(start, kLiftSpeed, kLiftAcceleration);
-        auto* drop = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y),
-                                              getCellCenter(fall.to.column, fall.to.row));
+        auto* drop = CCFreeFallAction::create(Vec2(start.x, lift->getEndPosition().y), landing);
         sprite->runAction(Sequence::create(lift, drop, nullptr));
         longest = std::max(longest, lift->getDuration() + drop->getDuration());
     }
@@ -112,15 +129,15 @@ float StarLayer::playFalls(const std::vector<SpriteMove>& falls) {
 }
 
 void StarLayer::shiftColumns() {
-    slideColumns(applyMoves(_game->getBoard().closeColumns()));
-}
-
-void StarLayer::slideColumns(const std::vector<SpriteMove>& slides) {
+    applyMoves(_game->getBoard().closeColumns());
     float longest = 0.0f;
-    for (const auto& [sprite, slide] : slides) {
-        const float time = static_cast<float>(slide.from.column - slide.to.column) * kSlidePerColumn;
+    for (const auto& [key, sprite] : board::entriesOf(_sprites)) {
+        const float columns = std::fabs(cellsBehind(sprite).x);
+        if (columns == 0.0f) continue;
+        const StarData* star = sprite->getStarData();
+        const float time = columns * kSlidePerColumn;
         sprite->runAction(
-            EaseSineInOut::create(CCMoveX::create(time, getCellCenter(slide.to.column, slide.to.row))));
+            EaseSineInOut::create(CCMoveX::create(time, getCellCenter(star->getPosX(), star->getPosY()))));
         longest = std::max(longest, time);
     }
     runAfter(this, longest, CallFunc::create([this] { checkStageEnd(); }));
@@ -222,7 +239,7 @@ void StarLayer::clearColumn(int column) {
         delay += kRocketInterval;
     }
     takeOffBoard(cleared);
-    Settling settling = settleAfterRemoval(cleared);
+    settleAfterRemoval(cleared);
     delay += kRocketTail;
     const int count = static_cast<int>(cleared.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
@@ -231,7 +248,7 @@ void StarLayer::clearColumn(int column) {
     removal->setNumber(count);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
-    finishRemoval(removal, delay, std::move(settling));
+    finishRemoval(removal, delay, &StarLayer::onPropColumnFinished);
     _selection->removeAllObjects();
 }
 
@@ -249,7 +266,7 @@ void StarLayer::bombAround(int column, int row) {
         delay += kBombInterval;
     }
     __Array* columns = takeOffBoard(blasted);
-    Settling settling = settleAfterRemoval(blasted);
+    settleAfterRemoval(blasted);
     delay += kBombTail;
     const int count = static_cast<int>(blasted.cells.size());
     if (_delegate) _delegate->starLayerDidEliminateStars(count, true);
@@ -259,7 +276,7 @@ void StarLayer::bombAround(int column, int row) {
     removal->setRows(columns);
     removal->setLastStar(selected.empty() ? nullptr : selected.back().second);
     removal->setByProp(true);
-    finishRemoval(removal, delay, std::move(settling));
+    finishRemoval(removal, delay, &StarLayer::onEliminateFinished);
     _selection->removeAllObjects();
 }
 

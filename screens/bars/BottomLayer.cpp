@@ -157,6 +157,14 @@ void BottomLayer::refreshPropCount(int propType, bool animated) {
         button->refreshCount();
 }
 
+void BottomLayer::addPendingPropUse(int propType) {
+    if (PropSprite* button = getPropButton(propType)) button->addPendingUse();
+}
+
+void BottomLayer::settlePendingPropUse(int propType) {
+    if (PropSprite* button = getPropButton(propType)) button->settlePendingUse();
+}
+
 bool BottomLayer::needsUnlockNotice(int propType) const {
     PropData* prop = DataSource::getInstance()->getGameUser()->getPropData(propType);
     return prop && !prop->getDidShowUnlock() && prop->getUnlockLevel() == _game->getStage();

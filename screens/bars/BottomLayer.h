@@ -54,6 +54,10 @@ public:
     // Leaves prop mode after a use or a cancel; the bar button shows its new count.
     void exitPropModeForProp(int propType, bool enableButtons);
     void refreshPropCount(int propType, bool animated);
+    // The prop's button counts a use gone before the player's record is charged with it, until
+    // settlePendingPropUse (charged or dropped).
+    void addPendingPropUse(int propType);
+    void settlePendingPropUse(int propType);
     // Builds the bar button again (after an unlock).
     void rebuildPropButton(int propType);
     bool needsUnlockNotice(int propType) const;

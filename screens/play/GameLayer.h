@@ -211,14 +211,15 @@ private:
     void showMysteryBoxLock();
     void playArmatureOnce(int armatureId, const char* animation, const cocos2d::Vec2& position,
                           float lifetime, cocos2d::FiniteTimeAction* alongside);
-    // The bomb goes off at the cell, charged unless it is the lesson's.
-    void blastBomb(int column, int row, bool charged);
+    // The bomb goes off at the cell of the board it was set on, charged unless it is the lesson's.
+    void blastBomb(const StarLayer* board, int column, int row, bool charged);
 
     // What the screen asks of its bars; each does nothing while the bar is missing.
     void disableBarButtons();
     void enableBarButtons();
     void disableTopButtons();
-    void enableTopButtonsAndCounting();
+    void enableTopButtons();
+    void startScoreCounting();
     void blinkTarget();
     void refreshScoreCounting();
     void refreshScoreAtOnce();

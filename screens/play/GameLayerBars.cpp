@@ -24,10 +24,12 @@ void GameLayer::disableTopButtons() {
     if (_topInfoLayer) _topInfoLayer->disableButtons();
 }
 
-void GameLayer::enableTopButtonsAndCounting() {
-    if (!_topInfoLayer) return;
-    _topInfoLayer->enableButtons();
-    _topInfoLayer->startScoreCounting();
+void GameLayer::enableTopButtons() {
+    if (_topInfoLayer) _topInfoLayer->enableButtons();
+}
+
+void GameLayer::startScoreCounting() {
+    if (_topInfoLayer) _topInfoLayer->startScoreCounting();
 }
 
 void GameLayer::blinkTarget() {

@@ -187,27 +187,32 @@ void GameLayer::bottomSelectedBombsTouche(const Vec2& location) {
     const int row = star->getPosY();
     _starLayer->beginAction();
     const bool charged = _bottomLayer && !_bottomLayer->isGuideMode();
-    if (charged) logPropUse("UseBomb", _game->getStage());
+    if (charged) {
+        logPropUse("UseBomb", _game->getStage());
+        // The player sees the bomb spent at the touch; the record is charged when it goes off.
+        _bottomLayer->addPendingPropUse(kPropBomb);
+    }
     if (_bottomLayer) _bottomLayer->exitPropModeForProp(4, false);
     StarLayer* board = _starLayer;
-    auto* blast =
-        Sequence::create(DelayTime::create(kBombFuse),
-                         CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundPropBombs); }),
-                         DelayTime::create(kBombBlast), CallFunc::create([this, board, column, row, charged] {
-                             if (_starLayer == board) blastBomb(column, row, charged);
-                         }),
-                         nullptr);
+    auto* blast = Sequence::create(
+        DelayTime::create(kBombFuse),
+        CallFunc::create([] { GameSound::getInstance()->playEffect(kSoundPropBombs); }),
+        DelayTime::create(kBombBlast),
+        CallFunc::create([this, board, column, row, charged] { blastBomb(board, column, row, charged); }),
+        nullptr);
     playArmatureOnce(kArmatureBombs, "Bombs", cellCenterInWorld(column, row), kBombAfterBlast, blast);
 }
 
 // The bomb is charged with its blast, in one frame: the save at its end holds both, and a game
-// ended during the fuse keeps the bomb and its board.
-void GameLayer::blastBomb(int column, int row, bool charged) {
+// ended during the fuse keeps the bomb and its board. A board replaced meanwhile is not blasted, and
+// the bomb is not charged.
+void GameLayer::blastBomb(const StarLayer* board, int column, int row, bool charged) {
+    const bool goesOff = _starLayer && _starLayer == board;
     if (charged) {
-        Wallet::useProp(kPropBomb);
-        if (_bottomLayer) _bottomLayer->refreshPropCount(kPropBomb, false);
+        if (goesOff) Wallet::useProp(kPropBomb);
+        if (_bottomLayer) _bottomLayer->settlePendingPropUse(kPropBomb);
     }
-    _starLayer->bombAround(column, row);
+    if (goesOff) _starLayer->bombAround(column, row);
 }
 
 void GameLayer::bottomLayerDidRemove() {

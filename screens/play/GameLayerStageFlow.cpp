@@ -98,13 +98,12 @@ void GameLayer::startBoardEntrance() {
 
 void GameLayer::onStageReady() {
     // A game saved after its last move and before its stage end (a kill, a close) comes back with
-    // no move left: its stage ends now, as it would have then.
+    // no move left: the board's end test ends its stage now as it ends a live one, the board busy
+    // and both bars refusing taps, as at any stage end.
     const bool endsAtOnce = _starLayer && _game->hasNoMoveLeft();
-    if (endsAtOnce)
-        _starLayer->finishStage();
-    else if (_starLayer)
-        _starLayer->endAction();
-    enableTopButtonsAndCounting();
+    if (_starLayer) _starLayer->checkStageEnd();
+    if (!endsAtOnce) enableTopButtons();
+    startScoreCounting();
     QVGameUser* player = gameUser();
     if (player->getVideoAdCoolTimeOfDay() != 0) player->scheduleNextDailyReset();
     EventLog::logStageStart(_game->getStage());

@@ -219,6 +219,42 @@ TEST_F(LuckySpinTest, CoolDownCountsDownThenGivesTheSpinBack) {
     EXPECT_TRUE(spin->getSpinButton()->isVisible());
 }
 
+// The wheel's clock runs on its two switches: switched off, the countdown holds its figure and a new
+// day goes unnoticed; switched on again, each catches up at once.
+TEST_F(LuckySpinTest, TheClockStopsAndStartsWithItsSwitches) {
+    user()->addRouletteVideoPlayCount(1);
+    clock.set(kNoon - 10 * 60 + 3725.9);
+    user()->startRouletteVideoCoolTime();
+    clock.set(kNoon);
+    LuckySpinLayer* spin = openSpin(1);
+    ASSERT_TRUE(spin->isCountdownScheduled());
+    ASSERT_TRUE(spin->isTickScheduled());
+    ASSERT_NE(spin->getCountdown(), nullptr);
+
+    spin->setCountdownScheduled(false);
+    EXPECT_FALSE(spin->isCountdownScheduled());
+    runAndAdvanceClock(60);
+    EXPECT_EQ(shownTime(spin->getCountdown()), "01.02.05");
+    spin->setCountdownScheduled(true);
+    EXPECT_TRUE(spin->isCountdownScheduled());
+    EXPECT_EQ(shownTime(spin->getCountdown()), "01.01.05");
+    runAndAdvanceClock(1.1);
+    EXPECT_EQ(shownTime(spin->getCountdown()), "01.01.04");
+
+    spin->setCountdownScheduled(false);
+    spin->setTickScheduled(false);
+    EXPECT_FALSE(spin->isTickScheduled());
+    clock.set(kNoon + 12 * 3600 + 1);
+    runFor(2.1);
+    EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 1) << "no new day without the tick";
+    EXPECT_TRUE(spin->getGreyCover()->isVisible());
+    spin->setTickScheduled(true);
+    EXPECT_TRUE(spin->isTickScheduled());
+    EXPECT_EQ(user()->getRouletteVideoAdsPlayCount(), 0);
+    EXPECT_FALSE(spin->getGreyCover()->isVisible());
+    EXPECT_TRUE(spin->getSpinButton()->isEnabled());
+}
+
 TEST_F(LuckySpinTest, AtTheDailyMaximumTheWheelIsGreyUntilTheNextDay) {
     user()->addRouletteVideoPlayCount(user()->getRouletteVideoAdsMaxCount());
     LuckySpinLayer* spin = openSpin(1);

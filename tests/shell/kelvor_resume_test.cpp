@@ -209,6 +209,22 @@ TEST_F(KelvorResume, AGameSavedWithNoMoveLeftGoesToItsStageEnd) {
     }
 }
 
+// That stage end refuses the top bar as a live one does: the gold button tapped while the left-over
+// cats burst opens no store, and "Try again?" takes the touch on its free Continue that follows.
+TEST_F(KelvorResume, AResumedStageEndRefusesTheGoldButton) {
+    const Point goldButton{470, 118};
+    const Point tryAgainContinue{232, 482};
+    prepare(loneCats(100), 5);
+    ASSERT_TRUE(play(continueTap() + tapAt(kBoardReadyAt + 0.5, goldButton) + tapAt(16.5, tryAgainContinue) +
+                         "20 event close\n",
+                     false));
+    QVGameData* game = player()->getCurrentGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->isGameOver()) << "played on from \"Try again?\"";
+    EXPECT_FALSE(game->hasNoMoveLeft()) << "on a new board";
+    EXPECT_EQ(player()->getGold(), 0);
+}
+
 // What a prop does reaches the disk with its charge: the program killed at any moment after the
 // use keeps the game before it (the prop and the untouched board) or the settled game after it
 // (one prop fewer, the board it leaves with its cats fallen and its columns closed, the points),

@@ -38,6 +38,51 @@ TEST_F(FallsAndStageEnd, TheCatAboveAPoppedCatLiftsThenFallsOntoTheCellBelow) {
     expectBoardConsistent();
 }
 
+// A column's fall lasts as long as its farthest cat takes to lift and land on its cell.
+TEST_F(FallsAndStageEnd, AColumnsFallReturnsWhenItsFarthestCatHasLanded) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        // The cat that falls farthest and the cell it lands on; none when nothing falls.
+        int fromRow;
+        int toRow;
+    };
+    const Case cases[] = {
+        {"no gap", {"2", "1"}, -1, -1},
+        {"one cell", {"2", ".", "1"}, 2, 1},
+        {"two gaps: the top cat falls two cells, the one below it one", {"2", ".", "3", ".", "1"}, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (board) board->removeFromParent();
+        showBoard(c.picture);
+        StarSprite* farthest = c.fromRow < 0 ? nullptr : spriteAt(0, c.fromRow);
+        const std::vector<StarSprite*> all = sprites();
+        std::vector<cocos2d::Vec2> before;
+        for (StarSprite* sprite : all)
+            before.push_back(sprite->getPosition());
+        startClock();
+        const float duration = board->fallColumn(0);
+        if (!farthest) {
+            EXPECT_EQ(duration, 0.0f);
+            runFor(0.5);
+            for (size_t i = 0; i < all.size(); ++i)
+                EXPECT_EQ(all[i]->getPosition(), before[i]);
+            continue;
+        }
+        EXPECT_EQ(spriteAt(0, c.toRow), farthest) << "re-keyed at once";
+        const float landingY = board->getCellCenter(0, c.toRow).y;
+        double landedAt = -1.0;
+        for (int i = 0; i < static_cast<int>(2.0 / kStep) && landedAt < 0; ++i) {
+            step();
+            if (farthest->getPositionY() == landingY) landedAt = now();
+        }
+        EXPECT_NEAR(landedAt, duration, kTimeTolerance);
+        runFor(0.5);
+        expectBoardConsistent();
+    }
+}
+
 TEST_F(FallsAndStageEnd, AnEmptiedColumnClosesFromTheRightInAFifthOfASecond) {
     std::vector<std::string> rows;
     for (int row = 0; row < 10; ++row)

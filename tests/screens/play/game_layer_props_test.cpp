@@ -1,3 +1,5 @@
+#include <string>
+
 #include "dialogs/guide/GuideToolsLayer.h"
 #include "dialogs/pause/PauseLayer.h"
 #include "dialogs/unlock/PropUnlockLayer.h"
@@ -7,6 +9,7 @@
 #include "game/props/PropTable.h"
 #include "game/records/PropData.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
+#include "quoveras/labels/QVLabelSpriteFrame.h"
 #include "screens/bars/BottomLayer.h"
 #include "screens/bars/TopInfoLayer.h"
 #include "screens/picker/MagicStarLayer.h"
@@ -69,6 +72,48 @@ TEST_F(PlayPropsTest, RocketsAndBombsCostOneAndScoreFivePerCat) {
         EXPECT_EQ(game->getScore(), 5 * c.removed);
         EXPECT_EQ(game->getStars()->count(), 100u - c.removed);
         EXPECT_EQ(layer->getMaxGroupSize(), 0) << "prop removals are no groups";
+    }
+}
+
+// The bomb's button counts it spent at the touch that sets it off, while the player's record is
+// charged when it goes off 0.4 s later (a game ended in between keeps the bomb).
+TEST_F(PlayPropsTest, TheBombsButtonCountsItSpentAtTheTouchTheRecordAtTheBlast) {
+    struct Case {
+        int owned;
+        // The badge's number, or "+" for the gold sign of none left.
+        const char* shown;
+    };
+    auto shownOn = [](const PropSprite* button) -> std::string {
+        if (button->getGoldAdd() && button->getGoldAdd()->isVisible()) return "+";
+        return button->getCountBadge() && button->getCountBadge()->isVisible()
+                   ? button->getCountBadge()->getString()
+                   : "nothing";
+    };
+    for (const Case& c : {Case{2, "1"}, Case{1, "+"}}) {
+        SCOPED_TRACE(c.owned);
+        game = QVGameData::create();
+        player()->setCurrentGame(game);
+        PropData* bombs = player()->getPropData(kPropBomb);
+        bombs->setPropState(PropData::kUnlocked);
+        bombs->setDidShowUnlock(true);
+        bombs->setPropCount(c.owned);
+        open(kOneBigGroup);
+        untilReady();
+        PropSprite* button = layer->getBottomLayer()->getPropButton(kPropBomb);
+        tap(button);
+        runFor(BottomLayer::kPropModeEnterTime + 0.05);
+        ASSERT_EQ(shownOn(button), std::to_string(c.owned));
+
+        tapCell(5, 5);
+        EXPECT_EQ(shownOn(button), c.shown) << "at the touch";
+        EXPECT_EQ(player()->getPropCount(kPropBomb), c.owned);
+        runFor(0.3);
+        EXPECT_EQ(shownOn(button), c.shown) << "during the fuse";
+        EXPECT_EQ(player()->getPropCount(kPropBomb), c.owned) << "during the fuse";
+        runFor(0.2);
+        EXPECT_EQ(shownOn(button), c.shown) << "after the blast";
+        EXPECT_EQ(player()->getPropCount(kPropBomb), c.owned - 1) << "charged with the blast";
+        EXPECT_LT(game->getStars()->count(), 100u);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "dialogs/alert/AlertLayer.h"
 #include "dialogs/buy/BuyToolCellNode.h"
@@ -11,6 +13,7 @@
 #include "dialogs/gifts/GiftBoxSprite.h"
 #include "dialogs/gifts/OpenGiftBoxLayer.h"
 #include "dialogs/gifts/PickGiftBoxLayer.h"
+#include "dialogs/pause/PauseLayer.h"
 #include "dialogs/store/StoreAlertLayer.h"
 #include "dialogs/widgets/PropSprite.h"
 #include "dialogs/widgets/ScoreLabel.h"
@@ -63,6 +66,12 @@ protected:
         NativeBridge::onVideoAdDidDismiss(0);
     }
     static int goldShownOn(const TopInfoLayer* bar) { return std::stoi(bar->getGoldLabel()->getString()); }
+    // The bottom bar's pause button: the one button of its menu that is no prop.
+    Node* pauseButton() const {
+        for (Node* button : layer->getBottomLayer()->getMenu()->getChildren())
+            if (!dynamic_cast<PropSprite*>(button)) return button;
+        return nullptr;
+    }
 
     RecordingPlatform platform;
 };
@@ -219,6 +228,61 @@ TEST_F(PlayRacesTest, AfterThePlayOnBonusTheScoreCountsOnFromTheScore) {
         lowest = std::min(lowest, std::stoi(score->getString()));
     }
     EXPECT_GE(lowest, withBonus) << "the score never drops back to the stage's beginning";
+}
+
+// A game saved with no move left comes back to its stage end, which refuses what a live one refuses:
+// the bars' buttons and the back key do nothing while the left-over cats burst, and "Try again?" is
+// the one dialog that opens.
+TEST_F(PlayRacesTest, AResumedStageEndRefusesTheBarsAndTheBackKey) {
+    struct Control {
+        const char* name;
+        std::function<void()> touch;
+    };
+    auto tapProp = [this](int prop) {
+        return [this, prop] { tap(layer->getBottomLayer()->getPropButton(prop)); };
+    };
+    const Control controls[] = {
+        {"the gold button", [this] { tap(layer->getTopInfoLayer()->getGoldButton()); }},
+        {"pause", [this] { tap(pauseButton()); }},
+        {"a prop owned", tapProp(kPropMagicFish)},
+        {"a prop to buy", tapProp(kPropRocket)},
+        {"the back key", [] { pressBack(); }},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        game = QVGameData::create();
+        player()->setCurrentGame(game);
+        player()->addGold(40 - player()->getGold());
+        for (const auto& [prop, count] : {std::pair{kPropMagicFish, 2}, std::pair{kPropRocket, 0}}) {
+            PropData* data = player()->getPropData(prop);
+            data->setPropState(PropData::kUnlocked);
+            data->setDidShowUnlock(true);
+            data->setPropCount(count);
+        }
+        // Twenty lone cats: no move, no bonus, the game lost.
+        open({"1212121212", "2121212121"});
+        for (int i = 0; i < 10 * 60 && !game->isGameOver(); ++i)
+            step();
+        ASSERT_TRUE(game->isGameOver()) << "the stage ended on its own";
+        runFor(0.5);
+        DataSource::saveShared();
+        const std::string savedBefore = readFile(DataSource::kFileName);
+
+        control.touch();
+        runFor(0.5);
+        DataSource::finishWrites();
+        EXPECT_EQ(readFile(DataSource::kFileName), savedBefore);
+        EXPECT_EQ(player()->getGold(), 40);
+        EXPECT_EQ(player()->getPropCount(kPropMagicFish), 2);
+        EXPECT_EQ(layer->getBottomLayer()->getHintBar(), nullptr) << "no prop mode";
+        for (int tag : {StoreAlertLayer::kTag, PauseLayer::kTag, BuyToolsLayer::kTag, AlertLayer::kTag})
+            EXPECT_EQ(layer->getChildByTag(tag), nullptr) << "a dialog of tag " << tag << " opened";
+
+        for (int i = 0; i < 10 * 60 && !alert(); ++i)
+            step();
+        EXPECT_NE(alert(), nullptr) << "\"Try again?\" at the end";
+        EXPECT_EQ(dialogOn<StoreAlertLayer>(layer), nullptr);
+    }
 }
 
 TEST_F(PlayRacesTest, AGameClosedAtItsGameOverQuestionIsInTheHistoryAfterARestart) {
