@@ -98,8 +98,9 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
         // this one over the second's: nothing is written there, and the window tells the player.
         // (A folder that cannot be written tells so itself.)
         if (!lock.getProblem().empty())
-            DataSource::refuseSaving("the data folder " + folder + " cannot be locked (" + lock.getProblem() +
-                                     ")");
+            DataSource::refuseSaving(DataSource::SavingStop::UNLOCKED_FOLDER, "the data folder " + folder +
+                                                                                  " cannot be locked (" +
+                                                                                  lock.getProblem() + ")");
         return true;
     }
     return true;
