@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
     const std::string dataFolder = FileUtils::getInstance()->getWritablePath();
     const DataFolderLock dataFolderLock(dataFolder);
     if (!playsOnItsOwn(dataFolderLock, dataFolder)) return 1;
+    // Before the platform keeps its answers there: beside a save that cannot be read, or in a
+    // folder that cannot take one, they hold for the run only.
+    DataSource::checkSavingPlace();
     if (!options.language.empty()) Application::setLocaleOverride(options.language);
     QVSocialRequest::setDefaultUrl(options.configUrl);
     if (const char* saveKey = std::getenv("KELVOR_SAVE_KEY"); saveKey && *saveKey)
