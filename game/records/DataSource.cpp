@@ -1,6 +1,7 @@
 #include "game/records/DataSource.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,13 +115,19 @@ void DataSource::refuseSaving(SavingStop cause, const std::string& why) {
 void DataSource::checkSavingPlace() {
     if (refusal != SavingStop::NONE) return;
     const SavedDataFile file(getFilePath());
-    std::string reason;
+    std::string folderReason;
+    const bool folderTakesSaves = file.prepareFolder(&folderReason);
+    std::string saveReason;
     SavedDataFile::Identity found;
-    if (!file.prepareFolder(&reason)) {
-        refuseSaving(SavingStop::UNWRITABLE_FOLDER, folderProblem(file, reason));
-    } else if (file.probe(&found, &reason) == SavedDataFile::Reading::UNREADABLE) {
-        refuseSaving(SavingStop::UNREADABLE_SAVE, unreadableSave(file, reason));
-    }
+    const bool saveUnreadable = file.probe(&found, &saveReason) == SavedDataFile::Reading::UNREADABLE;
+    // A save that cannot be read is what a run that starts afresh must name, also in a folder that
+    // cannot be written; where there is no folder, the folder is what fails.
+    std::error_code error;
+    if (saveUnreadable &&
+        std::filesystem::is_directory(std::filesystem::path(file.getPath()).parent_path(), error))
+        refuseSaving(SavingStop::UNREADABLE_SAVE, unreadableSave(file, saveReason));
+    else if (!folderTakesSaves)
+        refuseSaving(SavingStop::UNWRITABLE_FOLDER, folderProblem(file, folderReason));
 }
 
 bool DataSource::isSavingRefused() {

@@ -430,6 +430,16 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
                       return Place{deep, deep};
                   },
                   inFolder(deep, "cannot be written: File name too long"), false},
+             Case{"save: a folder in its place, in a folder too deep to save in",
+                  [=] {
+                      playedIn(deep);
+                      std::filesystem::remove(deep + "/userdata.bin");
+                      std::filesystem::create_directory(deep + "/userdata.bin");
+                      return Place{deep, deep};
+                  },
+                  "the saved data in " + deep +
+                      "/userdata.bin cannot be read (Is a directory); it is left as it is",
+                  false},
              Case{"folder: no permission",
                   [=] {
                       std::filesystem::permissions(data, std::filesystem::perms::owner_read |
