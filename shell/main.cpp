@@ -97,10 +97,11 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
         // Unlocked, a second copy started on the folder could save over this one's progress, or
         // this one over the second's: nothing is written there, and the window tells the player.
         // (A folder that cannot be written tells so itself.)
-        if (!lock.getProblem().empty())
-            DataSource::refuseSaving(DataSource::SavingStop::UNLOCKED_FOLDER, "the data folder " + folder +
-                                                                                  " cannot be locked (" +
-                                                                                  lock.getProblem() + ")");
+        if (!lock.getProblem().empty()) {
+            const std::string why =
+                "the data folder " + folder + " cannot be locked (" + lock.getProblem() + ")";
+            DataSource::refuseSaving(DataSource::SavingStop::UNLOCKED_FOLDER, why);
+        }
         return true;
     }
     return true;

@@ -66,8 +66,9 @@ public:
     // Nothing is saved for the rest of the run; says so, with the reason. The first refusal of a
     // run is the one told.
     static void refuseSaving(SavingStop cause, const std::string& why);
-    // Looks at the data folder and the save before anything is written there: a folder that cannot
-    // take a save, or a save that cannot be read, refuses saving for the run.
+    // Looks at the data folder and the save before anything is written there: a save that cannot be
+    // read (named first, being why the run starts afresh), or a folder that cannot take a save,
+    // refuses saving for the run.
     static void checkSavingPlace();
     // Whether saving was refused so: nothing at all is to be written into the data folder then.
     static bool isSavingRefused();
