@@ -110,12 +110,34 @@ std::string keptAnswerFile(const char* name) {
     return FileUtils::getInstance()->getWritablePath() + name;
 }
 
+std::string noSavingMessage(DataSource::SavingStop cause) {
+    switch (cause) {
+    case DataSource::SavingStop::UNLOCKED_FOLDER:
+        return text("数据文件夹无法锁定，本次游戏的进度不会保存。",
+                    "The data folder cannot be locked: this game runs without saving.");
+    case DataSource::SavingStop::UNREADABLE_SAVE:
+        return text("存档无法读取，已原样保留。本次游戏从头开始，进度不会保存。",
+                    "The saved game cannot be read and is left as it is: this game starts afresh and runs "
+                    "without saving.");
+    case DataSource::SavingStop::NONE:
+    case DataSource::SavingStop::UNWRITABLE_FOLDER:
+        break;
+    }
+    return text("数据文件夹无法写入，本次游戏的进度不会保存。",
+                "The data folder cannot be written: this game runs without saving.");
+}
+
 // Told in the window too: a player who started the game from a menu sees no standard error.
-void showNoSavingNotice() {
-    showDialog(text("无法保存", "Progress Not Saved"),
-               text("数据文件夹无法锁定，本次游戏的进度不会保存。",
-                    "The data folder cannot be locked: this game runs without saving."),
+void showNoSavingNotice(DataSource::SavingStop cause) {
+    showDialog(text("无法保存", "Progress Not Saved"), noSavingMessage(cause),
                {{text("确定", "OK"), nullptr}});
+}
+
+// In a frame of its own, once the game has laid out its window: on the first frame when saving was
+// refused at the start, otherwise in the frame after the one that stopped it.
+void tellNoSaving(DataSource::SavingStop cause) {
+    Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread(
+        [cause] { showNoSavingNotice(cause); });
 }
 
 void showNoMailAlert() {
@@ -144,9 +166,7 @@ bool AppController::applicationDidFinishLaunchingWithOptions(const LaunchOptions
     if (!view) return false;
     Director::getInstance()->setOpenGLView(view);
     installPlatform(options);
-    // On the first frame, when the game has laid out its window.
-    if (DataSource::isSavingRefused())
-        Director::getInstance()->getPlatformScheduler()->performFunctionInCocosThread(showNoSavingNotice);
+    DataSource::setSavingStopListener(tellNoSaving);
     application->setWindowEventHandler([this](Application::WindowEvent event) { handleWindowEvent(event); });
     _viewController->viewDidAppear();
     return true;
@@ -176,6 +196,7 @@ int AppController::run() {
 }
 
 void AppController::shutdown() {
+    DataSource::setSavingStopListener(nullptr);
     NativeBridgeIOS::setPlatform(nullptr);
     QVAdmobHelper_iOS::destroyInstance();
     QVAdmobHelper_iOS::setAdSdk(nullptr);

@@ -97,9 +97,11 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
         // Unlocked, a second copy started on the folder could save over this one's progress, or
         // this one over the second's: nothing is written there, and the window tells the player.
         // (A folder that cannot be written tells so itself.)
-        if (!lock.getProblem().empty())
-            DataSource::refuseSaving("the data folder " + folder + " cannot be locked (" + lock.getProblem() +
-                                     ")");
+        if (!lock.getProblem().empty()) {
+            const std::string why =
+                "the data folder " + folder + " cannot be locked (" + lock.getProblem() + ")";
+            DataSource::refuseSaving(DataSource::SavingStop::UNLOCKED_FOLDER, why);
+        }
         return true;
     }
     return true;
@@ -135,6 +137,9 @@ int main(int argc, char** argv) {
     const std::string dataFolder = FileUtils::getInstance()->getWritablePath();
     const DataFolderLock dataFolderLock(dataFolder);
     if (!playsOnItsOwn(dataFolderLock, dataFolder)) return 1;
+    // Before the platform keeps its answers there: beside a save that cannot be read, or in a
+    // folder that cannot take one, they hold for the run only.
+    DataSource::checkSavingPlace();
     if (!options.language.empty()) Application::setLocaleOverride(options.language);
     QVSocialRequest::setDefaultUrl(options.configUrl);
     if (const char* saveKey = std::getenv("KELVOR_SAVE_KEY"); saveKey && *saveKey)

@@ -174,7 +174,7 @@ void PlatformOverlay::onEnter() {
             window->tapAt(touch->getLocation());
     };
     _listener->onTouchCancelled = [this](Touch*, Event*) { _touched = nullptr; };
-    _eventDispatcher->addEventListenerWithFixedPriority(_listener, kTouchPriority);
+    _eventDispatcher->addPlatformEventListener(_listener, kTouchPriority);
     listenToKeys();
 }
 
@@ -188,7 +188,7 @@ void PlatformOverlay::listenToKeys() {
     _keyListener->onKeyReleased = [this](EventKeyboard::KeyCode keyCode, Event* event) {
         onKeyReleased(keyCode, event);
     };
-    _eventDispatcher->addEventListenerWithFixedPriority(_keyListener, kTouchPriority);
+    _eventDispatcher->addPlatformEventListener(_keyListener, kTouchPriority);
 }
 
 // The window acts on the release, as the game's screens do, so that no half of a key press is

@@ -10,6 +10,7 @@
 // full-screen ads. On the desktop they are nodes drawn over every scene (the director's
 // notification node) that take touches before the game does, and the keys too while a modal one
 // is up: on the phone those are screens above the game, and a key meant for them never reaches it.
+// A fade between scenes, which holds the game's input, leaves them theirs.
 class OverlayWindow : public cocos2d::Node {
 public:
     using Callback = std::function<void()>;

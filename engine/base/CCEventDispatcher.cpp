@@ -46,6 +46,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     CCASSERT(listener && node, "invalid parameters");
     CCASSERT(!listener->isRegistered(), "the listener has been registered");
     if (!listener || !node || listener->isRegistered() || !listener->checkAvailable()) return;
+    listener->_isPlatform = false;
     listener->setAssociatedNode(node);
     listener->setFixedPriority(0);
     listener->setRegistered(true);
@@ -55,9 +56,18 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    addFixedPriorityListener(listener, fixedPriority, false);
+}
+
+void EventDispatcher::addPlatformEventListener(EventListener* listener, int fixedPriority) {
+    addFixedPriorityListener(listener, fixedPriority, true);
+}
+
+void EventDispatcher::addFixedPriorityListener(EventListener* listener, int fixedPriority, bool platform) {
     CCASSERT(listener && fixedPriority != 0, "invalid parameters; 0 is reserved for the scene graph");
     CCASSERT(!listener->isRegistered(), "the listener has been registered");
     if (!listener || fixedPriority == 0 || listener->isRegistered() || !listener->checkAvailable()) return;
+    listener->_isPlatform = platform;
     listener->setAssociatedNode(nullptr);
     listener->setFixedPriority(fixedPriority);
     listener->setRegistered(true);
@@ -206,8 +216,9 @@ void EventDispatcher::sortGroup(ListenerGroup& group) {
 
 void EventDispatcher::dispatchToListeners(ListenerGroup& group,
                                           const std::function<bool(EventListener*)>& onEvent) {
-    auto deliver = [&onEvent](EventListener* l) {
-        return l->isEnabled() && !l->isPaused() && l->isRegistered() && onEvent(l);
+    auto deliver = [this, &onEvent](EventListener* l) {
+        return (_isEnabled || l->_isPlatform) && l->isEnabled() && !l->isPaused() && l->isRegistered() &&
+               onEvent(l);
     };
     // The lists keep their size during a dispatch: additions wait, removals only unregister.
     size_t i = 0;
@@ -223,7 +234,6 @@ void EventDispatcher::dispatchToListeners(ListenerGroup& group,
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
-    if (!_isEnabled) return;
     ++_inDispatch;
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch*>(event));

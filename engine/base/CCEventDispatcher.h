@@ -30,6 +30,11 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // fixedPriority must not be 0 (that is the scene graph's place). Retains the listener.
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Local change: a fixed-priority listener of the platform's windows over the game (system
+    // alerts, the consent form, ads). It hears its events while the dispatcher is disabled too, as
+    // a transition leaves it: on the phone those windows are no part of the engine, and a fade
+    // between two scenes does not stop their buttons.
+    void addPlatformEventListener(EventListener* listener, int fixedPriority);
 
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* target, bool recursive = false);
@@ -38,6 +43,7 @@ public:
     void pauseEventListenersForTarget(Node* target, bool recursive = false);
     void resumeEventListenersForTarget(Node* target, bool recursive = false);
 
+    // Disabled, only the platform's listeners hear anything.
     void setEnabled(bool isEnabled) { _isEnabled = isEnabled; }
     bool isEnabled() const { return _isEnabled; }
 
@@ -51,6 +57,7 @@ private:
         bool fixedNeedsSort = false;
     };
 
+    void addFixedPriorityListener(EventListener* listener, int fixedPriority, bool platform);
     void addEventListener(EventListener* listener);
     void insertIntoGroup(EventListener* listener);
     void associate(Node* node, EventListener* listener);

@@ -60,6 +60,8 @@ protected:
     Node* _node = nullptr;
     bool _paused = true;
     bool _isEnabled = true;
+    // One of the platform's (EventDispatcher::addPlatformEventListener).
+    bool _isPlatform = false;
 };
 
 NS_CC_END

@@ -1,6 +1,7 @@
 #include "game/records/DataSource.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +33,21 @@ constexpr const char* kAdHelperKey = "GameAdsHelper";
 DataSource* instance = nullptr;
 
 // Saving is refused for the rest of the run, from before the records exist.
-bool savingRefused = false;
+DataSource::SavingStop refusal = DataSource::SavingStop::NONE;
+DataSource::SavingStopListener savingStopListener;
 
-void tellNoSaving(const std::string& why) {
+void tellNoSaving(DataSource::SavingStop cause, const std::string& why) {
     std::fprintf(stderr, "kelvor: %s; the game runs without saving\n", why.c_str());
+    if (savingStopListener) savingStopListener(cause);
+}
+
+std::string folderProblem(const SavedDataFile& file, const std::string& reason) {
+    return "the data folder of " + file.getPath() + " " + reason;
+}
+
+// Not damage: the file may be whole, so it stays where it is and nothing replaces it.
+std::string unreadableSave(const SavedDataFile& file, const std::string& reason) {
+    return "the saved data in " + file.getPath() + " cannot be read (" + reason + "); it is left as it is";
 }
 
 // The damage a message names; the rest is counted.
@@ -94,13 +106,42 @@ void DataSource::requestSave() {
     });
 }
 
-void DataSource::refuseSaving(const std::string& why) {
-    savingRefused = true;
-    tellNoSaving(why);
+void DataSource::refuseSaving(SavingStop cause, const std::string& why) {
+    if (refusal != SavingStop::NONE) return;
+    refusal = cause;
+    tellNoSaving(cause, why);
+}
+
+void DataSource::checkSavingPlace() {
+    if (refusal != SavingStop::NONE) return;
+    const SavedDataFile file(getFilePath());
+    std::string folderReason;
+    const bool folderTakesSaves = file.prepareFolder(&folderReason);
+    std::string saveReason;
+    SavedDataFile::Identity found;
+    const bool saveUnreadable = file.probe(&found, &saveReason) == SavedDataFile::Reading::UNREADABLE;
+    // A save that cannot be read is what a run that starts afresh must name, also in a folder that
+    // cannot be written; where there is no folder, the folder is what fails.
+    std::error_code error;
+    if (saveUnreadable &&
+        std::filesystem::is_directory(std::filesystem::path(file.getPath()).parent_path(), error))
+        refuseSaving(SavingStop::UNREADABLE_SAVE, unreadableSave(file, saveReason));
+    else if (!folderTakesSaves)
+        refuseSaving(SavingStop::UNWRITABLE_FOLDER, folderProblem(file, folderReason));
 }
 
 bool DataSource::isSavingRefused() {
-    return savingRefused;
+    return refusal != SavingStop::NONE;
+}
+
+DataSource::SavingStop DataSource::getSavingStop() {
+    if (refusal != SavingStop::NONE) return refusal;
+    return instance ? instance->_savingStop : SavingStop::NONE;
+}
+
+void DataSource::setSavingStopListener(SavingStopListener listener) {
+    savingStopListener = std::move(listener);
+    if (savingStopListener && getSavingStop() != SavingStop::NONE) savingStopListener(getSavingStop());
 }
 
 void DataSource::destroyInstance() {
@@ -143,11 +184,11 @@ DataSource::~DataSource() {
 
 void DataSource::load() {
     std::string reason;
-    if (savingRefused) {
+    if (refusal != SavingStop::NONE) {
         // Told when it was refused.
-        _savingStopped = true;
+        _savingStop = refusal;
     } else if (!_file.prepareFolder(&reason)) {
-        stopSaving("the data folder of " + _file.getPath() + " " + reason);
+        stopSaving(SavingStop::UNWRITABLE_FOLDER, folderProblem(_file, reason));
     } else {
         _file.removeWriteLeftovers();
     }
@@ -155,9 +196,7 @@ void DataSource::load() {
     case SavedDataFile::Reading::MISSING:
         return;
     case SavedDataFile::Reading::UNREADABLE:
-        // Not damage: the file may be whole, so it stays where it is and nothing replaces it.
-        return stopSaving("the saved data in " + _file.getPath() + " cannot be read (" + reason +
-                          "); it is left as it is");
+        return stopSaving(SavingStop::UNREADABLE_SAVE, unreadableSave(_file, reason));
     case SavedDataFile::Reading::TOO_LARGE:
         // Refused before it is read: deciphering and parsing it whole would cost the memory of many
         // times its size.
@@ -172,10 +211,11 @@ void DataSource::load() {
 
 void DataSource::tellDamage(const std::string& damage) {
     _damagedFileInPlace = true;
-    const std::string fate = _savingStopped ? "the file is left as it is"
-                                            : "the file is kept as " +
-                                                  _file.nextCopyName(SavedDataFile::kDamagedSuffix) +
-                                                  " before the next save";
+    const std::string fate = _savingStop != SavingStop::NONE
+                                 ? "the file is left as it is"
+                                 : "the file is kept as " +
+                                       _file.nextCopyName(SavedDataFile::kDamagedSuffix) +
+                                       " before the next save";
     std::fprintf(
         stderr,
         "kelvor: the saved data in %s is damaged (%s); what could not be read starts afresh, and %s\n",
@@ -204,10 +244,10 @@ std::vector<std::string> DataSource::decodeRecords(__Dictionary* root) {
     return damage;
 }
 
-void DataSource::stopSaving(const std::string& why) {
-    if (_savingStopped) return;
-    _savingStopped = true;
-    tellNoSaving(why);
+void DataSource::stopSaving(SavingStop cause, const std::string& why) {
+    if (_savingStop != SavingStop::NONE) return;
+    _savingStop = cause;
+    tellNoSaving(cause, why);
 }
 
 bool DataSource::save() {
@@ -218,7 +258,7 @@ bool DataSource::save() {
 
 bool DataSource::handOverSave() {
     _saveRequested = false;
-    if (_savingStopped) return false;
+    if (_savingStop != SavingStop::NONE) return false;
     auto* root = __Dictionary::create();
     root->setObject(_appInfo, kAppInfoKey);
     root->setObject(_appSetting, kAppSettingKey);
@@ -244,7 +284,8 @@ SaveWriter::Outcome DataSource::writeSave(const std::string& text) {
 
 void DataSource::tellWriteOutcome(const SaveWriter::Outcome& outcome) {
     if (!outcome.notice.empty()) std::fprintf(stderr, "kelvor: %s\n", outcome.notice.c_str());
-    if (!outcome.stopReason.empty()) stopSaving(outcome.stopReason);
+    // What stops saving during the run is in the folder: the save cannot be made way for there.
+    if (!outcome.stopReason.empty()) stopSaving(SavingStop::UNWRITABLE_FOLDER, outcome.stopReason);
 }
 
 // A damaged save may still hold the player's progress, and a file put in place while the game ran

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ class QVSocialOnlineConfig;
 // "userdata.bin.changed.N" before the next save. A file that cannot be read at all (no permission,
 // an error of the disk, a folder in its place), or a data folder that cannot be made or written,
 // stops saving for the run and leaves everything as it is. Each case is told once on standard
-// error.
+// error; a run that stops saving, whatever the cause, is also told to whoever listens for it.
 //
 // The game's thread only takes the records' picture; the file is written, and kept aside, on a
 // thread of the writer's, in the order of the saves.
@@ -38,6 +39,20 @@ class DataSource : public QVSocialRequestDelegate {
 public:
     static constexpr const char* kFileName = "userdata.bin";
 
+    // Why a run plays without saving.
+    enum class SavingStop {
+        // It saves.
+        NONE,
+        // The data folder cannot be locked: another copy of the game may be playing on it.
+        UNLOCKED_FOLDER,
+        // The data folder cannot be made or written (its path too long, also for the hidden file a
+        // save goes through), or what is in the save's place cannot be moved out of the way.
+        UNWRITABLE_FOLDER,
+        // The save cannot be read at all; it is left as it is.
+        UNREADABLE_SAVE,
+    };
+    using SavingStopListener = std::function<void(SavingStop)>;
+
     // Made, and its file loaded, on first use.
     static DataSource* getInstance();
     // Saves when the records exist, and waits until the save is on disk.
@@ -48,11 +63,20 @@ public:
     static void requestSave();
     // Waits until every save asked for so far is on disk, when the records exist.
     static void finishWrites();
-    // Nothing is saved for the rest of the run (another copy of the game may be playing on the
-    // folder); says so, with the reason.
-    static void refuseSaving(const std::string& why);
+    // Nothing is saved for the rest of the run; says so, with the reason. The first refusal of a
+    // run is the one told.
+    static void refuseSaving(SavingStop cause, const std::string& why);
+    // Looks at the data folder and the save before anything is written there: a save that cannot be
+    // read (named first, being why the run starts afresh), or a folder that cannot take a save,
+    // refuses saving for the run.
+    static void checkSavingPlace();
     // Whether saving was refused so: nothing at all is to be written into the data folder then.
     static bool isSavingRefused();
+    // Why this run plays without saving: the refusal, or the stop of the records; NONE while it saves.
+    static SavingStop getSavingStop();
+    // Called on the game's thread when the run stops saving, once a run; at once when it has
+    // stopped already. Null stops the calls.
+    static void setSavingStopListener(SavingStopListener listener);
     // Drops the records without saving; the next getInstance loads them afresh.
     static void destroyInstance();
 
@@ -78,7 +102,7 @@ private:
     std::string loadFile();
     // What could not be read, one piece each: records missing or not records, and values in them.
     std::vector<std::string> decodeRecords(cocos2d::__Dictionary* root);
-    void stopSaving(const std::string& why);
+    void stopSaving(SavingStop cause, const std::string& why);
     void tellDamage(const std::string& damage);
     // Takes the records' picture and hands it to the writer; false when nothing was handed over.
     bool handOverSave();
@@ -107,7 +131,7 @@ private:
     SavedDataFile::Identity _ownFile;
     // The file found at load is damaged and still waits to be moved aside.
     bool _damagedFileInPlace = false;
-    bool _savingStopped = false;
+    SavingStop _savingStop = SavingStop::NONE;
     bool _saveRequested = false;
     // Held by the end-of-frame work that saves; a director that ends drops it with its work.
     std::weak_ptr<bool> _queuedSave;

@@ -104,6 +104,44 @@ TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
     EXPECT_EQ(log, (Log{"minus5", "minus1", "began front", "plus1", "plus2"}));
 }
 
+// A transition disables the dispatcher: the game hears nothing, the platform's windows over it
+// (alerts, ads) keep their touches and keys.
+TEST_F(EventDispatcherTest, ADisabledDispatcherDeliversOnlyToThePlatformsListeners) {
+    auto touches = [&](const std::string& name, bool platform) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*, Event*) {
+            log.push_back("touch " + name);
+            return false;
+        };
+        platform ? dispatcher->addPlatformEventListener(listener, -10)
+                 : dispatcher->addEventListenerWithFixedPriority(listener, -5);
+    };
+    auto keys = [&](const std::string& name, bool platform) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [this, name](EventKeyboard::KeyCode, Event*) {
+            log.push_back("key " + name);
+        };
+        platform ? dispatcher->addPlatformEventListener(listener, -10)
+                 : dispatcher->addEventListenerWithFixedPriority(listener, -5);
+    };
+    touches("platform", true);
+    touches("game", false);
+    keys("platform", true);
+    keys("game", false);
+    addLoggingListener(front, "front", &log, false, true);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        log.clear();
+        dispatcher->setEnabled(enabled);
+        tap();
+        view->handleKeyEvent(EventKeyboard::KeyCode::KEY_BACK, false);
+        const Log heard = enabled
+                              ? Log{"touch platform", "touch game", "began front", "key platform", "key game"}
+                              : Log{"touch platform", "key platform"};
+        EXPECT_EQ(log, heard);
+    }
+}
+
 TEST_F(EventDispatcherTest, AHigherGlobalZOrderComesFirst) {
     addLoggingListener(front, "front", &log, false, true);
     addLoggingListener(behind, "behind", &log, false, true);

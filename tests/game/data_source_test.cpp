@@ -61,6 +61,7 @@ protected:
         quoveras::setCurrentLanguageCode(quoveras::kLanguageEn);
     }
     void TearDown() override {
+        DataSource::setSavingStopListener(nullptr);
         DataSource::destroyInstance();
         TempDirTest::TearDown();
     }
@@ -614,35 +615,44 @@ TEST_F(DataSourceTest, ASaveRewrittenInPlaceWithItsSizeAndTimePutBackIsKeptAside
 }
 
 // A save that cannot be read at all may be whole; a data folder that cannot be made or written
-// takes no save. Either way the game says so once, saves nothing and moves nothing.
+// takes no save. Either way the game says so once, saves nothing and moves nothing, and tells its
+// listener why.
 TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
+    using Stop = DataSource::SavingStop;
     struct Case {
         const char* name;
         std::function<void()> arrange;
         const char* message;
+        Stop stop;
     };
     const bool root_user = ::geteuid() == 0;
+    std::vector<Stop> told;
+    DataSource::setSavingStopListener([&](Stop stop) { told.push_back(stop); });
     for (const Case& c : {
-             Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory"},
+             Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory",
+                  Stop::UNREADABLE_SAVE},
              Case{
                  "a link to itself",
                  [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
-                 "Too many levels of symbolic links"},
+                 "Too many levels of symbolic links", Stop::UNREADABLE_SAVE},
+             Case{"a pipe in its place",
+                  [&] { ASSERT_EQ(::mkfifo(path(DataSource::kFileName).c_str(), 0644), 0); },
+                  "cannot be read (not a regular file)", Stop::UNREADABLE_SAVE},
              Case{"no permission",
                   [&] {
                       writeFile(DataSource::kFileName, "whole");
                       std::filesystem::permissions(path(DataSource::kFileName), std::filesystem::perms::none);
                   },
-                  root_user ? nullptr : "Permission denied"},
+                  root_user ? nullptr : "Permission denied", Stop::UNREADABLE_SAVE},
              Case{"a data folder that cannot be made",
                   [&] {
                       writeFile("blocker", "x");
                       FileUtils::getInstance()->setWritablePath(path("blocker/data"));
                   },
-                  "cannot be created"},
+                  "cannot be created", Stop::UNWRITABLE_FOLDER},
              Case{"a data folder whose path is too long",
                   [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'x') + "/data")); },
-                  "cannot be created: File name too long"},
+                  "cannot be created: File name too long", Stop::UNWRITABLE_FOLDER},
              Case{"a data folder too deep for the hidden file a save goes through",
                   [&] {
                       // The save's own name fits under it, the longer hidden name does not.
@@ -655,13 +665,13 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
                       std::filesystem::create_directories(deep);
                       FileUtils::getInstance()->setWritablePath(deep);
                   },
-                  "cannot be written: File name too long"},
+                  "cannot be written: File name too long", Stop::UNWRITABLE_FOLDER},
              Case{"a data folder looping through links",
                   [&] {
                       std::filesystem::create_symlink("loop", path("loop"));
                       FileUtils::getInstance()->setWritablePath(path("loop/data"));
                   },
-                  "cannot be created: Too many levels of symbolic links"},
+                  "cannot be created: Too many levels of symbolic links", Stop::UNWRITABLE_FOLDER},
          }) {
         SCOPED_TRACE(c.name);
         // Permissions do not stop the superuser.
@@ -674,6 +684,7 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
         for (const auto& entry : std::filesystem::directory_iterator(root))
             names.push_back(entry.path().filename().string());
 
+        told.clear();
         testing::internal::CaptureStderr();
         DataSource* data = reload();
         EXPECT_FALSE(data->save());
@@ -681,12 +692,41 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_THAT(said, HasSubstr(c.message));
         EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
+        EXPECT_EQ(told, std::vector<Stop>{c.stop});
+        EXPECT_EQ(DataSource::getSavingStop(), c.stop);
         EXPECT_TRUE(data->getAppInfo()->isFirstLaunch()) << "fresh records for the run";
         std::vector<std::string> after;
         for (const auto& entry : std::filesystem::directory_iterator(root))
             after.push_back(entry.path().filename().string());
         EXPECT_EQ(after, names) << "nothing moved, nothing added";
     }
+}
+
+// Saving that stops during the run (what is in the save's place cannot be told) is told once, to a
+// listener that comes later too; the save in place is left as it is.
+TEST_F(DataSourceTest, SavingThatStopsDuringTheRunIsToldOnce) {
+    using Stop = DataSource::SavingStop;
+    ownSave();
+    DataSource* data = reload();
+    std::vector<Stop> told;
+    DataSource::setSavingStopListener([&](Stop stop) { told.push_back(stop); });
+    EXPECT_EQ(DataSource::getSavingStop(), Stop::NONE);
+    std::filesystem::remove(path(DataSource::kFileName));
+    std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(data->save());
+    EXPECT_FALSE(data->save());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(
+        said, HasSubstr("cannot be told (Too many levels of symbolic links); the game runs without saving"));
+    EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
+    EXPECT_EQ(told, std::vector<Stop>{Stop::UNWRITABLE_FOLDER});
+    EXPECT_TRUE(std::filesystem::is_symlink(path(DataSource::kFileName)));
+
+    std::vector<Stop> toldLater;
+    DataSource::setSavingStopListener([&](Stop stop) { toldLater.push_back(stop); });
+    EXPECT_EQ(toldLater, std::vector<Stop>{Stop::UNWRITABLE_FOLDER});
 }
 
 TEST_F(DataSourceTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cocos2d.h"
@@ -96,6 +99,14 @@ ssize_t historyLength(__Dictionary* root) {
     __Dictionary* fields = fieldsOf(root, "gameUser");
     auto* history = fields ? dynamic_cast<__Array*>(fields->objectForKey("HistoryRecordArray")) : nullptr;
     return history ? history->count() : -1;
+}
+
+// Whether the window shows the notice of a run without saving: its light panel, whatever the height
+// its message gives it, at its left edge beside the buttons, over the dark night sky of the menu.
+bool showsTheNoSavingNotice(const std::string& screenshot) {
+    Image picture;
+    if (!picture.initWithImageFile(screenshot)) return false;
+    return picture.getData()[(480 * picture.getWidth() + 40) * 4] > 240;
 }
 
 } // namespace
@@ -329,57 +340,176 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
     EXPECT_EQ(playing, 1);
 }
 
-// A lock that cannot be had (a folder in its place, a link that loops, no permission on it): a
-// second copy started on the folder could not be stopped, so the run says so once, on standard
-// error and in the window, plays, and writes nothing there: no save, and neither the consent nor
-// the tracking answer.
-TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
+// A run that cannot save, whatever the cause, says so once, on standard error and in the window,
+// plays, and writes nothing into the data folder: no save, and neither the consent nor the tracking
+// answer, which hold for the run. A lock that cannot be had would let a second copy play on the
+// folder; a save that cannot be read may be whole; a folder that cannot be made or written takes no
+// save.
+TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) {
+    using Place = std::pair<std::string, std::string>;
     struct Case {
         const char* name;
-        std::function<void(const std::string& lock)> breakLock;
-        const char* told;
+        // Breaks the folder "data" a run has played in; gives the data folder of the run and the
+        // folder to watch.
+        std::function<Place()> arrange;
+        // What standard error says.
+        std::string told;
+        // Permissions do not stop the superuser.
+        bool byPermissions;
     };
-    const bool rootUser = ::geteuid() == 0;
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
-    const std::string notice = path("notice.png");
-    // Both forms answered, under which the notice waits.
+    const std::string save = path("data/userdata.bin");
+    // The save's own name fits under it, the longer hidden name a save goes through does not.
+    std::string deep = path("deep");
+    while (deep.size() + 1 < PATH_MAX - 20)
+        deep.append("/").append(std::min<size_t>(200, PATH_MAX - 20 - deep.size() - 1), 'd');
+    const auto inPlaceOf = [&](const std::string& file, std::function<void()> put) {
+        return [=] {
+            std::filesystem::remove(file);
+            put();
+            return Place{data, data};
+        };
+    };
+    const auto unlocked = [&](const std::string& why) {
+        return "the data folder " + data + "/ cannot be locked (" + why + ")";
+    };
+    const auto unreadable = [&](const std::string& why) {
+        return "the saved data in " + save + " cannot be read (" + why + "); it is left as it is";
+    };
+    const auto inFolder = [&](const std::string& folder, const std::string& why) {
+        return "the data folder of " + folder + "/userdata.bin " + why;
+    };
+    // The save and the lock file of a run, put in each folder before it is broken.
+    ASSERT_EQ(kelvor(path("played")).status, 0);
+    const auto playedIn = [&](const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(path("played"), folder, std::filesystem::copy_options::recursive);
+    };
     writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
+    const std::string notice = path("notice.png");
+    std::error_code ignored;
     for (const Case& c : {
-             Case{"a folder in its place",
-                  [](const std::string& at) { std::filesystem::create_directory(at); }, "Is a directory"},
-             Case{"a link to itself",
-                  [](const std::string& at) { std::filesystem::create_symlink("kelvor.lock", at); },
-                  "Too many levels of symbolic links"},
-             Case{"no permission",
-                  [](const std::string& at) {
-                      std::ofstream(at) << "";
-                      std::filesystem::permissions(at, std::filesystem::perms::none);
+             Case{"lock: a folder in its place",
+                  inPlaceOf(lock, [=] { std::filesystem::create_directory(lock); }),
+                  unlocked("Is a directory"), false},
+             Case{"lock: a link to itself",
+                  inPlaceOf(lock, [=] { std::filesystem::create_symlink("kelvor.lock", lock); }),
+                  unlocked("Too many levels of symbolic links"), false},
+             Case{"lock: no permission",
+                  inPlaceOf(lock,
+                            [=] {
+                                std::ofstream(lock) << "";
+                                std::filesystem::permissions(lock, std::filesystem::perms::none);
+                            }),
+                  unlocked("Permission denied"), true},
+             Case{"save: a folder in its place",
+                  inPlaceOf(save, [=] { std::filesystem::create_directory(save); }),
+                  unreadable("Is a directory"), false},
+             Case{"save: a pipe in its place",
+                  inPlaceOf(save, [=] { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }),
+                  unreadable("not a regular file"), false},
+             Case{"save: a link to itself",
+                  inPlaceOf(save, [=] { std::filesystem::create_symlink("userdata.bin", save); }),
+                  unreadable("Too many levels of symbolic links"), false},
+             Case{"save: no permission",
+                  [=] {
+                      std::filesystem::permissions(save, std::filesystem::perms::none);
+                      return Place{data, data};
                   },
-                  rootUser ? nullptr : "Permission denied"},
+                  unreadable("Permission denied"), true},
+             Case{"folder: cannot be made",
+                  [=] {
+                      std::ofstream(data + "/file") << "";
+                      return Place{data + "/file/data", data};
+                  },
+                  inFolder(data + "/file/data", "cannot be created: Not a directory"), false},
+             Case{"folder: too deep for the hidden file of a save",
+                  [=] {
+                      playedIn(deep);
+                      return Place{deep, deep};
+                  },
+                  inFolder(deep, "cannot be written: File name too long"), false},
+             Case{"save: a folder in its place, in a folder too deep to save in",
+                  [=] {
+                      playedIn(deep);
+                      std::filesystem::remove(deep + "/userdata.bin");
+                      std::filesystem::create_directory(deep + "/userdata.bin");
+                      return Place{deep, deep};
+                  },
+                  "the saved data in " + deep +
+                      "/userdata.bin cannot be read (Is a directory); it is left as it is",
+                  false},
+             Case{"folder: no permission",
+                  [=] {
+                      std::filesystem::permissions(data, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+                      return Place{data, data};
+                  },
+                  inFolder(data, "cannot be written: Permission denied"), true},
          }) {
         SCOPED_TRACE(c.name);
-        // Permissions do not stop the superuser.
-        if (!c.told) continue;
+        if (c.byPermissions && ::geteuid() == 0) continue;
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(data);
-        ASSERT_EQ(kelvor(data).status, 0);
-        std::filesystem::remove(lock);
-        c.breakLock(lock);
-        const std::vector<std::string> before = folderStamps(data);
+        std::filesystem::remove_all(path("deep"));
+        playedIn(data);
+        const auto [folder, watched] = c.arrange();
+        const std::vector<std::string> before = folderStamps(watched);
 
-        const Outcome run = kelvor(data, "--seconds 2.5 --consent-region eea --tracking ask --script " +
-                                             path("answers.txt") + " --screenshot 2.4:" + notice);
+        // Both forms answered, under which the notice waits.
+        const Outcome run = kelvor(folder, "--seconds 2.5 --consent-region eea --tracking ask --script " +
+                                               path("answers.txt") + " --screenshot 2.4:" + notice);
         EXPECT_EQ(run.status, 0) << run.output;
-        const std::string told = "kelvor: the data folder " + data + "/ cannot be locked (" + c.told +
-                                 "); the game runs without saving\n";
-        EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("kelvor: " + c.told + "; the game runs without saving\n"),
+                  std::string::npos)
+            << run.output;
         EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
-        EXPECT_EQ(folderStamps(data), before) << "something was written";
-        // The notice's light panel at its upper left, over the dark night sky.
-        Image picture;
-        ASSERT_TRUE(picture.initWithImageFile(notice));
-        EXPECT_GT(picture.getData()[(380 * picture.getWidth() + 40) * 4], 240) << "no notice in the window";
+        EXPECT_EQ(folderStamps(watched), before) << "something was written";
+        EXPECT_TRUE(showsTheNoSavingNotice(notice)) << "no notice in the window";
     }
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+}
+
+// The notice takes the back key and its button from its first frame, also while the splash fades
+// into the main menu and the game itself takes no input.
+TEST_F(KelvorProgram, TheNoSavingNoticeTakesTheBackKeyAndItsButtonFromItsFirstFrame) {
+    std::filesystem::create_directories(path("data/userdata.bin"));
+    const std::string shot = path("shot.png");
+    for (const auto& [name, input, dismissed] : {
+             std::tuple{"no input", "", false},
+             std::tuple{"the back key at once", "0.05 key back", true},
+             std::tuple{"the back key during the fade", "0.25 key back", true},
+             std::tuple{"OK at once", "0.05 tap 270 537", true},
+             std::tuple{"OK during the fade", "0.25 tap 270 537", true},
+         }) {
+        SCOPED_TRACE(name);
+        writeFile("input.txt", std::string(input) + "\n");
+        const Outcome run =
+            kelvor(path("data"), "--seconds 1.1 --script " + path("input.txt") + " --screenshot 1.0:" + shot);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(showsTheNoSavingNotice(shot), !dismissed);
+    }
+}
+
+// Saving that stops later in the run is told in the window too: here the damaged save cannot be
+// kept aside at the first save, the name of its copy being one digit too long for the folder.
+TEST_F(KelvorProgram, SavingThatStopsDuringTheRunIsToldInTheWindow) {
+    const std::string save = path("data/userdata.bin");
+    writeFile("data/userdata.bin", "no save of the game's");
+    writeFile("data/userdata.bin.bad." + std::string(NAME_MAX - std::string("userdata.bin.bad.").size(), '9'),
+              "");
+    const std::string shot = path("shot.png");
+    const Outcome run = kelvor(path("data"), "--seconds 1.6 --screenshot 1.5:" + shot);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::regex stopped("kelvor: the damaged " + save + " cannot be moved to " + save +
+                             R"(\.bad\.10+: File name too long; the game runs without saving\n)");
+    EXPECT_TRUE(std::regex_search(run.output, stopped)) << run.output;
+    EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
+    EXPECT_EQ(readFile("data/userdata.bin"), "no save of the game's");
+    EXPECT_TRUE(showsTheNoSavingNotice(shot)) << "no notice in the window";
 }
 
 // A kelvor.lock that the player's runs cannot open for writing, as a run with sudo leaves it: the
