@@ -1,5 +1,6 @@
 #include "dialogs/settings/SettingLayer.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,13 @@ constexpr float kShowSeconds = 0.45f;
 constexpr float kDismissSeconds = 0.5f;
 constexpr GLubyte kSettingMaskOpacity = 153;
 constexpr float kPressedScale = 0.93f;
+constexpr float kTitleTop = 857; // art pixels up from the panel's foot
+// The cat's picture stands with its bottom-left corner here (art pixels from the panel's foot), before
+// the cog of the background's art, whose pixels it shares.
+constexpr float kCatLeft = 200;
+constexpr float kCatBottom = 968;
+constexpr float kCatGapUnderBanner = 16; // art pixels
+constexpr float kBannerMoveSeconds = 0.4f;
 
 // The switches and buttons stand half a step left of the panel's middle line.
 float halfStep() {
@@ -162,6 +170,29 @@ void SettingLayer::buildPanel() {
     _panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     _panel->setPosition(Vec2(_panelSize.width / 2 - phoneValue(2), window.height / 2));
     addChild(_panel, 1);
+    addCat();
+}
+
+void SettingLayer::addCat() {
+    _cat = MenuParts::frameSprite("SettingLayer/cat.png");
+    _cat->setAnchorPoint(Vec2(0.5f, 0));
+    const CatPlace place = catPlace();
+    _cat->setPosition(place.position);
+    _cat->setScale(place.scale);
+    _panel->addChild(_cat);
+}
+
+// Where the background's art puts the cat, or lower, clear of a banner (and the top inset) that
+// reaches into it; with less room than its height above the title, it shrinks onto the title.
+SettingLayer::CatPlace SettingLayer::catPlace() const {
+    const float artScale = quoveras::QVResolutionHelper::getCurrentScale();
+    const Size size = _cat->getContentSize() * artScale;
+    const float ceiling =
+        _panelSize.height - bannerHeight() - NativeBridge::getTopInset() - phoneValue(kCatGapUnderBanner);
+    const float titleTop = phoneValue(kTitleTop);
+    const float fit = std::clamp((ceiling - titleTop) / size.height, 0.0f, 1.0f);
+    const float bottom = std::min(phoneValue(kCatBottom), ceiling - size.height * fit);
+    return {Vec2(phoneValue(kCatLeft) + size.width / 2, bottom), artScale * fit};
 }
 
 float SettingLayer::closeButtonY() const {
@@ -180,7 +211,7 @@ void SettingLayer::addCloseButton() {
 void SettingLayer::addTitle() {
     Sprite* plate = MenuParts::frameSprite("SettingLayer/titleBg.png");
     plate->setAnchorPoint(Vec2(0.5f, 1));
-    plate->setPosition(Vec2(_panelSize.width / 2 - phoneValue(5), phoneValue(857)));
+    plate->setPosition(Vec2(_panelSize.width / 2 - phoneValue(5), phoneValue(kTitleTop)));
     _panel->addChild(plate, 1);
     if (Sprite* title = QVLanguageFitSprite::create("SettingLayer/setting")) {
         title->setPosition(
@@ -362,7 +393,12 @@ void SettingLayer::removeSelf() {
 }
 
 void SettingLayer::bannerMoved() {
-    _closeItem->runAction(MoveTo::create(0.4f, Vec2(_closeItem->getPositionX(), closeButtonY())));
+    _closeItem->runAction(
+        MoveTo::create(kBannerMoveSeconds, Vec2(_closeItem->getPositionX(), closeButtonY())));
+    const CatPlace place = catPlace();
+    _cat->stopAllActions();
+    _cat->runAction(Spawn::createWithTwoActions(MoveTo::create(kBannerMoveSeconds, place.position),
+                                                ScaleTo::create(kBannerMoveSeconds, place.scale)));
 }
 
 bool SettingLayer::onTouchBegan(Touch* touch, Event* event) {

@@ -49,11 +49,12 @@ public:
     virtual bool getOneClickedAtOpen() const { return _oneClickedAtOpen; }
     virtual void setOneClickedAtOpen(bool oneClicked) { _oneClickedAtOpen = oneClicked; }
 
-    // Moves the close button clear of the banner now shown or gone.
+    // Moves the close button and the cat clear of the banner now shown or gone.
     void bannerMoved() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
     cocos2d::Node* getPanel() const { return _panel; }
+    cocos2d::Sprite* getCat() const { return _cat; }
     cocos2d::LayerColor* getMask() const { return _frame.mask(); }
     cocos2d::Menu* getMenu() const { return _menu; }
     MenuItemNormalSprite* getCloseItem() const { return _closeItem; }
@@ -62,7 +63,14 @@ public:
     cocos2d::MenuItemToggle* getOneClickToggle() const { return _oneClickToggle; }
 
 private:
+    struct CatPlace {
+        cocos2d::Vec2 position;
+        float scale;
+    };
+
     void buildPanel();
+    void addCat();
+    CatPlace catPlace() const;
     void addCloseButton();
     void addTitle();
     void addSwitches();
@@ -94,6 +102,7 @@ private:
     cocos2d::RefPtr<cocos2d::MenuItemToggle> _effectToggle;
     cocos2d::RefPtr<cocos2d::MenuItemToggle> _musicToggle;
     cocos2d::RefPtr<cocos2d::MenuItemToggle> _oneClickToggle;
+    cocos2d::RefPtr<cocos2d::Sprite> _cat;
     SettingLayerDelegate* _delegate = nullptr;
     bool _oneClickedAtOpen = false;
 };

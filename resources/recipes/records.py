@@ -33,9 +33,9 @@ def _gear(c: Canvas, cx, cy, r, teeth=9):
 @recipe
 def records_side_panel(w, h, title_top=536, footer=72):
     """The settings panel: a tall deep-purple sheet with a golden edge on the right, drawn at one pixel
-    per design unit and anchored at the bottom. Above the title (title_top, up from the bottom) a cat
-    sits before a cog under the stars; the footer band (footer high) is pale, so the links and the
-    version read on it."""
+    per design unit and anchored at the bottom. Above the title (title_top, up from the bottom) a cog
+    glows under the stars, where the game sets the cat (records_panel_cat); the footer band (footer
+    high) is pale, so the links and the version read on it."""
     c = Canvas(w, h, ss=2)
     sheet = c.shape().rect((-30, 0, w - 6, h + 30), r=26)
     c.fill(sheet.dilate(4), GOLD_DARK)
@@ -49,8 +49,6 @@ def records_side_panel(w, h, title_top=536, footer=72):
     c.fill(glow, "#b79cff", alpha=0.35)
     c.fill(_gear(c, mid + size * 0.22, cy - size * 0.1, size * 0.42), "#ffffff", alpha=0.18)
     c.fill(_gear(c, mid - size * 0.3, cy + size * 0.2, size * 0.2, 7), "#ffffff", alpha=0.14)
-    cat = draw_cat(round(size * 0.62), round(size * 0.62), 4)
-    c.paste(cat, mid - cat.width / 2, cy - cat.height / 2 + size * 0.06)
     stars = c.shape()
     for x, y, r in ((0.12, 0.2, 6), (0.85, 0.12, 4), (0.2, 0.85, 5), (0.9, 0.7, 7), (0.5, 0.04, 3)):
         stars.poly(star_points(w * x, cy - room / 2 + room * y, r, r * 0.45))
@@ -58,6 +56,17 @@ def records_side_panel(w, h, title_top=536, footer=72):
     band = c.shape().rect((-30, h - footer, w - 6, h + 30), r=22) & sheet
     c.fill(band.offset(0, -3), INK, alpha=0.35)
     c.fill(band, Gradient([(0, "#fff6e0"), (1, "#f1dfb8")]), box=(0, h - footer, w, h))
+    return c.result()
+
+
+@recipe
+def records_panel_cat(w, h):
+    """The settings panel's cat, drawn as the panel's art is, at one pixel per design unit: a
+    160-pixel cat centred, half a pixel above the bottom, so that placed with its corner on whole
+    units it lies on the panel's pixels. The game sets it before the cog, clear of a banner."""
+    c = Canvas(w, h, ss=2)
+    cat = draw_cat(160, 160, 4)
+    c.paste(cat, (w - cat.width) / 2, h - cat.height - 0.5)
     return c.result()
 
 

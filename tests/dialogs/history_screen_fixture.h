@@ -28,9 +28,11 @@ public:
     void openTermsOfServiceUrl() override { calls.push_back("terms"); }
     void openPrivacyPolicyUrl() override { calls.push_back("privacy"); }
     void showBannerAd(bool, double) override { calls.push_back("banner"); }
+    bool isBannerDisplayed() override { return bannerDisplayed; }
     std::string getAppVersion() override { return "3.1.4"; }
 
     bool privacyOptionsRequired = false;
+    bool bannerDisplayed = false;
     std::vector<std::string> calls;
 };
 

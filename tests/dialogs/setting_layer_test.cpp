@@ -9,6 +9,7 @@
 #include "dialogs/settings/SettingLayer.h"
 #include "quoveras/buttons/MenuItemNormalSprite.h"
 #include "quoveras/buttons/QVMenuItemSprite.h"
+#include "services/bridge/NativeBridge.h"
 
 USING_NS_CC;
 
@@ -83,6 +84,40 @@ TEST_F(SettingLayerTest, SlidesInFromTheLeftAndOutWhenTouchedBesideThePanel) {
     runFor(0.6f);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("SettingLayer/greenBtn.png"), nullptr);
+}
+
+// The cat keeps its place in the art without a banner, comes down below a phone's banner in this 4:3
+// window, and shrinks onto the title under a wide window's taller one; it goes back when the banner goes.
+TEST_F(SettingLayerTest, TheCatStandsClearOfTheBanner) {
+    const float top = director->getWinSize().height;
+    const float titleTop = 857 / kScale;
+    const float gap = 16 / kScale;
+    struct Case {
+        float banner;
+        float catTop;
+        float catBottom;
+    };
+    for (const Case& c : {Case{0, 766, 605}, Case{75, top - 75 - gap, top - 75 - gap - 161},
+                          Case{110, top - 110 - gap, titleTop}}) {
+        SCOPED_TRACE(c.banner);
+        platform.bannerDisplayed = c.banner > 0;
+        NativeBridge::updateBannerOverlap(0, c.banner * view->getScaleY());
+        SettingLayer* layer = open();
+        Sprite* cat = layer->getCat();
+        auto corner = [cat](const Vec2& at) { return cat->convertToWorldSpace(at); };
+        const Vec2 middle(cat->getContentSize().width / 2, 0);
+        EXPECT_NEAR(corner(cat->getContentSize()).y, c.catTop, 0.01);
+        EXPECT_NEAR(corner(Vec2::ZERO).y, c.catBottom, 0.01);
+        EXPECT_NEAR(corner(middle).x, layer->getPanel()->getBoundingBox().getMinX() + 125 + 164 / 2.0f, 0.01);
+
+        platform.bannerDisplayed = false;
+        layer->bannerMoved();
+        runFor(0.4);
+        EXPECT_NEAR(corner(cat->getContentSize()).y, 766, 0.01);
+        EXPECT_NEAR(corner(Vec2::ZERO).y, 605, 0.01);
+        layer->dismiss(false);
+    }
+    NativeBridge::updateBannerOverlap(0, 0);
 }
 
 TEST_F(SettingLayerTest, SwitchesShowAndStoreTheSettings) {

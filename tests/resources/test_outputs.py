@@ -73,6 +73,9 @@ SIDE_BY_SIDE = {
     "prop to buy": ["BuyToolsLayer/magicFish", "BuyToolsLayer/shuffle", "BuyToolsLayer/rockets",
                     "BuyToolsLayer/bombs"],
 }
+# A text of a set that one language draws at its own size, outside the set's group: English's row label
+# would shrink to its button's word, which cannot grow on a button that cannot widen.
+OWN_SIZE = {("store row", "en"): "StoreText/freeCoin"}
 ALONE = ["VideoGiftLayer/watchVideo", "VideoGiftLayer/pickGiftBox", "AlertLayer/tryAgain",
          "HistoryRecordLayer/continue", "HistoryRecordLayer/challenge", "HistoryRecordLayer/ok",
          "LuckySpinLayer/dailySpine", "LuckySpinLayer/getFree", "newUserLayer/welcome"]
@@ -201,10 +204,15 @@ class TextFitTest(unittest.TestCase):
 
     def test_texts_side_by_side_are_one_size_group(self):
         _, groups = letter_sizes()
-        for key in SIDE_BY_SIDE:
-            with self.subTest(key):
-                self.assertEqual(len(groups[key]), 1, groups[key])
-                self.assertIsNotNone(next(iter(groups[key])))
+        for (key, locale), group_of in sorted(groups.items()):
+            if key not in SIDE_BY_SIDE:
+                continue
+            with self.subTest(key, locale=locale):
+                own = OWN_SIZE.get((key, locale))
+                shared = {group for name, group in group_of.items() if name != own}
+                self.assertEqual(len(shared), 1, group_of)
+                self.assertIsNotNone(next(iter(shared)))
+                self.assertIsNone(group_of.get(own))
 
     def test_no_language_draws_its_words_far_smaller_than_english(self):
         sizes, _ = letter_sizes()
@@ -223,7 +231,8 @@ def base_name(frame_name):
 
 
 def letter_sizes():
-    """(set or lone text, locale) -> the letter size its pictures are drawn at, and set -> its groups."""
+    """(set or lone text, locale) -> the letter size its pictures are drawn at, and -> each of its texts'
+    size group."""
     m = common.manifest()
     builders.init_worker(os.path.join(common.SOURCE, "resources", "recipes"), m.image_faces())
     set_of = {name: key for key, names in SIDE_BY_SIDE.items() for name in names}
@@ -242,7 +251,7 @@ def letter_sizes():
             size = min(size, caps.get(builders._group_key(f), size))
             at = (key, args["locale"])
             sizes[at] = min(sizes.get(at, size), size)
-            groups.setdefault(key, set()).add(f["args"].get("size_group"))
+            groups.setdefault(at, {})[base_name(f["name"])] = f["args"].get("size_group")
     return sizes, groups
 
 

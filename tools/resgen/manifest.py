@@ -14,7 +14,8 @@ Sections of a manifest file (all optional, merged over files):
   strings    (in resources/text/strings.json) texts of text pictures by key and locale
 An entry with "for": {"n": [1, 2]} stands for one entry per value, "{n}" replaced; the loop
 "@languages" runs over every language suffix of pictures. Text pictures of one sheet whose args give
-the same "size_group" share one letter size in each language (their recipe tells its letter size).
+the same "size_group" share one letter size in each language (their recipe tells its letter size);
+a group given by locale ({"en": null, "*": "row"}) leaves a picture out of it where it names none.
 """
 from __future__ import annotations
 
@@ -114,6 +115,11 @@ class Manifest:
             args.setdefault("locale", loc)
         if isinstance(args.get("style"), str):
             args["style"] = self.styles[args["style"]]
+        if isinstance(args.get("size_group"), dict):
+            by_locale = args.pop("size_group")
+            group = by_locale.get(locale or args.get("locale"), by_locale.get("*"))
+            if group:
+                args["size_group"] = group
         return args
 
     def _frame(self, frame: dict, locale: str | None) -> dict:
