@@ -14,6 +14,7 @@
 #include "desktop/ScriptPlayer.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
+#include "platform/QuitSignals.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "renderer/FrameRecording.h"
 #include "renderer/SDLRenderDevice.h"
@@ -108,6 +109,8 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // From the first instant: a quit signal at any moment of the start ends the run as one in play.
+    const QuitSignals quitSignals;
     LaunchOptionsResult parsed =
         parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("KELVOR_CONFIG_URL"));
     if (!parsed.ok()) {
