@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
@@ -194,8 +195,9 @@ void GLViewImpl::swapBuffers() {
     if (_drewThisFrame && _device) _device->present();
 }
 
-void GLViewImpl::captureNextFrame(const std::string& fullPath, CaptureCallback callback) {
-    _captures.emplace_back(fullPath, std::move(callback));
+void GLViewImpl::captureNextFrame(const std::string& fullPath, CaptureCallback callback,
+                                  FileUtils::WriteTarget target) {
+    _captures.push_back({fullPath, target, std::move(callback)});
 }
 
 void GLViewImpl::saveCaptures() {
@@ -207,8 +209,8 @@ void GLViewImpl::saveCaptures() {
         read && image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
     auto captures = std::move(_captures);
     _captures.clear();
-    for (auto& [path, callback] : captures) {
-        const bool saved = ready && image.saveToFile(path, true);
+    for (auto& [path, target, callback] : captures) {
+        const bool saved = ready && image.saveToFile(path, true, target);
         if (!saved)
             CCLOGERROR("cannot save the screen to %s: %s", path.c_str(),
                        ready ? image.getError().c_str() : "no picture");
