@@ -376,7 +376,7 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
     EXPECT_EQ(playing, 1);
 }
 
-// A lock that cannot be had (a folder in its place, a link that loops, no permission on it): a
+// A lock that cannot be had (a folder in its place, a link, no permission on it): a
 // second copy started on the folder could not be stopped, so the run says so once, on standard
 // error and in the window, plays, and writes nothing there: no save, and neither the consent nor
 // the tracking answer.
@@ -390,6 +390,8 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
     const std::string notice = path("notice.png");
+    // Nothing may be made where a link points, whoever runs the game.
+    const std::string linkTarget = path("made-through-a-link");
     // Both forms answered, under which the notice waits.
     writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
     for (const Case& c : {
@@ -397,7 +399,10 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
                   [](const std::string& at) { std::filesystem::create_directory(at); }, "Is a directory"},
              Case{"a link to itself",
                   [](const std::string& at) { std::filesystem::create_symlink("kelvor.lock", at); },
-                  "Too many levels of symbolic links"},
+                  "kelvor.lock is a symbolic link"},
+             Case{"a link that leads nowhere",
+                  [&](const std::string& at) { std::filesystem::create_symlink(linkTarget, at); },
+                  "kelvor.lock is a symbolic link"},
              Case{"no permission",
                   [](const std::string& at) {
                       std::ofstream(at) << "";
@@ -422,6 +427,7 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
         EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
         EXPECT_EQ(folderStamps(data), before) << "something was written";
+        EXPECT_FALSE(std::filesystem::exists(linkTarget)) << "made through the link";
         // The notice's light panel at its upper left, over the dark night sky.
         Image picture;
         ASSERT_TRUE(picture.initWithImageFile(notice));
