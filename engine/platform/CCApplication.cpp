@@ -103,7 +103,8 @@ int Application::run() {
             if (director->getTotalFrames() != framesBefore) gameTime += director->getDeltaTime();
             const double limitWants = _runOptions.maxSeconds > 0.0 ? _runOptions.maxSeconds
                                                                    : std::numeric_limits<double>::infinity();
-            waitForNextFrame(frameStart, std::min(hookWants, limitWants) - gameTime);
+            // Closing stopped everything that moves: the wait would last its longest for nothing.
+            if (!_quitRequested) waitForNextFrame(frameStart, std::min(hookWants, limitWants) - gameTime);
         }
     }
     _gameSecondsRun = gameTime;

@@ -96,10 +96,6 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// How long a wait on a full pipe sleeps before it looks again for a quit signal, which another
-// thread may have received.
-constexpr int kPipeWaitSliceMs = 100;
-
 // Waits until a descriptor opened without blocking takes bytes again; false when a quit signal
 // arrives meanwhile (EINTR) or the wait fails.
 bool waitUntilWritable(int fd) {
@@ -109,7 +105,7 @@ bool waitUntilWritable(int fd) {
             return false;
         }
         pollfd waiting{fd, POLLOUT, 0};
-        const int ready = ::poll(&waiting, 1, kPipeWaitSliceMs);
+        const int ready = ::poll(&waiting, 1, static_cast<int>(QuitSignals::kLookEvery.count()));
         // A reader gone shows as an error, which the next write tells.
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;

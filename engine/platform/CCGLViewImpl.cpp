@@ -9,6 +9,7 @@
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "platform/CCImage.h"
+#include "platform/QuitSignals.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/SDLRenderDevice.h"
 
@@ -232,11 +233,14 @@ void GLViewImpl::waitForEvents(std::chrono::steady_clock::time_point deadline) {
         GLView::waitForEvents(deadline);
         return;
     }
-    const double left =
-        std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0.0) return;
-    // The event stays queued for pollEvents.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(left), 1e9)));
+    const double slice = std::chrono::duration<double, std::milli>(QuitSignals::kLookEvery).count();
+    while (!QuitSignals::arrived()) {
+        const double left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0.0) return;
+        // The event stays queued for pollEvents.
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(left), slice))) == 1) return;
+    }
 }
 
 std::function<void()> GLViewImpl::makeWakeUp() {

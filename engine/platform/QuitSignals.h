@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -22,6 +24,10 @@ public:
     static bool arrived();
     // Whether a signal came since the last take; it is then taken.
     static bool take();
+
+    // A handler can wake no waiting thread: a wait that a quit signal should end looks for one this
+    // often.
+    static constexpr std::chrono::milliseconds kLookEvery{100};
 };
 
 NS_CC_END

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -254,6 +255,30 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
             director->mainLoop();
         }
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+// A sleeping view wakes when a quit signal comes, which no handler can hand over as work: headless
+// and in a window.
+TEST(Application, AQuitSignalEndsTheSleep) {
+    if (!isDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is not this program's to handle";
+    const QuitSignals watch;
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Director* director = Director::getInstance();
+        GLView* view = window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
+                              : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+        ASSERT_NE(view, nullptr);
+        director->setOpenGLView(view);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread signalling([] { ::kill(::getpid(), SIGTERM); });
+        view->waitForEvents(start + std::chrono::seconds(60));
+        signalling.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(QuitSignals::take());
         director->end();
         director->mainLoop();
         PoolManager::getInstance()->getCurrentPool()->clear();
