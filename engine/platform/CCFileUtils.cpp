@@ -136,6 +136,13 @@ mode_t fileTypeAt(const std::string& path, bool followLinks) {
     return found == 0 ? info.st_mode & S_IFMT : 0;
 }
 
+// The file that links lead to; the path itself when they lead nowhere (or to no name: a pipe).
+std::string whereItLeads(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path found = std::filesystem::canonical(path, error);
+    return error ? path : found.string();
+}
+
 // A device, a pipe or a socket: renaming a file over it would replace it (/dev/null with a plain
 // file, when run as root).
 bool isSpecialFile(mode_t type) {
@@ -392,19 +399,22 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::st
 bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath,
                                   WriteTarget target) const {
     if (fullPath.empty()) return false;
+    // The user's path is what it leads to (/dev/stdout is a link, to a pipe or a file); the program's
+    // own file is the link itself.
     const bool named = target == WriteTarget::NAMED_BY_USER;
-    // The user's path is what it leads to; the program's own file is the link itself.
-    const mode_t type = fileTypeAt(fullPath, named);
-    if (isSpecialFile(type)) {
-        if (named) return reportWrite(writeInPlace(fullPath, type, dataStr), fullPath);
-        CCLOGERROR("FileUtils: not writing %s: it is a device, a pipe or a socket, not a file",
-                   fullPath.c_str());
+    if (named) {
+        const mode_t leadsTo = fileTypeAt(fullPath, true);
+        if (isSpecialFile(leadsTo)) return reportWrite(writeInPlace(fullPath, leadsTo, dataStr), fullPath);
+    }
+    const std::string path = named ? whereItLeads(fullPath) : fullPath;
+    if (isSpecialFile(fileTypeAt(path, false))) {
+        CCLOGERROR("FileUtils: not writing %s: it is a device, a pipe or a socket, not a file", path.c_str());
         errno = EEXIST;
         return false;
     }
-    TemporaryFile temp(fullPath);
-    const bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(fullPath);
-    if (ok) syncDirectoryOf(fullPath);
+    TemporaryFile temp(path);
+    const bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(path);
+    if (ok) syncDirectoryOf(path);
     return reportWrite(ok, fullPath);
 }
 

@@ -200,7 +200,7 @@ TEST_F(FileUtilsTest, TheProgramsOwnFileIsNeverWrittenInPlace) {
 // A path the user named may be a device or a pipe, which takes the bytes in place: a full device
 // refuses them as a full disk does; a pipe that nobody reads, or whose reader leaves halfway, fails
 // at once and ends nothing; a pipe with a reader gets them all, however slowly it reads. A file is
-// replaced whole, as the program's own.
+// replaced whole, as the program's own, also at the end of a link.
 TEST_F(FileUtilsTest, APathTheUserNamedMayBeADeviceOrAPipe) {
     const auto named = FileUtils::WriteTarget::NAMED_BY_USER;
     const std::string bytes(1 << 20, 'k');
@@ -216,6 +216,11 @@ TEST_F(FileUtilsTest, APathTheUserNamedMayBeADeviceOrAPipe) {
     writeFile("shot.png", "old");
     EXPECT_TRUE(files->writeStringToFile("text", path("shot.png"), named));
     EXPECT_EQ(readFile("shot.png"), "text");
+    // As /dev/stdout leads to a file: that file is written, and the link stays.
+    std::filesystem::create_symlink(path("shot.png"), path("link.png"));
+    EXPECT_TRUE(files->writeStringToFile("through", path("link.png"), named));
+    EXPECT_EQ(readFile("shot.png"), "through");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.png")));
 
     EXPECT_FALSE(files->writeStringToFile(bytes, pipe, named)) << "nobody reads it";
     EXPECT_EQ(errno, EPIPE);
