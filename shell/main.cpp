@@ -14,6 +14,7 @@
 #include "desktop/ScriptPlayer.h"
 #include "game/model/Random.h"
 #include "game/records/DataSource.h"
+#include "platform/QuitSignals.h"
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "renderer/FrameRecording.h"
 #include "renderer/SDLRenderDevice.h"
@@ -32,10 +33,11 @@ constexpr float kHeadlessStep = 1.0f / 60.0f;
 AppDelegate application;
 
 // Takes the screenshots asked for on the command line: each is the first frame drawn at or after
-// its game time.
+// its game time. The player names their paths, so a pipe or a device may take them.
 class Screenshots {
 public:
-    explicit Screenshots(std::vector<ScreenshotRequest> requests) : _pending(std::move(requests)) {
+    Screenshots(std::vector<ScreenshotRequest> requests, GLViewImpl* view)
+        : _pending(std::move(requests)), _view(view) {
         std::stable_sort(
             _pending.begin(), _pending.end(),
             [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
@@ -56,7 +58,9 @@ public:
                              error.message().c_str());
                 _failed = true;
             } else {
-                utils::captureScreen([this](bool saved, const std::string&) { _failed |= !saved; }, path);
+                _view->captureNextFrame(
+                    path, [this](bool saved, const std::string&) { _failed |= !saved; },
+                    FileUtils::WriteTarget::NAMED_BY_USER);
             }
             _pending.erase(_pending.begin());
         }
@@ -82,6 +86,7 @@ public:
 
 private:
     std::vector<ScreenshotRequest> _pending;
+    GLViewImpl* _view;
     bool _failed = false;
 };
 
@@ -110,6 +115,8 @@ bool playsOnItsOwn(const DataFolderLock& lock, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // From the first instant: a quit signal at any moment of the start ends the run as one in play.
+    const QuitSignals quitSignals;
     LaunchOptionsResult parsed =
         parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("KELVOR_CONFIG_URL"));
     if (!parsed.ok()) {
@@ -158,7 +165,7 @@ int main(int argc, char** argv) {
     run.maxSeconds = options.seconds;
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
-    Screenshots screenshots(options.screenshots);
+    Screenshots screenshots(options.screenshots, view);
     bool recordFailed = false;
     ScriptPlayer player(std::move(script.events), [] { DataSource::finishWrites(); });
     bool recorded = !options.recordFrame;

@@ -4,10 +4,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -16,6 +14,7 @@
 #include "base/CCDirector.h"
 #include "base/ccMacros.h"
 #include "platform/CCGLView.h"
+#include "platform/QuitSignals.h"
 
 extern char** environ;
 
@@ -43,49 +42,6 @@ bool spawnOpener(const std::string& url) {
 // A sleep while nothing moves ends at least this often, should a wake-up ever go amiss.
 constexpr double kLongestIdleSleep = 1.0;
 
-volatile std::sig_atomic_t s_quitSignalled = 0;
-
-void noteQuitSignal(int) {
-    s_quitSignalled = 1;
-}
-
-// While a run lasts, SIGINT (Ctrl+C), SIGTERM (logout, shutdown) and SIGHUP (the terminal it was
-// started from closed) ask to close as the window's close button does, so the game saves before it
-// ends. As SDL does, a signal that the parent set to be ignored or handled otherwise is left so;
-// the earlier handlers come back afterwards.
-class QuitSignals {
-public:
-    QuitSignals() {
-        s_quitSignalled = 0;
-        struct sigaction action {};
-        action.sa_handler = noteQuitSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (size_t i = 0; i < kSignals.size(); ++i) {
-            _installed[i] = sigaction(kSignals[i], nullptr, &_previous[i]) == 0 &&
-                            _previous[i].sa_handler == SIG_DFL &&
-                            sigaction(kSignals[i], &action, nullptr) == 0;
-        }
-    }
-    ~QuitSignals() {
-        for (size_t i = 0; i < kSignals.size(); ++i)
-            if (_installed[i]) sigaction(kSignals[i], &_previous[i], nullptr);
-    }
-    QuitSignals(const QuitSignals&) = delete;
-    QuitSignals& operator=(const QuitSignals&) = delete;
-
-    static bool taken() {
-        if (!s_quitSignalled) return false;
-        s_quitSignalled = 0;
-        return true;
-    }
-
-private:
-    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-    std::array<struct sigaction, kSignals.size()> _previous{};
-    std::array<bool, kSignals.size()> _installed{};
-};
-
 } // namespace
 
 Application::Application() {
@@ -102,6 +58,7 @@ Application* Application::getInstance() {
 }
 
 int Application::run() {
+    const QuitSignals quitSignals;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
 
@@ -120,11 +77,12 @@ int Application::run() {
     _framesRun = 0;
     _frameTimes.clear();
     _quitRequested = false;
-    QuitSignals quitSignals;
     auto limitReached = [&] {
         return (_runOptions.maxFrames > 0 && _framesRun >= _runOptions.maxFrames) ||
                (_runOptions.maxSeconds > 0.0 && gameTime + 1e-6 >= _runOptions.maxSeconds);
     };
+    // A signal noted during start-up closes before the first frame.
+    if (QuitSignals::take()) handleWindowEvent(WindowEvent::CLOSE_REQUESTED);
     while (!view->windowShouldClose() && !_quitRequested && !limitReached()) {
         const double hookWants =
             _frameHook ? _frameHook(_framesRun, gameTime) : std::numeric_limits<double>::infinity();
@@ -132,7 +90,7 @@ int Application::run() {
         const unsigned int framesBefore = director->getTotalFrames();
         director->mainLoop();
         view->pollEvents();
-        if (QuitSignals::taken()) handleWindowEvent(WindowEvent::CLOSE_REQUESTED);
+        if (QuitSignals::take()) handleWindowEvent(WindowEvent::CLOSE_REQUESTED);
         const auto frameEnd = clock::now();
         ++_framesRun;
         if (_runOptions.collectFrameTimes) {
@@ -145,7 +103,8 @@ int Application::run() {
             if (director->getTotalFrames() != framesBefore) gameTime += director->getDeltaTime();
             const double limitWants = _runOptions.maxSeconds > 0.0 ? _runOptions.maxSeconds
                                                                    : std::numeric_limits<double>::infinity();
-            waitForNextFrame(frameStart, std::min(hookWants, limitWants) - gameTime);
+            // Closing stopped everything that moves: the wait would last its longest for nothing.
+            if (!_quitRequested) waitForNextFrame(frameStart, std::min(hookWants, limitWants) - gameTime);
         }
     }
     _gameSecondsRun = gameTime;

@@ -28,8 +28,8 @@ NS_CC_BEGIN
 // shell installs a handler to act as the phone's application delegate would; without one,
 // MINIMIZED and RESTORED call applicationDidEnterBackground and applicationWillEnterForeground, and
 // the focus changes do nothing. CLOSE_REQUESTED goes to the handler (by default it enters the
-// background, so the game saves) and then ends run(). During run(), SIGINT, SIGTERM and SIGHUP
-// count as a close request.
+// background, so the game saves) and then ends run(). A quit signal (QuitSignals) counts as a close
+// request; one noted before run() closes it before its first frame.
 class Application : public ApplicationProtocol {
 public:
     enum class WindowEvent { FOCUS_LOST, FOCUS_GAINED, MINIMIZED, RESTORED, CLOSE_REQUESTED };

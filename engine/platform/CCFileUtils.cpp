@@ -1,12 +1,15 @@
 #include "platform/CCFileUtils.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 
 #include "base/ccMacros.h"
 #include "platform/CCPlist.h"
+#include "platform/QuitSignals.h"
 
 NS_CC_BEGIN
 
@@ -92,28 +96,100 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Waits until a descriptor opened without blocking takes bytes again; false when a quit signal
+// arrives meanwhile (EINTR) or the wait fails.
+bool waitUntilWritable(int fd) {
+    for (;;) {
+        if (QuitSignals::arrived()) {
+            errno = EINTR;
+            return false;
+        }
+        pollfd waiting{fd, POLLOUT, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(QuitSignals::kLookEvery.count()));
+        // A reader gone shows as an error, which the next write tells.
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
 bool writeAllTo(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+        // Only a descriptor opened without blocking says so: a full pipe.
+        if (n < 0 && errno == EAGAIN && waitUntilWritable(fd)) continue;
+        if (n == 0) errno = EIO;
+        return false;
     }
     return true;
 }
 
-// A device or a pipe named as the target: renaming a file over it would replace it, so it takes the
-// bytes in place.
-bool isSpecialFile(const std::string& path) {
+// The kind of file at a path (S_IFMT bits), 0 when nothing is there.
+mode_t fileTypeAt(const std::string& path, bool followLinks) {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    const int found = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    return found == 0 ? info.st_mode & S_IFMT : 0;
 }
 
-bool writeInPlace(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = writeAllTo(fd, bytes);
+// The file that links lead to; the path itself when they lead nowhere (or to no name: a pipe).
+std::string whereItLeads(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path found = std::filesystem::canonical(path, error);
+    return error ? path : found.string();
+}
+
+// A device, a pipe or a socket: renaming a file over it would replace it (/dev/null with a plain
+// file, when run as root).
+bool isSpecialFile(mode_t type) {
+    return type != 0 && type != S_IFREG && type != S_IFDIR && type != S_IFLNK;
+}
+
+// A reader that leaves in the middle of a write makes it fail with EPIPE; the SIGPIPE it raises
+// too, which would end the program, is held while this thread writes and then dropped.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&_pipe);
+        sigaddset(&_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &_pipe, &_previous);
+    }
+    // Leaves errno as the write left it.
+    ~PipeSignalHeld() {
+        const int error = errno;
+        const timespec now{};
+        if (!sigismember(&_previous, SIGPIPE))
+            while (::sigtimedwait(&_pipe, nullptr, &now) == SIGPIPE) {
+            }
+        pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+        errno = error;
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t _pipe;
+    sigset_t _previous;
+};
+
+// Opened without blocking, so that a pipe nobody reads fails at once instead of holding the
+// program for ever.
+bool writeInPlace(const std::string& path, mode_t type, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A pipe without a reader, told as a write to one whose reader left.
+        if (errno == ENXIO && type == S_IFIFO) errno = EPIPE;
+        return false;
+    }
+    bool written = false;
+    {
+        const PipeSignalHeld held;
+        written = writeAllTo(fd, bytes);
+    }
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     if (!written) errno = error;
@@ -320,12 +396,25 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::st
     return plist::save(*plist::fromValue(Value(vecData)), fullPath);
 }
 
-bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath) const {
+bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath,
+                                  WriteTarget target) const {
     if (fullPath.empty()) return false;
-    if (isSpecialFile(fullPath)) return reportWrite(writeInPlace(fullPath, dataStr), fullPath);
-    TemporaryFile temp(fullPath);
-    const bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(fullPath);
-    if (ok) syncDirectoryOf(fullPath);
+    // The user's path is what it leads to (/dev/stdout is a link, to a pipe or a file); the program's
+    // own file is the link itself.
+    const bool named = target == WriteTarget::NAMED_BY_USER;
+    if (named) {
+        const mode_t leadsTo = fileTypeAt(fullPath, true);
+        if (isSpecialFile(leadsTo)) return reportWrite(writeInPlace(fullPath, leadsTo, dataStr), fullPath);
+    }
+    const std::string path = named ? whereItLeads(fullPath) : fullPath;
+    if (isSpecialFile(fileTypeAt(path, false))) {
+        CCLOGERROR("FileUtils: not writing %s: it is a device, a pipe or a socket, not a file", path.c_str());
+        errno = EEXIST;
+        return false;
+    }
+    TemporaryFile temp(path);
+    const bool ok = temp.isOpen() && temp.writeAll(dataStr) && temp.commit() && temp.renameTo(path);
+    if (ok) syncDirectoryOf(path);
     return reportWrite(ok, fullPath);
 }
 

@@ -47,12 +47,22 @@ public:
     ValueMap getValueMapFromFile(const std::string& filename) const;
     ValueMap getValueMapFromData(const char* filedata, int filesize) const;
     ValueVector getValueVectorFromFile(const std::string& filename) const;
+    // Who named the path a write goes to. The program's own files (saved data, kept answers) are
+    // replaced whole and never written in place: a device, a pipe or a socket found at such a path is
+    // left as it is and the write refused (EEXIST), and a symbolic link there is replaced, never
+    // written through. A path the user named (a picture asked for on the command line) is what its
+    // links lead to, and may be a device or a pipe, which then takes the bytes in place, opened
+    // without blocking: a pipe that nobody reads fails at once (EPIPE, as when its reader leaves),
+    // and a full one is waited on until it takes the rest or a quit signal arrives (EINTR).
+    enum class WriteTarget { OWN_FILE, NAMED_BY_USER };
+
     // Writes replace the file atomically: on failure the old file is left as it was and false returned
-    // (errno tells why). A device or a pipe is written in place.
+    // (errno tells why). All but the last are writes to the program's own files.
     bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
     bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) const;
-    bool writeStringToFile(const std::string& dataStr, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& dataStr, const std::string& fullPath,
+                           WriteTarget target = WriteTarget::OWN_FILE) const;
 
     // Creates every missing folder of the path.
     bool createDirectory(const std::string& dirPath) const;

@@ -7,6 +7,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCTouch.h"
+#include "platform/QuitSignals.h"
 #include "renderer/CCRenderer.h"
 
 NS_CC_BEGIN
@@ -42,8 +43,10 @@ void GLView::renderScene(Scene* scene, Renderer* renderer) {
 }
 
 void GLView::waitForEvents(std::chrono::steady_clock::time_point deadline) {
+    using clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(_wakeSignal->mutex);
-    _wakeSignal->woken.wait_until(lock, deadline, [this] { return _wakeSignal->pending; });
+    while (!_wakeSignal->pending && !QuitSignals::arrived() && clock::now() < deadline)
+        _wakeSignal->woken.wait_until(lock, std::min(deadline, clock::now() + QuitSignals::kLookEvery));
     _wakeSignal->pending = false;
 }
 

@@ -63,7 +63,8 @@ public:
     virtual bool windowShouldClose() { return false; }
     // Pumps the platform's events; they come back through handleTouches* and handleKeyEvent.
     virtual void pollEvents() {}
-    // Sleeps until the deadline, or until the platform has events or the wake-up is called.
+    // Sleeps until the deadline, or until the platform has events, the wake-up is called or a quit
+    // signal comes.
     virtual void waitForEvents(std::chrono::steady_clock::time_point deadline);
     // Ends waitForEvents; callable from any thread, even after the view is gone.
     virtual std::function<void()> makeWakeUp();

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "platform/CCImage.h"
+#include "platform/QuitSignals.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/SDLRenderDevice.h"
 
@@ -194,8 +196,9 @@ void GLViewImpl::swapBuffers() {
     if (_drewThisFrame && _device) _device->present();
 }
 
-void GLViewImpl::captureNextFrame(const std::string& fullPath, CaptureCallback callback) {
-    _captures.emplace_back(fullPath, std::move(callback));
+void GLViewImpl::captureNextFrame(const std::string& fullPath, CaptureCallback callback,
+                                  FileUtils::WriteTarget target) {
+    _captures.push_back({fullPath, target, std::move(callback)});
 }
 
 void GLViewImpl::saveCaptures() {
@@ -207,8 +210,8 @@ void GLViewImpl::saveCaptures() {
         read && image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
     auto captures = std::move(_captures);
     _captures.clear();
-    for (auto& [path, callback] : captures) {
-        const bool saved = ready && image.saveToFile(path, true);
+    for (auto& [path, target, callback] : captures) {
+        const bool saved = ready && image.saveToFile(path, true, target);
         if (!saved)
             CCLOGERROR("cannot save the screen to %s: %s", path.c_str(),
                        ready ? image.getError().c_str() : "no picture");
@@ -230,11 +233,14 @@ void GLViewImpl::waitForEvents(std::chrono::steady_clock::time_point deadline) {
         GLView::waitForEvents(deadline);
         return;
     }
-    const double left =
-        std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0.0) return;
-    // The event stays queued for pollEvents.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(left), 1e9)));
+    const double slice = std::chrono::duration<double, std::milli>(QuitSignals::kLookEvery).count();
+    while (!QuitSignals::arrived()) {
+        const double left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0.0) return;
+        // The event stays queued for pollEvents.
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(left), slice))) == 1) return;
+    }
 }
 
 std::function<void()> GLViewImpl::makeWakeUp() {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
 
 struct SDL_Renderer;
@@ -71,7 +71,8 @@ public:
     // Draws the next frame whole even when nothing changed.
     void setNeedsRedraw() { _needsRedraw = true; }
     // Saves the next frame drawn as a PNG; the callback runs once the file is written (or not).
-    void captureNextFrame(const std::string& fullPath, CaptureCallback callback);
+    void captureNextFrame(const std::string& fullPath, CaptureCallback callback,
+                          FileUtils::WriteTarget target = FileUtils::WriteTarget::OWN_FILE);
     unsigned long getFramesDrawn() const { return _framesDrawn; }
 
 private:
@@ -106,7 +107,12 @@ private:
     bool _closeReported = false;
     bool _mouseDown = false;
     Vec2 _lastMouse;
-    std::vector<std::pair<std::string, CaptureCallback>> _captures;
+    struct Capture {
+        std::string path;
+        FileUtils::WriteTarget target;
+        CaptureCallback callback;
+    };
+    std::vector<Capture> _captures;
 };
 
 NS_CC_END

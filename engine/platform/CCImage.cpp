@@ -205,14 +205,14 @@ std::vector<uint32_t> Image::takePixelWords() {
     return words;
 }
 
-bool Image::saveToFile(const std::string& filename, bool isToRGB) {
+bool Image::saveToFile(const std::string& filename, bool isToRGB, FileUtils::WriteTarget target) {
     std::string png;
     if (!encodePng(isToRGB, &png)) {
         _error = std::string("cannot encode the picture: ") + SDL_GetError();
         return false;
     }
     // Written as saves are, so that a full disk is told and never leaves a cut picture.
-    if (!FileUtils::getInstance()->writeStringToFile(png, filename)) {
+    if (!FileUtils::getInstance()->writeStringToFile(png, filename, target)) {
         _error = std::strerror(errno);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/CCRef.h"
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -42,9 +43,10 @@ public:
     // Why the last init failed, in a few words for a message.
     const std::string& getError() const { return _error; }
 
-    // PNG; isToRGB drops the alpha channel. Encoded in memory and written as FileUtils writes, so a
-    // failed write is told (getError says why).
-    bool saveToFile(const std::string& filename, bool isToRGB = true);
+    // PNG; isToRGB drops the alpha channel. Encoded in memory and written as FileUtils writes to
+    // such a target, so a failed write is told (getError says why).
+    bool saveToFile(const std::string& filename, bool isToRGB = true,
+                    FileUtils::WriteTarget target = FileUtils::WriteTarget::OWN_FILE);
 
     // The engine's switch for PVR v2 files, whose flag is not trusted; v3 files, the only ones read
     // here, carry their own flag.

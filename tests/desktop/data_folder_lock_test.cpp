@@ -73,3 +73,19 @@ TEST_F(DataFolderLockTest, AFolderThatCannotTakeTheLockFile) {
     EXPECT_EQ(folderInItsPlace.getState(), State::UNAVAILABLE);
     EXPECT_EQ(folderInItsPlace.getProblem(), "Is a directory");
 }
+
+// The lock file is never opened through a link, wherever it points: one that leads nowhere would
+// have the file made there (any path, for a run as root). A link is a lock that cannot be had.
+TEST_F(DataFolderLockTest, ALinkInPlaceOfTheLockFileIsNeverFollowed) {
+    writeFile("elsewhere/kelvor.lock", "");
+    for (const char* target : {"elsewhere/kelvor.lock", "nowhere/made"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove_all(path("data"));
+        std::filesystem::create_directories(path("data"));
+        std::filesystem::create_symlink(path(target), path(std::string("data/") + DataFolderLock::kFileName));
+        const DataFolderLock lock(path("data"));
+        EXPECT_EQ(lock.getState(), State::UNAVAILABLE);
+        EXPECT_EQ(lock.getProblem(), "kelvor.lock is a symbolic link");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+}

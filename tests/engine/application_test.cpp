@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <thread>
 
 #include "engine_fixture.h"
+#include "platform/QuitSignals.h"
 #include "temp_dir.h"
 
 USING_NS_CC;
@@ -30,6 +33,12 @@ public:
     Scene* scene = nullptr;
     std::vector<std::string> log;
 };
+
+// Whether the signal ends the program by default, so that a quit-signal watch takes it over.
+bool isDefault(int signal) {
+    struct sigaction handling {};
+    return sigaction(signal, nullptr, &handling) == 0 && handling.sa_handler == SIG_DFL;
+}
 
 } // namespace
 
@@ -139,6 +148,58 @@ TEST(Application, ACloseRequestSavesAndEndsTheRun) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
+// A quit signal noted before the run, during the program's start, closes it as the window's close
+// button would, before its first frame: the game saves and the run ends normally.
+TEST(Application, AQuitSignalDuringTheStartClosesTheRunBeforeItsFirstFrame) {
+    if (!isDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is not this program's to handle";
+    const QuitSignals startOfTheProgram;
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    TestApp app;
+    Application::RunOptions options;
+    options.fixedStep = 1.0f / 60.0f;
+    options.maxFrames = 1000;
+    app.setRunOptions(options);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.getFramesRun(), 0);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "cleanup root"})) << "the scene never entered";
+    EXPECT_FALSE(QuitSignals::take()) << "taken by the run";
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// Quit signals are noted from the first watch's making to its end; one the parent ignores stays
+// ignored and one handled otherwise stays so, and the earlier handlers come back at the end, not
+// when a later watch goes.
+TEST(Application, QuitSignalsAreNotedWhileWatchedAndTheEarlierHandlingComesBack) {
+    static int otherwiseHandled = 0;
+    struct sigaction ignored {
+    }, other{}, before[2]{};
+    ignored.sa_handler = SIG_IGN;
+    other.sa_handler = [](int) { ++otherwiseHandled; };
+    if (!isDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is not this program's to handle";
+    sigaction(SIGHUP, &ignored, &before[0]);
+    sigaction(SIGINT, &other, &before[1]);
+    {
+        const QuitSignals watch;
+        { const QuitSignals later; }
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        std::raise(SIGHUP);
+        std::raise(SIGINT);
+        EXPECT_TRUE(QuitSignals::arrived());
+        EXPECT_TRUE(QuitSignals::take());
+        EXPECT_FALSE(QuitSignals::take()) << "taken once";
+        EXPECT_EQ(otherwiseHandled, 1);
+    }
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, other.sa_handler);
+    sigaction(SIGHUP, &before[0], nullptr);
+    sigaction(SIGINT, &before[1], nullptr);
+}
+
 TEST(Application, OpensOnlyWebAndMailAddresses) {
     TestApp app;
     for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", ""}) {
@@ -194,6 +255,30 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
             director->mainLoop();
         }
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+// A sleeping view wakes when a quit signal comes, which no handler can hand over as work: headless
+// and in a window.
+TEST(Application, AQuitSignalEndsTheSleep) {
+    if (!isDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is not this program's to handle";
+    const QuitSignals watch;
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Director* director = Director::getInstance();
+        GLView* view = window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
+                              : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+        ASSERT_NE(view, nullptr);
+        director->setOpenGLView(view);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread signalling([] { ::kill(::getpid(), SIGTERM); });
+        view->waitForEvents(start + std::chrono::seconds(60));
+        signalling.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(QuitSignals::take());
         director->end();
         director->mainLoop();
         PoolManager::getInstance()->getCurrentPool()->clear();

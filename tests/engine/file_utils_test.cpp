@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -7,16 +12,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cocos2d.h"
+#include "platform/QuitSignals.h"
 #include "temp_dir.h"
 
 USING_NS_CC;
 
 namespace {
+
+using FileType = std::filesystem::file_type;
+
+// What a pipe's reader gets, up to a count, once a writer has come: it leaves at the count or when
+// the writer has gone.
+std::string readPipe(int fd, size_t count) {
+    std::string got;
+    char buffer[4096];
+    while (got.size() < count) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, -1) < 0 && errno != EINTR) break;
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - got.size()));
+        if (n == 0) break;
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
 
 class FileUtilsTest : public TempDirTest {
 protected:
@@ -115,25 +140,149 @@ TEST_F(FileUtilsTest, FolderAndFileOperations) {
     EXPECT_FALSE(files->removeFile(nested + "/h.txt"));
 }
 
-// A device named as the target takes the bytes in place: a file renamed over it would replace it.
-// A full one refuses them, as a full disk does.
-TEST_F(FileUtilsTest, AFullDeviceRefusesTheWriteAndStaysADevice) {
-    errno = 0;
+// The program's own file is replaced whole, never written in place: a device or a pipe at its path
+// is left as it is and the write refused at once (no reader of the pipe is waited for), and a link
+// there is replaced, never written through.
+TEST_F(FileUtilsTest, TheProgramsOwnFileIsNeverWrittenInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& at)> place;
+        bool written;
+        FileType after;
+    };
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+    const std::string pipe = path("pipe");
+    const std::string missing = path("missing");
+    const Case cases[] = {
+        {"a pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, false, FileType::fifo},
+        {"a link to a device",
+         [](const std::string& at) { std::filesystem::create_symlink("/dev/full", at); }, true,
+         FileType::regular},
+        {"a link to a pipe", [&](const std::string& at) { std::filesystem::create_symlink(pipe, at); }, true,
+         FileType::regular},
+        {"a link that leads nowhere",
+         [&](const std::string& at) { std::filesystem::create_symlink(missing, at); }, true,
+         FileType::regular},
+    };
+    const std::string own = path("own.plist");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(own);
+        c.place(own);
+        errno = 0;
+        EXPECT_EQ(files->writeStringToFile("text", own), c.written);
+        if (!c.written) {
+            EXPECT_EQ(errno, EEXIST);
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(own).type(), c.after);
+        if (c.written) {
+            EXPECT_EQ(readFile("own.plist"), "text");
+        }
+        EXPECT_EQ(std::filesystem::status(pipe).type(), FileType::fifo);
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+    // A device itself: renamed over, it would be gone (for a run as root).
     EXPECT_FALSE(files->writeStringToFile("text", "/dev/full"));
-    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(errno, EEXIST);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-    EXPECT_TRUE(files->writeStringToFile("text", "/dev/null"));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
     Image picture;
     const unsigned char pixel[4] = {1, 2, 3, 4};
     ASSERT_TRUE(picture.initWithRawData(pixel, 4, 1, 1, 8));
-    EXPECT_FALSE(picture.saveToFile("/dev/full"));
-    EXPECT_EQ(picture.getError(), std::strerror(ENOSPC));
+    EXPECT_FALSE(picture.saveToFile(pipe));
+    EXPECT_EQ(picture.getError(), std::strerror(EEXIST));
     ASSERT_TRUE(picture.saveToFile(path("one.png"), false));
     Image read;
     ASSERT_TRUE(read.initWithImageFile(path("one.png")));
     EXPECT_TRUE(std::equal(pixel, pixel + 4, read.getData()));
+}
+
+// A path the user named may be a device or a pipe, which takes the bytes in place: a full device
+// refuses them as a full disk does; a pipe that nobody reads, or whose reader leaves halfway, fails
+// at once and ends nothing; a pipe with a reader gets them all, however slowly it reads. A file is
+// replaced whole, as the program's own, also at the end of a link.
+TEST_F(FileUtilsTest, APathTheUserNamedMayBeADeviceOrAPipe) {
+    const auto named = FileUtils::WriteTarget::NAMED_BY_USER;
+    const std::string bytes(1 << 20, 'k');
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+    errno = 0;
+    EXPECT_FALSE(files->writeStringToFile("text", "/dev/full", named));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(files->writeStringToFile("text", "/dev/null", named));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    writeFile("shot.png", "old");
+    EXPECT_TRUE(files->writeStringToFile("text", path("shot.png"), named));
+    EXPECT_EQ(readFile("shot.png"), "text");
+    // As /dev/stdout leads to a file: that file is written, and the link stays.
+    std::filesystem::create_symlink(path("shot.png"), path("link.png"));
+    EXPECT_TRUE(files->writeStringToFile("through", path("link.png"), named));
+    EXPECT_EQ(readFile("shot.png"), "through");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.png")));
+
+    EXPECT_FALSE(files->writeStringToFile(bytes, pipe, named)) << "nobody reads it";
+    EXPECT_EQ(errno, EPIPE);
+
+    struct Case {
+        const char* name;
+        size_t readerTakes;
+        bool written;
+    };
+    for (const Case& c : {Case{"a reader of everything", bytes.size(), true},
+                          Case{"a reader that leaves after one byte", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        std::string got;
+        std::thread reading([&] {
+            got = readPipe(reader, c.readerTakes);
+            ::close(reader);
+        });
+        errno = 0;
+        EXPECT_EQ(files->writeStringToFile(bytes, pipe, named), c.written);
+        if (!c.written) {
+            EXPECT_EQ(errno, EPIPE);
+        }
+        reading.join();
+        EXPECT_EQ(got, bytes.substr(0, c.readerTakes));
+        EXPECT_EQ(std::filesystem::status(pipe).type(), FileType::fifo);
+    }
+
+    Image picture;
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(picture.initWithRawData(pixel, 4, 1, 1, 8));
+    EXPECT_FALSE(picture.saveToFile("/dev/full", true, named));
+    EXPECT_EQ(picture.getError(), std::strerror(ENOSPC));
+}
+
+// A reader that holds a pipe open and reads nothing keeps the write waiting until a quit signal
+// comes; the signal stays for the run to take.
+TEST_F(FileUtilsTest, AQuitSignalEndsTheWaitOnAFullPipe) {
+    const QuitSignals quitSignals;
+    struct sigaction handling {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &handling), 0);
+    if (handling.sa_handler == SIG_DFL || handling.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "SIGTERM is not this program's to handle";
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // Whether the write is still filling the pipe or already waiting, the outcome is the same.
+    std::thread signalling([reader] {
+        int queued = 0;
+        while (::ioctl(reader, FIONREAD, &queued) == 0 && queued == 0)
+            std::this_thread::yield();
+        ::kill(::getpid(), SIGTERM);
+    });
+    errno = 0;
+    EXPECT_FALSE(
+        files->writeStringToFile(std::string(1 << 20, 'k'), pipe, FileUtils::WriteTarget::NAMED_BY_USER));
+    EXPECT_EQ(errno, EINTR);
+    signalling.join();
+    ::close(reader);
+    EXPECT_TRUE(QuitSignals::take());
 }
 
 // However it is given, the data folder is absolute, fixed when set, and made when missing; a

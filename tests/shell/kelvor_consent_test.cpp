@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "cocos2d.h"
 #include "engine/temp_dir.h"
@@ -111,4 +116,57 @@ TEST_F(KelvorConsent, TheBackKeyOverThePrivacyFormLeavesTheSettingsOpen) {
     EXPECT_GT(redAt(path("form.png"), 450, 470), 230) << "the privacy-options form is still up";
     EXPECT_EQ(storedNumber(path("data/consent.plist"), "ConsentAnswer"), 1) << "answered on the form";
     EXPECT_GT(redAt(path("settings.png"), 330, 850), 200) << "the settings' rate-us button, still there";
+}
+
+// Where an answer is kept, what is no file the game wrote (a pipe, a link to a device) is told,
+// never written into or over, and the run plays on and ends normally: the answer holds for the run.
+// A link that leads nowhere is replaced by the kept answer; nothing is made where it points.
+TEST_F(KelvorConsent, AnAnswerKeptInWhatIsNoFileHoldsForTheRun) {
+    using FileType = std::filesystem::file_type;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const std::string& at)> place;
+        const char* told;
+        FileType after;
+    };
+    const std::string nowhere = path("nowhere");
+    const Case cases[] = {
+        {"a pipe for the consent", "consent.plist", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); },
+         "not a regular file", FileType::fifo},
+        {"a pipe for tracking", "tracking.plist", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); },
+         "not a regular file", FileType::fifo},
+        {"a link to a device", "consent.plist",
+         [](const std::string& at) { std::filesystem::create_symlink("/dev/null", at); },
+         "not a regular file", FileType::symlink},
+        {"a link that leads nowhere", "consent.plist",
+         [&](const std::string& at) { std::filesystem::create_symlink(nowhere, at); }, nullptr,
+         FileType::regular},
+    };
+    const std::string data = path("data");
+    // Tracking allowed on its prompt, so that the answer is written.
+    writeFile("allow.txt", "1.5 tap 270 600\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        const std::string at = data + "/" + c.file;
+        c.place(at);
+        const pid_t pid = startKelvor({"--headless", "--seconds", "2.5", "--tracking", "ask", "--script",
+                                       path("allow.txt"), "--data-dir", data},
+                                      path("log.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("log.txt");
+        const std::string told = c.told ? "kelvor: the answers kept in " + at + " cannot be read (" + c.told +
+                                              "); they hold for this run only\n"
+                                        : "";
+        EXPECT_EQ(readFile("log.txt"), told);
+        EXPECT_EQ(std::filesystem::symlink_status(at).type(), c.after);
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+        EXPECT_EQ(userdataTool("decode " + data + "/userdata.bin").status, 0) << "saved as usual";
+        if (c.after == FileType::regular) {
+            EXPECT_EQ(storedNumber(at, "ConsentStatus"), 2) << "not required, kept";
+        }
+    }
 }

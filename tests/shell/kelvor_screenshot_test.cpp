@@ -1,8 +1,18 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/temp_dir.h"
 #include "shell/run_command.h"
@@ -12,6 +22,25 @@ using ::testing::HasSubstr;
 namespace {
 
 class KelvorScreenshot : public TempDirTest {};
+
+// All a pipe's reader gets until its writer has come and gone, or nothing more comes for a minute.
+std::string readPipeToTheEnd(int fd) {
+    std::string got;
+    char buffer[1 << 16];
+    for (;;) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 60'000) <= 0) return got;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return got;
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Bytes waiting in a pipe for its reader.
+int queuedIn(int fd) {
+    int queued = 0;
+    return ::ioctl(fd, FIONREAD, &queued) == 0 ? queued : -1;
+}
 
 // A relative path is taken in the program's working folder; when that folder no longer exists, the
 // screenshot fails with a message and the run ends with status 1, as for any screenshot not saved.
@@ -42,6 +71,57 @@ TEST_F(KelvorScreenshot, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) 
         EXPECT_THAT(outcome.output, HasSubstr("cannot save the screen to " + c.target + ": " + c.why));
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A pipe the player names gets the picture when something reads it: the same bytes as a file of
+// the same frame. One that nobody reads ends the run at once with status 1, as any screenshot not
+// saved, and stays a pipe.
+TEST_F(KelvorScreenshot, APipeGetsThePictureWhenSomethingReadsIt) {
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::vector<std::string> options = {"--headless",  "--frames",     "60",
+                                              "--data-dir",  path("data"),   "--screenshot",
+                                              "0.5:" + pipe, "--screenshot", "0.5:" + path("file.png")};
+
+    pid_t pid = startKelvor(options, path("unread.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 1) << readFile("unread.txt");
+    EXPECT_THAT(readFile("unread.txt"), HasSubstr("cannot save the screen to " + pipe + ": Broken pipe"));
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    pid = startKelvor(options, path("read.txt"));
+    ASSERT_GT(pid, 0);
+    const std::string picture = readPipeToTheEnd(reader);
+    ::close(reader);
+    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("read.txt");
+    EXPECT_GT(picture.size(), 1000u);
+    EXPECT_TRUE(picture == readFile("file.png")) << "not the picture of the frame";
+}
+
+// A reader that holds the pipe open and reads nothing keeps the picture waiting until a quit signal
+// comes: the run then ends, saving, with status 1 for the picture not saved.
+TEST_F(KelvorScreenshot, AQuitSignalEndsTheWaitOnAPipeNobodyEmpties) {
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // The smallest a pipe can be, so that any picture fills it.
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    const pid_t pid = startKelvor(
+        {"--headless", "--seconds", "600", "--data-dir", path("data"), "--screenshot", "0.5:" + pipe},
+        path("log.txt"));
+    ASSERT_GT(pid, 0);
+    // Whether the picture is still filling the pipe or already waiting, the outcome is the same.
+    EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return queuedIn(reader) > 0; }))
+        << readFile("log.txt");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 1) << readFile("log.txt");
+    ::close(reader);
+    EXPECT_THAT(readFile("log.txt"),
+                HasSubstr("cannot save the screen to " + pipe + ": Interrupted system call"));
+    EXPECT_EQ(userdataTool("decode " + path("data/userdata.bin")).status, 0) << "saved on the way out";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -47,18 +48,6 @@ std::vector<std::string> folderStamps(const std::string& folder) {
         stamps.push_back(entry.path().filename().string() + " " + saveStamp(entry.path().string()));
     std::sort(stamps.begin(), stamps.end());
     return stamps;
-}
-
-// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
-// killed).
-int endOf(pid_t pid, std::chrono::seconds limit) {
-    int status = 0;
-    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Stops the program and waits until it has stopped.
@@ -272,6 +261,64 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
     }
 }
 
+// A quit signal ends the run normally at whatever moment it comes: as soon as the program has begun,
+// during the start (the window still dark, resources loading) or in play. The run tells its
+// statistics, and the save is whole and the player's, whether or not the game had loaded it yet.
+TEST_F(KelvorProgram, AQuitSignalAtAnyMomentEndsTheRunNormally) {
+    using std::chrono::milliseconds;
+    struct Moment {
+        const char* name;
+        milliseconds afterTheStart;
+        milliseconds afterTheLock;
+        bool inPlay;
+    };
+    const std::string data = path("data");
+    const std::string file = path("data/userdata.bin");
+    const std::string lock = path("data/kelvor.lock");
+    writeFile("player.json", std::regex_replace(kPlayerWithoutGuides, std::regex(R"("OldUser":false)"),
+                                                R"("OldUser":false,"GoldNumber":777)"));
+    // In the game's own form, which a run writes.
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(userdataTool("encode " + file + " " + path("player.json")).status, 0);
+    ASSERT_EQ(kelvor(data).status, 0);
+    const std::string player = readFile("data/userdata.bin");
+    // The background save tells the test that the game is in play.
+    writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
+    for (const Moment& m : {Moment{"0.05 s after the start", milliseconds(50), milliseconds(0), false},
+                            Moment{"while the window opens", milliseconds(0), milliseconds(20), false},
+                            Moment{"while the save loads", milliseconds(0), milliseconds(80), false},
+                            Moment{"while the main menu loads", milliseconds(0), milliseconds(250), false},
+                            Moment{"in play", milliseconds(0), milliseconds(0), true}}) {
+        SCOPED_TRACE(m.name);
+        std::filesystem::remove_all(data);
+        writeFile("data/userdata.bin", player);
+        const std::string placed = saveStamp(file);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = startKelvor(
+            {"--headless", "--seconds", "600", "--stats", "--data-dir", data, "--script", path("script.txt")},
+            path("log.txt"));
+        ASSERT_GT(pid, 0);
+        // Sent before the program's own code begins, a signal meets the system's default; the lock
+        // on its folder is among the first things that code takes, before any window. A loaded
+        // machine may take longer than the moment to get there: the signal then waits for it.
+        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(lock); }))
+            << readFile("log.txt");
+        const auto locked = std::chrono::steady_clock::now();
+        if (m.inPlay) {
+            ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return saveStamp(file) != placed; }))
+                << readFile("log.txt");
+        }
+        std::this_thread::sleep_until(std::max(start + m.afterTheStart, locked + m.afterTheLock));
+        ::kill(pid, SIGTERM);
+
+        EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("log.txt");
+        EXPECT_NE(readFile("log.txt").find("kelvor: frames "), std::string::npos) << readFile("log.txt");
+        const Outcome saved = userdataTool("decode " + file);
+        EXPECT_EQ(saved.status, 0) << saved.output;
+        EXPECT_NE(saved.output.find(R"("GoldNumber":777)"), std::string::npos) << saved.output;
+    }
+}
+
 // A second copy on the folder of a running one: it says so and ends before it touches a file, so
 // it cannot save a new player over the first one's progress. Once the first has ended, the folder
 // is free again.
@@ -360,6 +407,8 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
     const std::string save = path("data/userdata.bin");
+    // Nothing may be made where a link points, whoever runs the game.
+    const std::string linkTarget = path("made-through-a-link");
     // The save's own name fits under it, the longer hidden name a save goes through does not.
     std::string deep = path("deep");
     while (deep.size() + 1 < PATH_MAX - 20)
@@ -395,7 +444,10 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
                   unlocked("Is a directory"), false},
              Case{"lock: a link to itself",
                   inPlaceOf(lock, [=] { std::filesystem::create_symlink("kelvor.lock", lock); }),
-                  unlocked("Too many levels of symbolic links"), false},
+                  unlocked("kelvor.lock is a symbolic link"), false},
+             Case{"lock: a link that leads nowhere",
+                  inPlaceOf(lock, [=] { std::filesystem::create_symlink(linkTarget, lock); }),
+                  unlocked("kelvor.lock is a symbolic link"), false},
              Case{"lock: no permission",
                   inPlaceOf(lock,
                             [=] {
@@ -467,6 +519,7 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
             << run.output;
         EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
         EXPECT_EQ(folderStamps(watched), before) << "something was written";
+        EXPECT_FALSE(std::filesystem::exists(linkTarget)) << "made through the link";
         EXPECT_TRUE(showsTheNoSavingNotice(notice)) << "no notice in the window";
     }
     std::filesystem::permissions(data, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,

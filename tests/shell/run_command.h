@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <csignal>
@@ -91,6 +92,18 @@ inline bool within(std::chrono::seconds limit, const std::function<bool()>& done
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
+// killed) or a signal ended it.
+inline int endOf(pid_t pid, std::chrono::seconds limit) {
+    int status = 0;
+    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Tells one written file from the next: each save writes a new file and renames it into place.
