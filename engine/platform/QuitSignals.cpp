@@ -1,5 +1,7 @@
 #include "platform/QuitSignals.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -32,10 +34,16 @@ QuitSignals::QuitSignals() {
     action.sa_handler = noteQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // Whoever started the program may hold these signals back until the handlers are in place
+    // (a launcher does, while the libraries load): one that came meanwhile arrives now.
+    sigset_t handled;
+    sigemptyset(&handled);
     for (size_t i = 0; i < kSignals.size(); ++i) {
         s_installed[i] = sigaction(kSignals[i], nullptr, &s_previous[i]) == 0 &&
                          s_previous[i].sa_handler == SIG_DFL && sigaction(kSignals[i], &action, nullptr) == 0;
+        if (s_installed[i]) sigaddset(&handled, kSignals[i]);
     }
+    pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 QuitSignals::~QuitSignals() {

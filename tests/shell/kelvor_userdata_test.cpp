@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -96,6 +97,23 @@ bool showsTheNoSavingNotice(const std::string& screenshot) {
     Image picture;
     if (!picture.initWithImageFile(screenshot)) return false;
     return picture.getData()[(480 * picture.getWidth() + 40) * 4] > 240;
+}
+
+// What a program does with SIGTERM now: what the system does by default (end it), hold it back
+// or handle it.
+enum class QuitSignalTaken { BY_DEFAULT, HELD, HANDLED };
+QuitSignalTaken quitSignalTakenBy(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long term = 1ULL << (SIGTERM - 1);
+    bool handled = false;
+    for (std::string line; std::getline(status, line);) {
+        const bool blocked = line.rfind("SigBlk:", 0) == 0;
+        if ((blocked || line.rfind("SigCgt:", 0) == 0) && (std::stoull(line.substr(7), nullptr, 16) & term)) {
+            if (blocked) return QuitSignalTaken::HELD;
+            handled = true;
+        }
+    }
+    return handled ? QuitSignalTaken::HANDLED : QuitSignalTaken::BY_DEFAULT;
 }
 
 } // namespace
@@ -261,15 +279,16 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
     }
 }
 
-// A quit signal ends the run normally at whatever moment it comes: as soon as the program has begun,
-// during the start (the window still dark, resources loading) or in play. The run tells its
-// statistics, and the save is whole and the player's, whether or not the game had loaded it yet.
+// A quit signal ends the run normally at whatever moment it comes: as soon as the program has
+// begun (its libraries still loading), during the start (the window still dark, resources loading)
+// or in play. The run tells its statistics, and the save is whole and the player's, whether or not
+// the game had loaded it yet.
 TEST_F(KelvorProgram, AQuitSignalAtAnyMomentEndsTheRunNormally) {
     using std::chrono::milliseconds;
     struct Moment {
         const char* name;
-        milliseconds afterTheStart;
-        milliseconds afterTheLock;
+        // None: while the libraries load, before the program's own code takes its lock.
+        std::optional<milliseconds> afterTheLock;
         bool inPlay;
     };
     const std::string data = path("data");
@@ -284,31 +303,48 @@ TEST_F(KelvorProgram, AQuitSignalAtAnyMomentEndsTheRunNormally) {
     const std::string player = readFile("data/userdata.bin");
     // The background save tells the test that the game is in play.
     writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
-    for (const Moment& m : {Moment{"0.05 s after the start", milliseconds(50), milliseconds(0), false},
-                            Moment{"while the window opens", milliseconds(0), milliseconds(20), false},
-                            Moment{"while the save loads", milliseconds(0), milliseconds(80), false},
-                            Moment{"while the main menu loads", milliseconds(0), milliseconds(250), false},
-                            Moment{"in play", milliseconds(0), milliseconds(0), true}}) {
-        SCOPED_TRACE(m.name);
+    std::string placed;
+    const auto start = [&] {
         std::filesystem::remove_all(data);
         writeFile("data/userdata.bin", player);
-        const std::string placed = saveStamp(file);
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = startKelvor(
+        placed = saveStamp(file);
+        return startKelvor(
             {"--headless", "--seconds", "600", "--stats", "--data-dir", data, "--script", path("script.txt")},
             path("log.txt"));
-        ASSERT_GT(pid, 0);
-        // Sent before the program's own code begins, a signal meets the system's default; the lock
-        // on its folder is among the first things that code takes, before any window. A loaded
-        // machine may take longer than the moment to get there: the signal then waits for it.
-        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(lock); }))
-            << readFile("log.txt");
-        const auto locked = std::chrono::steady_clock::now();
+    };
+    // The libraries' load, tens of milliseconds, in which the program only holds the signal back.
+    // A loaded machine may let it pass unseen: the program is then started again.
+    const auto startAndAwaitTheLoad = [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const pid_t pid = start();
+            QuitSignalTaken taken = QuitSignalTaken::BY_DEFAULT;
+            while (pid > 0 && (taken = quitSignalTakenBy(pid)) == QuitSignalTaken::BY_DEFAULT)
+                std::this_thread::sleep_for(milliseconds(1));
+            if (taken == QuitSignalTaken::HELD) return pid;
+            ::kill(pid, SIGTERM);
+            endOf(pid, std::chrono::seconds(60));
+        }
+        return pid_t(-1);
+    };
+    for (const Moment& m : {Moment{"while its libraries load", std::nullopt, false},
+                            Moment{"while the window opens", milliseconds(20), false},
+                            Moment{"while the save loads", milliseconds(80), false},
+                            Moment{"while the main menu loads", milliseconds(250), false},
+                            Moment{"in play", milliseconds(0), true}}) {
+        SCOPED_TRACE(m.name);
+        const pid_t pid = m.afterTheLock ? start() : startAndAwaitTheLoad();
+        ASSERT_GT(pid, 0) << readFile("log.txt");
+        // The lock on its folder is among the first things the program's own code takes, before
+        // any window.
+        if (m.afterTheLock) {
+            ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(lock); }))
+                << readFile("log.txt");
+            std::this_thread::sleep_for(*m.afterTheLock);
+        }
         if (m.inPlay) {
             ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return saveStamp(file) != placed; }))
                 << readFile("log.txt");
         }
-        std::this_thread::sleep_until(std::max(start + m.afterTheStart, locked + m.afterTheLock));
         ::kill(pid, SIGTERM);
 
         EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("log.txt");
