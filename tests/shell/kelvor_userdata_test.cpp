@@ -19,6 +19,7 @@
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/json/QVJSON.h"
 #include "shell/run_command.h"
+#include "support/file_permissions.h"
 
 USING_NS_CC;
 
@@ -46,34 +47,22 @@ std::vector<std::string> folderStamps(const std::string& folder) {
     return stamps;
 }
 
-// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
-// killed).
-int endOf(pid_t pid, std::chrono::seconds limit) {
-    int status = 0;
-    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
+// The exit status of the program once it has ended, -1 when a signal ended it.
+int exitStatusOf(pid_t pid) {
+    const int status = waitForEnd(pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game time a run started with --stats had played when it ended, -1 when it does not say.
+double gameSecondsPlayed(const std::string& log) {
+    std::smatch played;
+    return std::regex_search(log, played, std::regex(R"(game time ([0-9.]+) s)")) ? std::stod(played[1]) : -1;
 }
 
 // Stops the program and waits until it has stopped.
 bool stopped(pid_t pid) {
     int status = 0;
     return ::kill(pid, SIGSTOP) == 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
-}
-
-// A user of no files of this test's.
-constexpr uid_t kOtherUser = 65534;
-
-// The words that run the program as another user than this test's, so that a file the test makes
-// is not the program's, as one left by a run with sudo is not the player's. Without the superuser's
-// rights no other user can be taken: none, and the program runs as this test's user.
-std::vector<std::string> asAnotherUser() {
-    if (::geteuid() != 0) return {};
-    const std::string user = std::to_string(kOtherUser);
-    return {"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups"};
 }
 
 __Dictionary* parse(const std::string& json) {
@@ -233,6 +222,8 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         int signal;
         const char* scriptEnd;
     };
+    // Far more game time than the test needs: it ends the run, not its limit.
+    const std::string limit = "600";
     for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
                           Case{"SIGINT", SIGINT, ""}, Case{"SIGHUP", SIGHUP, ""}}) {
         SCOPED_TRACE(c.name);
@@ -240,23 +231,17 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         const std::string file = path("data/userdata.bin");
         // The background save tells the test that the game is up.
         writeFile("script.txt", std::string("0.8 event minimize\n0.9 event restore\n") + c.scriptEnd);
-        const pid_t pid = startKelvor(
-            {"--headless", "--seconds", "600", "--data-dir", path("data"), "--script", path("script.txt")},
-            path("log.txt"));
+        const pid_t pid = startKelvor({"--headless", "--seconds", limit, "--stats", "--data-dir",
+                                       path("data"), "--script", path("script.txt")},
+                                      path("log.txt"));
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+        ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return !saveStamp(file).empty(); }))
             << readFile("log.txt");
         const std::string backgroundSave = saveStamp(file);
         if (c.signal) ::kill(pid, c.signal);
-        int status = 0;
-        const bool ended =
-            within(std::chrono::seconds(30), [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "the program went on";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
+        const double played = gameSecondsPlayed(readFile("log.txt"));
+        EXPECT_TRUE(played > 0 && played < std::stod(limit)) << "the run went on to its limit: " << played;
         EXPECT_NE(saveStamp(file), backgroundSave) << "saved again on the way out";
     }
 }
@@ -272,7 +257,7 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
         startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
                     path("first.txt"));
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+    ASSERT_TRUE(reachedBeforeItsEnd(first, [&] { return !saveStamp(file).empty(); }))
         << readFile("first.txt");
     // Stopped, the first copy writes nothing more while the folder is looked at; it keeps its lock.
     ASSERT_TRUE(stopped(first));
@@ -286,7 +271,7 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
 
     ::kill(first, SIGCONT);
     ::kill(first, SIGTERM);
-    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
+    EXPECT_EQ(exitStatusOf(first), 0) << readFile("first.txt");
     EXPECT_NE(saveStamp(file), firstSave) << "the first copy saved to the end";
     Outcome later = kelvor(data);
     EXPECT_EQ(later.status, 0) << later.output;
@@ -305,7 +290,7 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
         ASSERT_GT(copies.back(), 0);
     }
     std::vector<int> statuses(copies.size(), -1);
-    within(std::chrono::seconds(60), [&] {
+    waitUntil([&] {
         for (size_t i = 0; i < copies.size(); ++i) {
             int status = 0;
             if (statuses[i] < 0 && ::waitpid(copies[i], &status, WNOHANG) == copies[i])
@@ -320,7 +305,7 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
         if (statuses[i] < 0) {
             ++playing;
             ::kill(copies[i], SIGTERM);
-            EXPECT_EQ(endOf(copies[i], std::chrono::seconds(30)), 0) << log;
+            EXPECT_EQ(exitStatusOf(copies[i]), 0) << log;
         } else {
             EXPECT_EQ(statuses[i], 1) << log;
             EXPECT_NE(log.find("already running"), std::string::npos) << log;
@@ -339,47 +324,48 @@ TEST_F(KelvorProgram, ARunThatCannotLockItsFolderWritesNothingThere) {
         std::function<void(const std::string& lock)> breakLock;
         const char* told;
     };
-    const bool rootUser = ::geteuid() == 0;
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
     const std::string notice = path("notice.png");
     // Both forms answered, under which the notice waits.
     writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
-    for (const Case& c : {
-             Case{"a folder in its place",
-                  [](const std::string& at) { std::filesystem::create_directory(at); }, "Is a directory"},
-             Case{"a link to itself",
-                  [](const std::string& at) { std::filesystem::create_symlink("kelvor.lock", at); },
-                  "Too many levels of symbolic links"},
-             Case{"no permission",
-                  [](const std::string& at) {
-                      std::ofstream(at) << "";
-                      std::filesystem::permissions(at, std::filesystem::perms::none);
-                  },
-                  rootUser ? nullptr : "Permission denied"},
-         }) {
-        SCOPED_TRACE(c.name);
-        // Permissions do not stop the superuser.
-        if (!c.told) continue;
-        std::filesystem::remove_all(data);
-        ASSERT_EQ(kelvor(data).status, 0);
-        std::filesystem::remove(lock);
-        c.breakLock(lock);
-        const std::vector<std::string> before = folderStamps(data);
+    const Case cases[] = {
+        Case{"a folder in its place", [](const std::string& at) { std::filesystem::create_directory(at); },
+             "Is a directory"},
+        Case{"a link to itself",
+             [](const std::string& at) { std::filesystem::create_symlink("kelvor.lock", at); },
+             "Too many levels of symbolic links"},
+        Case{"no permission",
+             [](const std::string& at) {
+                 std::ofstream(at) << "";
+                 std::filesystem::permissions(at, std::filesystem::perms::none);
+             },
+             "Permission denied"},
+    };
+    whereFilePermissionsHold([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::remove_all(data);
+            ASSERT_EQ(kelvor(data).status, 0);
+            std::filesystem::remove(lock);
+            c.breakLock(lock);
+            const std::vector<std::string> before = folderStamps(data);
 
-        const Outcome run = kelvor(data, "--seconds 2.5 --consent-region eea --tracking ask --script " +
-                                             path("answers.txt") + " --screenshot 2.4:" + notice);
-        EXPECT_EQ(run.status, 0) << run.output;
-        const std::string told = "kelvor: the data folder " + data + "/ cannot be locked (" + c.told +
-                                 "); the game runs without saving\n";
-        EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
-        EXPECT_EQ(folderStamps(data), before) << "something was written";
-        // The notice's light panel at its upper left, over the dark night sky.
-        Image picture;
-        ASSERT_TRUE(picture.initWithImageFile(notice));
-        EXPECT_GT(picture.getData()[(380 * picture.getWidth() + 40) * 4], 240) << "no notice in the window";
-    }
+            const Outcome run = kelvor(data, "--seconds 2.5 --consent-region eea --tracking ask --script " +
+                                                 path("answers.txt") + " --screenshot 2.4:" + notice);
+            EXPECT_EQ(run.status, 0) << run.output;
+            const std::string told = "kelvor: the data folder " + data + "/ cannot be locked (" + c.told +
+                                     "); the game runs without saving\n";
+            EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
+            EXPECT_EQ(folderStamps(data), before) << "something was written";
+            // The notice's light panel at its upper left, over the dark night sky.
+            Image picture;
+            ASSERT_TRUE(picture.initWithImageFile(notice));
+            EXPECT_GT(picture.getData()[(380 * picture.getWidth() + 40) * 4], 240)
+                << "no notice in the window";
+        }
+    });
 }
 
 // A kelvor.lock that the player's runs cannot open for writing, as a run with sudo leaves it: the
@@ -388,37 +374,25 @@ TEST_F(KelvorProgram, ALockFileThatCannotBeWrittenLocksTheFolderAllTheSame) {
     const std::string data = path("data");
     const std::string file = path("data/userdata.bin");
     writeFile("data/kelvor.lock", "");
-    const std::vector<std::string> launcher = asAnotherUser();
-    if (launcher.empty()) {
-        std::filesystem::permissions(path("data/kelvor.lock"), std::filesystem::perms::owner_read);
-    } else {
-        // The folder is the other user's, the lock file stays this test's.
-        std::filesystem::permissions(root, std::filesystem::perms::others_exec,
-                                     std::filesystem::perm_options::add);
-        ASSERT_EQ(::chown(data.c_str(), kOtherUser, kOtherUser), 0);
-    }
+    std::filesystem::permissions(path("data/kelvor.lock"), std::filesystem::perms::owner_read);
     writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
-    const pid_t first =
-        startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
-                    path("first.txt"), launcher);
-    ASSERT_GT(first, 0);
-    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
-        << readFile("first.txt");
+    whereFilePermissionsHold([&] {
+        const pid_t first = startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+            path("first.txt"));
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(reachedBeforeItsEnd(first, [&] { return !saveStamp(file).empty(); }))
+            << readFile("first.txt");
 
-    std::string command;
-    for (const std::string& word : launcher)
-        command += word + " ";
-    const Outcome second = run(command +
-                               "env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-                               "/kelvor --headless --seconds 1 --data-dir " +
-                               data);
-    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
-    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+        const Outcome second = kelvor(data);
+        EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
+        EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
 
-    ::kill(first, SIGTERM);
-    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
-    EXPECT_EQ(readFile("first.txt").find("without saving"), std::string::npos) << readFile("first.txt");
-    EXPECT_EQ(userdataTool("decode " + file).status, 0) << "saved";
+        ::kill(first, SIGTERM);
+        EXPECT_EQ(exitStatusOf(first), 0) << readFile("first.txt");
+        EXPECT_EQ(readFile("first.txt").find("without saving"), std::string::npos) << readFile("first.txt");
+        EXPECT_EQ(userdataTool("decode " + file).status, 0) << "saved";
+    });
 }
 
 // A save put in place while the game runs (a backup restored, a sync tool's copy) is not the file
@@ -454,11 +428,11 @@ TEST_F(KelvorProgram, ASavePutInPlaceDuringARunIsKeptAside) {
             {"--headless", "--seconds", "600", "--data-dir", data, "--screenshot", "0.5:" + loaded},
             path("log.txt"));
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(loaded); }))
+        ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return std::filesystem::exists(loaded); }))
             << readFile("log.txt");
         putInPlace(path("backup.bin"), file);
         ::kill(pid, SIGTERM);
-        EXPECT_EQ(endOf(pid, std::chrono::seconds(30)), 0) << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
 
         EXPECT_EQ(readFile("data/userdata.bin.changed.1"), backup);
         EXPECT_EQ(readFile("log.txt"),
