@@ -216,7 +216,7 @@ TEST_F(KelvorResume, AGameSavedWithNoMoveLeftGoesToItsStageEnd) {
 // the touch that uses it: the fish, the shuffle and the rocket act at their touch, the bomb goes off
 // 0.4 s after it (a kill at that moment comes first).
 TEST_F(KelvorResume, APropKilledAnyMomentAfterItsUseResumesBeforeItOrSettledAfterIt) {
-    constexpr double moments[] = {0.1, 0.4, 1.0};
+    static constexpr double moments[] = {0.1, 0.4, 1.0};
     enum Found { kBefore, kAfter };
     struct Use {
         const char* name;
