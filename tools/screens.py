@@ -143,7 +143,7 @@ def run_program(build, data_dir, seconds, script="", shots=(), size="540x960", l
         args += ["--screenshot", f"{t}:{os.path.abspath(path)}"]
     env = dict(os.environ, KELVOR_SAVE_KEY=SAVE_KEY, SDL_AUDIODRIVER="dummy", **drivers)
     try:
-        result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
+        result = subprocess.run(args, env=env, capture_output=True, text=True)
     finally:
         os.unlink(script_path)
     if result.returncode != 0:

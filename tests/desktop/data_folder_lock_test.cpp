@@ -10,6 +10,7 @@
 
 #include "desktop/DataFolderLock.h"
 #include "engine/temp_dir.h"
+#include "support/file_permissions.h"
 
 using State = DataFolderLock::State;
 
@@ -54,10 +55,12 @@ TEST_F(DataFolderLockTest, OneHolderAtATimeUntilItEnds) {
 TEST_F(DataFolderLockTest, ALockFileThatCannotBeWrittenLocksAllTheSame) {
     writeFile(DataFolderLock::kFileName, "");
     std::filesystem::permissions(path(DataFolderLock::kFileName), std::filesystem::perms::owner_read);
-    const DataFolderLock first(root.string());
-    EXPECT_EQ(first.getState(), State::HELD);
-    const DataFolderLock second(root.string());
-    EXPECT_EQ(second.getState(), State::TAKEN_ELSEWHERE);
+    whereFilePermissionsHold([&] {
+        const DataFolderLock first(root.string());
+        EXPECT_EQ(first.getState(), State::HELD);
+        const DataFolderLock second(root.string());
+        EXPECT_EQ(second.getState(), State::TAKEN_ELSEWHERE);
+    });
 }
 
 // Where the folder takes no file, nothing is saved there, and the game runs on as before: the one

@@ -246,13 +246,14 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
                               : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
         ASSERT_NE(view, nullptr);
         director->setOpenGLView(view);
-        // The game's scheduler, and the platform's, which runs also under a paused game.
+        // The game's scheduler, and the platform's, which runs also under a paused game. A view that
+        // did not wake would sleep past the test's time limit.
         for (Scheduler* scheduler : {director->getScheduler(), director->getPlatformScheduler()}) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto sleepUntil = std::chrono::steady_clock::now() + std::chrono::hours(2);
             std::thread worker([scheduler] { scheduler->performFunctionInCocosThread([] {}); });
-            view->waitForEvents(start + std::chrono::seconds(60));
+            view->waitForEvents(sleepUntil);
             worker.join();
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+            EXPECT_LT(std::chrono::steady_clock::now(), sleepUntil);
             director->mainLoop();
         }
         director->end();

@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "renderer/SDLRenderDevice.h"
+#include "temp_dir.h"
 
 // A director on a headless drawing view (SDL's software renderer on a surface) with the test
 // fixtures as the resources; torn down after every test.
@@ -52,6 +53,31 @@ protected:
     }
 
     cocos2d::Renderer* renderer() const { return director->getRenderer(); }
+
+    // A window drawn by SDL's GL renderer (Mesa's, through EGL without a display), its buffer
+    // trusted to keep the picture across presents or not, in `made`. Null where there is none: the
+    // test is then skipped with the reason, but fails under CI (CI=true), whose machine draws on GL.
+    static void openGLWindow(cocos2d::GLViewImpl** made, bool bufferTrusted = true) {
+        *made = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "Mesa's GL driver, unloaded as the window goes, leaves what LeakSanitizer counts "
+                        "as leaks";
+#endif
+        const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+        cocos2d::SDLRenderDevice::setWindowBufferTrusted(bufferTrusted);
+        cocos2d::GLViewImpl* window = cocos2d::GLViewImpl::create("Kelvor");
+        cocos2d::SDLRenderDevice::setWindowBufferTrusted(true);
+        const std::string name = window ? window->getDevice()->getName() : "";
+        if (name.rfind("opengl", 0) == 0) {
+            *made = window;
+            return;
+        }
+        const std::string reason =
+            "no GL renderer here (" + (window ? "renderer " + name : std::string("no window")) + ")";
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true") FAIL() << reason;
+        GTEST_SKIP() << reason;
+    }
 
     // The frame just drawn, as RGBA rows.
     std::vector<unsigned char> framePixels(int* width = nullptr, int* height = nullptr) const {

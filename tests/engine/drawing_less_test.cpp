@@ -10,7 +10,6 @@
 
 #include "cocos2d.h"
 #include "drawing_fixture.h"
-#include "temp_dir.h"
 
 USING_NS_CC;
 
@@ -673,17 +672,8 @@ TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
 // The same on the GL renderer (Mesa's, through EGL without a display), its window's buffer not
 // trusted to keep the picture across presents, as on every other GPU.
 TEST_F(DrawingLessTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixelsOnGL) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Mesa's GL driver, unloaded as the window goes, leaves what LeakSanitizer counts "
-                    "as leaks; the same path runs on SDL's software renderer above";
-#endif
-    const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    SDLRenderDevice::setWindowBufferTrusted(false);
-    view = GLViewImpl::create("Kelvor");
-    SDLRenderDevice::setWindowBufferTrusted(true);
-    const std::string name = view ? view->getDevice()->getName() : "";
-    if (name.rfind("opengl", 0) != 0)
-        GTEST_SKIP() << "no GL renderer here (" << (view ? "renderer " + name : "no window") << ")";
+    openGLWindow(&view, false);
+    if (!view) return;
     expectPartsGiveTheWholeRedrawsPixels();
 }
 

@@ -16,9 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long an answer that should come may take: only a broken client waits this long.
-constexpr std::chrono::seconds kPatience(120);
-
 // One frame of the main loop: the point where network callbacks are delivered.
 void tickMainLoop() {
     Director::getInstance()->mainLoop(1.0f / 60);
@@ -70,16 +67,15 @@ protected:
         return request;
     }
 
-    // Ticks the main loop until every outcome has arrived, or gives up after longer than any busy
-    // machine needs.
+    // Ticks the main loop until every outcome has arrived: the client ends every request, by its
+    // answer or by its own time-outs, however busy the machine.
     static void tickUntil(std::initializer_list<const std::optional<Outcome>*> outcomes) {
-        auto deadline = Clock::now() + kPatience;
         auto allArrived = [&] {
             for (auto* outcome : outcomes)
                 if (!outcome->has_value()) return false;
             return true;
         };
-        while (!allArrived() && Clock::now() < deadline) {
+        while (!allArrived()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             tickMainLoop();
         }
@@ -271,8 +267,7 @@ TEST_F(Http, TargetAndRequestAreKeptUntilTheCallbackAndReleasedAfter) {
     HttpClient::getInstance()->send(request);
     request->release(); // and the client the request's
 
-    auto deadline = Clock::now() + kPatience;
-    while (Listener::alive == 1 && Clock::now() < deadline) {
+    while (Listener::alive == 1) {
         ASSERT_EQ(listener->answers, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         tickMainLoop();

@@ -1,59 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cocos2d.h"
 #include "drawing_fixture.h"
-#include "temp_dir.h"
+#include "support/picture_check.h"
 
 USING_NS_CC;
 
 namespace {
-
-// Blocks of 16 x 16 pixels of two frames of the same size whose mean colour differs by more than a
-// few levels: GL smooths where the software renderer takes the nearest texel, alike on average.
-int blocksOff(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int width) {
-    constexpr int kBlock = 16, kTolerance = 6;
-    if (a.size() != b.size() || a.empty()) return -1;
-    const int height = static_cast<int>(a.size() / 4) / width;
-    int off = 0;
-    for (int by = 0; by + kBlock <= height; by += kBlock) {
-        for (int bx = 0; bx + kBlock <= width; bx += kBlock) {
-            int sums[3] = {};
-            for (int y = by; y < by + kBlock; ++y) {
-                for (int x = bx; x < bx + kBlock; ++x) {
-                    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-                    for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += a[i + channel] - b[i + channel];
-                }
-            }
-            off += std::any_of(std::begin(sums), std::end(sums),
-                               [](int sum) { return std::abs(sum) > kTolerance * kBlock * kBlock; });
-        }
-    }
-    return off;
-}
 
 // The same scenes drawn by SDL's software renderer (headless) and by its GL renderer (Mesa's,
 // through EGL without a display), whose pictures must agree.
 class RenderersAgreeTest : public DrawingTest {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
-
-    // A GL view of the frame size, or null with the reason.
-    GLViewImpl* glView(std::string* reason) {
-        const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-        GLViewImpl* made = GLViewImpl::create("Kelvor");
-        const std::string name = made ? made->getDevice()->getName() : "";
-        if (name.rfind("opengl", 0) == 0) return made;
-        *reason = "no GL renderer here (" + (made ? "renderer " + name : std::string("no window")) + ")";
-        return nullptr;
-    }
 
     void show(GLViewImpl* shown, Scene* scene) {
         view = shown;
@@ -63,14 +27,16 @@ protected:
         director->mainLoop();
     }
 
-    // The frame drawn whole, read before it is presented: a window's buffer after a present is
-    // not the program's to read.
-    std::vector<unsigned char> drawnWhole() {
+    // The thumbnail of the frame drawn whole, read before it is presented: a window's buffer after a present
+    // is not the program's to read.
+    picture_check::Thumbnail drawnWhole() {
         view->setNeedsRedraw();
         view->renderScene(director->getRunningScene(), renderer());
-        std::vector<unsigned char> pixels = framePixels();
+        int width = 0, height = 0;
+        const std::vector<unsigned char> pixels = framePixels(&width, &height);
+        const picture_check::Thumbnail drawn = picture_check::thumbnailOf(pixels.data(), width, height);
         view->swapBuffers();
-        return pixels;
+        return drawn;
     }
 };
 
@@ -101,10 +67,6 @@ Image* tallSheet() {
 // rows and columns, past a margin left out of the upload) look on GL as on the software renderer;
 // and so again once the sheet's upload was let go, no frame having shown it, and taken again.
 TEST_F(RenderersAgreeTest, TheFarEndOfATallSheetDrawsOnGLAsOnTheSoftwareRenderer) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Mesa's GL driver, unloaded as the window goes, leaves what LeakSanitizer counts "
-                    "as leaks";
-#endif
     const std::filesystem::path folder = std::filesystem::path(KELVOR_BINARY_DIR) / "renderers-agree-test";
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "tall.png").string();
@@ -134,7 +96,7 @@ TEST_F(RenderersAgreeTest, TheFarEndOfATallSheetDrawsOnGLAsOnTheSoftwareRenderer
         add(Rect(0, 0, 150, 148), Vec2(300, 500));
         add(Rect(252, 2955, 30, 30), Vec2(100, 600))->setScale(2.0f);
         show(target, scene);
-        std::vector<std::vector<unsigned char>> frames{drawnWhole()};
+        std::vector<picture_check::Thumbnail> frames{drawnWhole()};
         auto* cover = LayerColor::create(Color4B(10, 20, 30, 255));
         scene->addChild(cover, 1);
         auto* mover = LayerColor::create(Color4B::WHITE, 8, 8);
@@ -152,16 +114,13 @@ TEST_F(RenderersAgreeTest, TheFarEndOfATallSheetDrawsOnGLAsOnTheSoftwareRenderer
 
     useView(Size(kWidth, kHeight), Size(kWidth, kHeight));
     const auto software = drawOn(view);
-    std::string reason;
-    GLViewImpl* gl = glView(&reason);
-    if (!gl) {
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true") FAIL() << reason;
-        GTEST_SKIP() << reason;
-    }
+    GLViewImpl* gl = nullptr;
+    openGLWindow(&gl);
+    if (!gl) return;
     const auto onGL = drawOn(gl);
     ASSERT_EQ(onGL.size(), software.size());
-    EXPECT_EQ(blocksOff(software[0], onGL[0], kWidth), 0) << "first drawn";
-    EXPECT_EQ(blocksOff(software[1], onGL[1], kWidth), 0) << "let go and taken again";
+    // GL smooths where the software renderer takes the nearest texel, alike on average.
+    EXPECT_EQ(picture_check::blocksOff(software[0], onGL[0]), 0) << "first drawn";
+    EXPECT_EQ(picture_check::blocksOff(software[1], onGL[1]), 0) << "let go and taken again";
     std::filesystem::remove_all(folder);
 }

@@ -4,10 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cocos2d.h"
@@ -19,13 +24,37 @@ using quoveras::QVKeyedArchiver;
 
 namespace {
 
-const std::string& savePath() {
-    // Under $TMPDIR when set: a memory file system keeps the engine's synced writes fast.
-    static const std::string path = [] {
+// A folder of the run's own under $TMPDIR when set (a memory file system keeps the engine's synced
+// writes fast), removed when the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvor-fuzz-archive-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data())) + "/userdata.bin";
-    }();
+            (std::filesystem::temp_directory_path(error) / "kelvor-fuzz-archive-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "kelvor-fuzz: cannot make a folder like %s: %s\n", pattern.c_str(),
+                         error ? error.message().c_str() : std::strerror(errno));
+            std::exit(2);
+        }
+        _folder = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (_folder / name).string(); }
+
+private:
+    std::filesystem::path _folder;
+};
+
+const std::string& savePath() {
+    static const ScratchFolder folder;
+    static const std::string path = folder.file("userdata.bin");
     return path;
 }
 

@@ -45,12 +45,11 @@ protected:
             [&answered](network::HttpClient*, network::HttpResponse*) { answered = true; });
         network::HttpClient::getInstance()->send(marker);
         marker->release();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!answered && std::chrono::steady_clock::now() < deadline) {
+        // Every request ends, by its answer or by the client's own time-outs.
+        while (!answered) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Director::getInstance()->mainLoop(1.0f / 60);
         }
-        ASSERT_TRUE(answered);
     }
 
     static std::unique_ptr<HttpTestServer> server;
@@ -88,14 +87,7 @@ TEST_F(DataSourceOnline, AnAnswerLateForItsRecordsReachesNoOne) {
     DataSource::destroyInstance();
 
     // One network thread answers in order: once the second answer is in, the first has landed.
-    QVSocialRequest::setDefaultUrl(
-        server->replyUrl(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":5}}})"));
     QVSocialOnlineConfig* config = DataSource::getInstance()->getOnlineConfig();
-    DataSource::getInstance()->requestOnlineConfig();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (config->getShopVideoAdPlayMaxNumber() != 5 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Director::getInstance()->mainLoop(1.0f / 60);
-    }
+    request(R"({"data":{"configs":{"ShopVideoAdPlayMaxNumber":5}}})");
     EXPECT_EQ(config->getShopVideoAdPlayMaxNumber(), 5);
 }

@@ -30,6 +30,7 @@
 #include "services/bridge_fakes.h"
 #include "services/localization/QVLanguage.h"
 #include "services/online/QVSocialOnlineConfig.h"
+#include "support/file_permissions.h"
 
 USING_NS_CC;
 using quoveras::QVCoder;
@@ -625,81 +626,80 @@ TEST_F(DataSourceTest, ReadAndFolderErrorsStopSavingAndLeaveEverythingAsItIs) {
         const char* message;
         Stop stop;
     };
-    const bool root_user = ::geteuid() == 0;
     std::vector<Stop> told;
     DataSource::setSavingStopListener([&](Stop stop) { told.push_back(stop); });
-    for (const Case& c : {
-             Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory",
-                  Stop::UNREADABLE_SAVE},
-             Case{
-                 "a link to itself",
-                 [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
-                 "Too many levels of symbolic links", Stop::UNREADABLE_SAVE},
-             Case{"a pipe in its place",
-                  [&] { ASSERT_EQ(::mkfifo(path(DataSource::kFileName).c_str(), 0644), 0); },
-                  "cannot be read (not a regular file)", Stop::UNREADABLE_SAVE},
-             Case{"no permission",
-                  [&] {
-                      writeFile(DataSource::kFileName, "whole");
-                      std::filesystem::permissions(path(DataSource::kFileName), std::filesystem::perms::none);
-                  },
-                  root_user ? nullptr : "Permission denied", Stop::UNREADABLE_SAVE},
-             Case{"a data folder that cannot be made",
-                  [&] {
-                      writeFile("blocker", "x");
-                      FileUtils::getInstance()->setWritablePath(path("blocker/data"));
-                  },
-                  "cannot be created", Stop::UNWRITABLE_FOLDER},
-             Case{"a data folder whose path is too long",
-                  [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'x') + "/data")); },
-                  "cannot be created: File name too long", Stop::UNWRITABLE_FOLDER},
-             Case{"a data folder too deep for the hidden file a save goes through",
-                  [&] {
-                      // The save's own name fits under it, the longer hidden name does not.
-                      constexpr size_t kDepth = PATH_MAX - 20;
-                      std::string deep = root.string();
-                      while (deep.size() + 1 < kDepth) {
-                          const size_t name = std::min<size_t>(200, kDepth - deep.size() - 1);
-                          deep.append("/").append(name, 'd');
-                      }
-                      std::filesystem::create_directories(deep);
-                      FileUtils::getInstance()->setWritablePath(deep);
-                  },
-                  "cannot be written: File name too long", Stop::UNWRITABLE_FOLDER},
-             Case{"a data folder looping through links",
-                  [&] {
-                      std::filesystem::create_symlink("loop", path("loop"));
-                      FileUtils::getInstance()->setWritablePath(path("loop/data"));
-                  },
-                  "cannot be created: Too many levels of symbolic links", Stop::UNWRITABLE_FOLDER},
-         }) {
-        SCOPED_TRACE(c.name);
-        // Permissions do not stop the superuser.
-        if (!c.message) continue;
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        FileUtils::getInstance()->setWritablePath(root.string());
-        c.arrange();
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root))
-            names.push_back(entry.path().filename().string());
+    const Case cases[] = {
+        Case{"a folder in its place", [&] { writeFile("userdata.bin/inside", "x"); }, "Is a directory",
+             Stop::UNREADABLE_SAVE},
+        Case{"a link to itself",
+             [&] { std::filesystem::create_symlink(DataSource::kFileName, path(DataSource::kFileName)); },
+             "Too many levels of symbolic links", Stop::UNREADABLE_SAVE},
+        Case{"a pipe in its place",
+             [&] { ASSERT_EQ(::mkfifo(path(DataSource::kFileName).c_str(), 0644), 0); },
+             "cannot be read (not a regular file)", Stop::UNREADABLE_SAVE},
+        Case{"no permission",
+             [&] {
+                 writeFile(DataSource::kFileName, "whole");
+                 std::filesystem::permissions(path(DataSource::kFileName), std::filesystem::perms::none);
+             },
+             "Permission denied", Stop::UNREADABLE_SAVE},
+        Case{"a data folder that cannot be made",
+             [&] {
+                 writeFile("blocker", "x");
+                 FileUtils::getInstance()->setWritablePath(path("blocker/data"));
+             },
+             "cannot be created", Stop::UNWRITABLE_FOLDER},
+        Case{"a data folder whose path is too long",
+             [&] { FileUtils::getInstance()->setWritablePath(path(std::string(300, 'x') + "/data")); },
+             "cannot be created: File name too long", Stop::UNWRITABLE_FOLDER},
+        Case{"a data folder too deep for the hidden file a save goes through",
+             [&] {
+                 // The save's own name fits under it, the longer hidden name does not.
+                 constexpr size_t kDepth = PATH_MAX - 20;
+                 std::string deep = root.string();
+                 while (deep.size() + 1 < kDepth) {
+                     const size_t name = std::min<size_t>(200, kDepth - deep.size() - 1);
+                     deep.append("/").append(name, 'd');
+                 }
+                 std::filesystem::create_directories(deep);
+                 FileUtils::getInstance()->setWritablePath(deep);
+             },
+             "cannot be written: File name too long", Stop::UNWRITABLE_FOLDER},
+        Case{"a data folder looping through links",
+             [&] {
+                 std::filesystem::create_symlink("loop", path("loop"));
+                 FileUtils::getInstance()->setWritablePath(path("loop/data"));
+             },
+             "cannot be created: Too many levels of symbolic links", Stop::UNWRITABLE_FOLDER},
+    };
+    whereFilePermissionsHold([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::remove_all(root);
+            std::filesystem::create_directories(root);
+            FileUtils::getInstance()->setWritablePath(root.string());
+            c.arrange();
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                names.push_back(entry.path().filename().string());
 
-        told.clear();
-        testing::internal::CaptureStderr();
-        DataSource* data = reload();
-        EXPECT_FALSE(data->save());
-        EXPECT_FALSE(data->save());
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_THAT(said, HasSubstr(c.message));
-        EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
-        EXPECT_EQ(told, std::vector<Stop>{c.stop});
-        EXPECT_EQ(DataSource::getSavingStop(), c.stop);
-        EXPECT_TRUE(data->getAppInfo()->isFirstLaunch()) << "fresh records for the run";
-        std::vector<std::string> after;
-        for (const auto& entry : std::filesystem::directory_iterator(root))
-            after.push_back(entry.path().filename().string());
-        EXPECT_EQ(after, names) << "nothing moved, nothing added";
-    }
+            told.clear();
+            testing::internal::CaptureStderr();
+            DataSource* data = reload();
+            EXPECT_FALSE(data->save());
+            EXPECT_FALSE(data->save());
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_THAT(said, HasSubstr(c.message));
+            EXPECT_EQ(said.find("kelvor:"), said.rfind("kelvor:")) << "said once: " << said;
+            EXPECT_EQ(told, std::vector<Stop>{c.stop});
+            EXPECT_EQ(DataSource::getSavingStop(), c.stop);
+            EXPECT_TRUE(data->getAppInfo()->isFirstLaunch()) << "fresh records for the run";
+            std::vector<std::string> after;
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                after.push_back(entry.path().filename().string());
+            EXPECT_EQ(after, names) << "nothing moved, nothing added";
+        }
+    });
 }
 
 // Saving that stops during the run (what is in the save's place cannot be told) is told once, to a

@@ -79,15 +79,14 @@ protected:
 
     static void tick() { Director::getInstance()->mainLoop(1.0f / 60); }
 
-    // Sends the online-configuration request to the address and waits for its one answer, as long
-    // as the busiest machine needs.
+    // Sends the online-configuration request to the address and waits for its one answer: every
+    // request ends, by its answer or by the client's own time-outs.
     static void send(const std::string& url, RecordingDelegate& delegate) {
         QVSocialRequest::setDefaultUrl(url);
         QVSocialRequest* request = QVSocialRequest::create(QVSocialParamOnlineConfig::create());
         request->setDelegate(&delegate);
         request->send();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (delegate.outcome.calls == 0 && std::chrono::steady_clock::now() < deadline) {
+        while (delegate.outcome.calls == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             tick();
         }

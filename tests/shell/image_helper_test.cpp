@@ -36,9 +36,9 @@ protected:
 
     static QVImageHelper_iOS* helper() { return QVImageHelper_iOS::sharedImageHelper(); }
 
-    // Frames until a modal window shows (the saving thread reports through the next frame).
+    // Frames until a modal window shows: the saving thread always reports, through the next frame.
     OverlayWindow* waitForAlert() {
-        for (int frame = 0; frame < 300 && !overlay()->getTopModal(); ++frame) {
+        while (!overlay()->getTopModal()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             step();
         }

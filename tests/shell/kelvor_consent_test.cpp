@@ -156,7 +156,7 @@ TEST_F(KelvorConsent, AnAnswerKeptInWhatIsNoFileHoldsForTheRun) {
                                        path("allow.txt"), "--data-dir", data},
                                       path("log.txt"));
         ASSERT_GT(pid, 0);
-        EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
         const std::string told = c.told ? "kelvor: the answers kept in " + at + " cannot be read (" + c.told +
                                               "); they hold for this run only\n"
                                         : "";

@@ -1,10 +1,10 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -229,41 +229,57 @@ TEST_F(KelvorResume, AResumedStageEndRefusesTheGoldButton) {
 // use keeps the game before it (the prop and the untouched board) or the settled game after it
 // (one prop fewer, the board it leaves with its cats fallen and its columns closed, the points),
 // never one in between; resumed, the game goes on. Each prop is killed 0.1, 0.4 and 1.0 s after
-// the touch that uses it; the bomb goes off 0.4 s after its touch.
+// the touch that uses it: the fish, the shuffle and the rocket act at their touch, the bomb goes off
+// 0.4 s after it (a kill at that moment comes first).
 TEST_F(KelvorResume, APropKilledAnyMomentAfterItsUseResumesBeforeItOrSettledAfterIt) {
+    static constexpr double moments[] = {0.1, 0.4, 1.0};
+    enum Found { kBefore, kAfter };
     struct Use {
         const char* name;
         int prop;
         Point on;
         // The board the prop leaves, settled, and the points it earns.
         std::function<int(Board&)> act;
+        // The game a kill at each moment leaves.
+        Found found[std::size(moments)];
     };
     const Point middle = cellPoint(5, 5);
     const Use uses[] = {
-        {"the magic fish", kPropMagicFish, cellPoint(0, 0),
+        {"the magic fish",
+         kPropMagicFish,
+         cellPoint(0, 0),
          [](Board& board) {
              board.put({0, 0}, kPickerColour);
              return 0;
-         }},
-        {"the shuffle", kPropShuffle, middle,
+         },
+         {kAfter, kAfter, kAfter}},
+        {"the shuffle",
+         kPropShuffle,
+         middle,
          [](Board& board) {
              board.shuffle();
              return 0;
-         }},
-        {"the rocket", kPropRocket, middle,
+         },
+         {kAfter, kAfter, kAfter}},
+        {"the rocket",
+         kPropRocket,
+         middle,
          [](Board& board) {
              const Board::Removal removal = board.clearColumn(5);
              settle(board, removal);
              return removal.score;
-         }},
-        {"the bomb", kPropBomb, middle,
+         },
+         {kAfter, kAfter, kAfter}},
+        {"the bomb",
+         kPropBomb,
+         middle,
          [](Board& board) {
              const Board::Removal removal = board.bomb({5, 5});
              settle(board, removal);
              return removal.score;
-         }},
+         },
+         {kBefore, kBefore, kAfter}},
     };
-    const double moments[] = {0.1, 0.4, 1.0};
     const double usedAt = kBoardReadyAt + 0.5;
     for (const Use& use : uses) {
         Board after = boardOf(pairedColumns());
@@ -284,14 +300,12 @@ TEST_F(KelvorResume, APropKilledAnyMomentAfterItsUseResumesBeforeItOrSettledAfte
             ASSERT_TRUE(play(script + std::to_string(lastTapAt + 3) + " event close\n", false));
             EXPECT_EQ(saved(use.prop), settled);
         }
-        for (double moment : moments) {
-            const std::string when = std::string(use.name) + " killed " + std::to_string(moment) + " s after";
-            SCOPED_TRACE(when);
+        for (size_t m = 0; m < std::size(moments); ++m) {
+            SCOPED_TRACE(std::string(use.name) + " killed " + std::to_string(moments[m]) + " s after");
             prepare(pairedColumns(), 0);
-            ASSERT_TRUE(play(script + std::to_string(lastTapAt + moment) + " kill\n", true));
+            ASSERT_TRUE(play(script + std::to_string(lastTapAt + moments[m]) + " kill\n", true));
             const Saved found = saved(use.prop);
-            EXPECT_THAT(found, ::testing::AnyOf(before, settled));
-            RecordProperty(when, found == settled ? "after" : found == before ? "before" : "between");
+            EXPECT_EQ(found, use.found[m] == kAfter ? settled : before);
 
             // Resumed, the game goes on: the first group of the saved board pops.
             const Board resumed = boardOf(found.board);

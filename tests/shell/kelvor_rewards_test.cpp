@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -98,41 +97,34 @@ protected:
     void playAndLeave(const std::string& script, double at, Leaving way, const std::string& frame) {
         DataSource::saveShared();
         DataSource::destroyInstance();
-        const std::string save = path("data/userdata.bin");
-        const std::string savedBefore = saveStamp(save);
         const std::string still = path("still.png");
         std::filesystem::remove(still);
-        const char* const endings[] = {" event minimize\n", " event close\n", " event focus-lost\n", nullptr};
-        const char* ending = endings[static_cast<int>(way)];
-        writeFile("script.txt", script + (ending ? std::to_string(at) + ending : ""));
+        // The script's kill comes once the saves asked for before it are on disk.
+        const char* const endings[] = {" event minimize\n", " event close\n", " event focus-lost\n",
+                                       " kill\n"};
+        std::string ending = std::to_string(at) + endings[static_cast<int>(way)];
+        if (way == Leaving::kMinimised) ending += std::to_string(at + 0.1) + " kill\n";
+        writeFile("script.txt", script + ending);
         std::vector<std::string> options = {
             "--headless",       "--seed",     "1",          "--frame-size", frame,   "--script",
             path("script.txt"), "--data-dir", path("data"), "--seconds",    "100000"};
-        const bool stopsAtAPicture = way == Leaving::kTerminated || way == Leaving::kKilled;
-        if (stopsAtAPicture) {
+        // The picture tells the test that the game stands still without the focus.
+        if (way == Leaving::kTerminated) {
             options.push_back("--screenshot");
-            options.push_back(std::to_string(way == Leaving::kKilled ? at : at + 0.05) + ":" + still);
+            options.push_back(std::to_string(at + 0.05) + ":" + still);
         }
         const pid_t pid = startKelvor(options, path("log.txt"));
         ASSERT_GT(pid, 0);
-        const auto patience = std::chrono::seconds(300);
-        bool reached = true;
-        if (way == Leaving::kMinimised) {
-            reached = within(patience, [&] { return saveStamp(save) != savedBefore; });
-            ::kill(pid, SIGKILL);
-        } else if (stopsAtAPicture) {
-            reached = within(patience, [&] { return std::filesystem::exists(still); });
-            ::kill(pid, way == Leaving::kKilled ? SIGKILL : SIGTERM);
+        if (way == Leaving::kTerminated) {
+            ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return std::filesystem::exists(still); }))
+                << readFile("log.txt");
+            ::kill(pid, SIGTERM);
         }
-        int status = 0;
-        const bool ended = within(patience, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(reached && ended) << readFile("log.txt");
+        const int status = waitForEnd(pid);
         if (way == Leaving::kClosed || way == Leaving::kTerminated) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << readFile("log.txt");
         }
         DataSource::destroyInstance();
     }

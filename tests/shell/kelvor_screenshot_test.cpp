@@ -85,7 +85,7 @@ TEST_F(KelvorScreenshot, APipeGetsThePictureWhenSomethingReadsIt) {
 
     pid_t pid = startKelvor(options, path("unread.txt"));
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 1) << readFile("unread.txt");
+    EXPECT_EQ(exitStatusOf(pid), 1) << readFile("unread.txt");
     EXPECT_THAT(readFile("unread.txt"), HasSubstr("cannot save the screen to " + pipe + ": Broken pipe"));
     EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 
@@ -95,7 +95,7 @@ TEST_F(KelvorScreenshot, APipeGetsThePictureWhenSomethingReadsIt) {
     ASSERT_GT(pid, 0);
     const std::string picture = readPipeToTheEnd(reader);
     ::close(reader);
-    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("read.txt");
+    EXPECT_EQ(exitStatusOf(pid), 0) << readFile("read.txt");
     EXPECT_GT(picture.size(), 1000u);
     EXPECT_TRUE(picture == readFile("file.png")) << "not the picture of the frame";
 }
@@ -114,10 +114,9 @@ TEST_F(KelvorScreenshot, AQuitSignalEndsTheWaitOnAPipeNobodyEmpties) {
         path("log.txt"));
     ASSERT_GT(pid, 0);
     // Whether the picture is still filling the pipe or already waiting, the outcome is the same.
-    EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return queuedIn(reader) > 0; }))
-        << readFile("log.txt");
+    EXPECT_TRUE(reachedBeforeItsEnd(pid, [&] { return queuedIn(reader) > 0; })) << readFile("log.txt");
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 1) << readFile("log.txt");
+    EXPECT_EQ(exitStatusOf(pid), 1) << readFile("log.txt");
     ::close(reader);
     EXPECT_THAT(readFile("log.txt"),
                 HasSubstr("cannot save the screen to " + pipe + ": Interrupted system call"));

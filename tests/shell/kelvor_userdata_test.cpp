@@ -2,10 +2,8 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "quoveras/archive/QVKeyedArchiver.h"
 #include "quoveras/json/QVJSON.h"
 #include "shell/run_command.h"
+#include "support/file_permissions.h"
 
 USING_NS_CC;
 
@@ -51,22 +50,16 @@ std::vector<std::string> folderStamps(const std::string& folder) {
     return stamps;
 }
 
+// The game time a run started with --stats had played when it ended, -1 when it does not say.
+double gameSecondsPlayed(const std::string& log) {
+    std::smatch played;
+    return std::regex_search(log, played, std::regex(R"(game time ([0-9.]+) s)")) ? std::stod(played[1]) : -1;
+}
+
 // Stops the program and waits until it has stopped.
 bool stopped(pid_t pid) {
     int status = 0;
     return ::kill(pid, SIGSTOP) == 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
-}
-
-// A user of no files of this test's.
-constexpr uid_t kOtherUser = 65534;
-
-// The words that run the program as another user than this test's, so that a file the test makes
-// is not the program's, as one left by a run with sudo is not the player's. Without the superuser's
-// rights no other user can be taken: none, and the program runs as this test's user.
-std::vector<std::string> asAnotherUser() {
-    if (::geteuid() != 0) return {};
-    const std::string user = std::to_string(kOtherUser);
-    return {"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups"};
 }
 
 __Dictionary* parse(const std::string& json) {
@@ -251,6 +244,8 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         int signal;
         const char* scriptEnd;
     };
+    // Far more game time than the test needs: it ends the run, not its limit.
+    const std::string limit = "600";
     for (const Case& c : {Case{"close", 0, "2.5 event close\n"}, Case{"SIGTERM", SIGTERM, ""},
                           Case{"SIGINT", SIGINT, ""}, Case{"SIGHUP", SIGHUP, ""}}) {
         SCOPED_TRACE(c.name);
@@ -258,23 +253,17 @@ TEST_F(KelvorProgram, ClosingTheWindowAndQuitSignalsSave) {
         const std::string file = path("data/userdata.bin");
         // The background save tells the test that the game is up.
         writeFile("script.txt", std::string("0.8 event minimize\n0.9 event restore\n") + c.scriptEnd);
-        const pid_t pid = startKelvor(
-            {"--headless", "--seconds", "600", "--data-dir", path("data"), "--script", path("script.txt")},
-            path("log.txt"));
+        const pid_t pid = startKelvor({"--headless", "--seconds", limit, "--stats", "--data-dir",
+                                       path("data"), "--script", path("script.txt")},
+                                      path("log.txt"));
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+        ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return !saveStamp(file).empty(); }))
             << readFile("log.txt");
         const std::string backgroundSave = saveStamp(file);
         if (c.signal) ::kill(pid, c.signal);
-        int status = 0;
-        const bool ended =
-            within(std::chrono::seconds(30), [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "the program went on";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
+        const double played = gameSecondsPlayed(readFile("log.txt"));
+        EXPECT_TRUE(played > 0 && played < std::stod(limit)) << "the run went on to its limit: " << played;
         EXPECT_NE(saveStamp(file), backgroundSave) << "saved again on the way out";
     }
 }
@@ -317,12 +306,15 @@ TEST_F(KelvorProgram, AQuitSignalAtAnyMomentEndsTheRunNormally) {
     const auto startAndAwaitTheLoad = [&] {
         for (int attempt = 0; attempt < 5; ++attempt) {
             const pid_t pid = start();
+            if (pid < 0) break;
             QuitSignalTaken taken = QuitSignalTaken::BY_DEFAULT;
-            while (pid > 0 && (taken = quitSignalTakenBy(pid)) == QuitSignalTaken::BY_DEFAULT)
-                std::this_thread::sleep_for(milliseconds(1));
+            const auto tookIt = [&] {
+                return (taken = quitSignalTakenBy(pid)) != QuitSignalTaken::BY_DEFAULT;
+            };
+            if (!reachedBeforeItsEnd(pid, tookIt)) break;
             if (taken == QuitSignalTaken::HELD) return pid;
             ::kill(pid, SIGTERM);
-            endOf(pid, std::chrono::seconds(60));
+            waitForEnd(pid);
         }
         return pid_t(-1);
     };
@@ -337,17 +329,17 @@ TEST_F(KelvorProgram, AQuitSignalAtAnyMomentEndsTheRunNormally) {
         // The lock on its folder is among the first things the program's own code takes, before
         // any window.
         if (m.afterTheLock) {
-            ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(lock); }))
+            ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return std::filesystem::exists(lock); }))
                 << readFile("log.txt");
             std::this_thread::sleep_for(*m.afterTheLock);
         }
         if (m.inPlay) {
-            ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return saveStamp(file) != placed; }))
+            ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return saveStamp(file) != placed; }))
                 << readFile("log.txt");
         }
         ::kill(pid, SIGTERM);
 
-        EXPECT_EQ(endOf(pid, std::chrono::seconds(60)), 0) << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
         EXPECT_NE(readFile("log.txt").find("kelvor: frames "), std::string::npos) << readFile("log.txt");
         const Outcome saved = userdataTool("decode " + file);
         EXPECT_EQ(saved.status, 0) << saved.output;
@@ -366,7 +358,7 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
         startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
                     path("first.txt"));
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
+    ASSERT_TRUE(reachedBeforeItsEnd(first, [&] { return !saveStamp(file).empty(); }))
         << readFile("first.txt");
     // Stopped, the first copy writes nothing more while the folder is looked at; it keeps its lock.
     ASSERT_TRUE(stopped(first));
@@ -380,7 +372,7 @@ TEST_F(KelvorProgram, ASecondCopyOnTheSameFolderEndsWithoutTouchingIt) {
 
     ::kill(first, SIGCONT);
     ::kill(first, SIGTERM);
-    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
+    EXPECT_EQ(exitStatusOf(first), 0) << readFile("first.txt");
     EXPECT_NE(saveStamp(file), firstSave) << "the first copy saved to the end";
     Outcome later = kelvor(data);
     EXPECT_EQ(later.status, 0) << later.output;
@@ -399,7 +391,7 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
         ASSERT_GT(copies.back(), 0);
     }
     std::vector<int> statuses(copies.size(), -1);
-    within(std::chrono::seconds(60), [&] {
+    waitUntil([&] {
         for (size_t i = 0; i < copies.size(); ++i) {
             int status = 0;
             if (statuses[i] < 0 && ::waitpid(copies[i], &status, WNOHANG) == copies[i])
@@ -414,7 +406,7 @@ TEST_F(KelvorProgram, OfCopiesStartedAtOnceOnOneFolderOnePlays) {
         if (statuses[i] < 0) {
             ++playing;
             ::kill(copies[i], SIGTERM);
-            EXPECT_EQ(endOf(copies[i], std::chrono::seconds(30)), 0) << log;
+            EXPECT_EQ(exitStatusOf(copies[i]), 0) << log;
         } else {
             EXPECT_EQ(statuses[i], 1) << log;
             EXPECT_NE(log.find("already running"), std::string::npos) << log;
@@ -437,8 +429,6 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
         std::function<Place()> arrange;
         // What standard error says.
         std::string told;
-        // Permissions do not stop the superuser.
-        bool byPermissions;
     };
     const std::string data = path("data");
     const std::string lock = path("data/kelvor.lock");
@@ -474,90 +464,91 @@ TEST_F(KelvorProgram, ARunThatCannotSaveSaysSoInTheWindowAndWritesNothingThere) 
     writeFile("answers.txt", "1.0 tap 270 596\n1.6 tap 270 600\n");
     const std::string notice = path("notice.png");
     std::error_code ignored;
-    for (const Case& c : {
-             Case{"lock: a folder in its place",
-                  inPlaceOf(lock, [=] { std::filesystem::create_directory(lock); }),
-                  unlocked("Is a directory"), false},
-             Case{"lock: a link to itself",
-                  inPlaceOf(lock, [=] { std::filesystem::create_symlink("kelvor.lock", lock); }),
-                  unlocked("kelvor.lock is a symbolic link"), false},
-             Case{"lock: a link that leads nowhere",
-                  inPlaceOf(lock, [=] { std::filesystem::create_symlink(linkTarget, lock); }),
-                  unlocked("kelvor.lock is a symbolic link"), false},
-             Case{"lock: no permission",
-                  inPlaceOf(lock,
-                            [=] {
-                                std::ofstream(lock) << "";
-                                std::filesystem::permissions(lock, std::filesystem::perms::none);
-                            }),
-                  unlocked("Permission denied"), true},
-             Case{"save: a folder in its place",
-                  inPlaceOf(save, [=] { std::filesystem::create_directory(save); }),
-                  unreadable("Is a directory"), false},
-             Case{"save: a pipe in its place",
-                  inPlaceOf(save, [=] { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }),
-                  unreadable("not a regular file"), false},
-             Case{"save: a link to itself",
-                  inPlaceOf(save, [=] { std::filesystem::create_symlink("userdata.bin", save); }),
-                  unreadable("Too many levels of symbolic links"), false},
-             Case{"save: no permission",
-                  [=] {
-                      std::filesystem::permissions(save, std::filesystem::perms::none);
-                      return Place{data, data};
-                  },
-                  unreadable("Permission denied"), true},
-             Case{"folder: cannot be made",
-                  [=] {
-                      std::ofstream(data + "/file") << "";
-                      return Place{data + "/file/data", data};
-                  },
-                  inFolder(data + "/file/data", "cannot be created: Not a directory"), false},
-             Case{"folder: too deep for the hidden file of a save",
-                  [=] {
-                      playedIn(deep);
-                      return Place{deep, deep};
-                  },
-                  inFolder(deep, "cannot be written: File name too long"), false},
-             Case{"save: a folder in its place, in a folder too deep to save in",
-                  [=] {
-                      playedIn(deep);
-                      std::filesystem::remove(deep + "/userdata.bin");
-                      std::filesystem::create_directory(deep + "/userdata.bin");
-                      return Place{deep, deep};
-                  },
-                  "the saved data in " + deep +
-                      "/userdata.bin cannot be read (Is a directory); it is left as it is",
-                  false},
-             Case{"folder: no permission",
-                  [=] {
-                      std::filesystem::permissions(data, std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
-                      return Place{data, data};
-                  },
-                  inFolder(data, "cannot be written: Permission denied"), true},
-         }) {
-        SCOPED_TRACE(c.name);
-        if (c.byPermissions && ::geteuid() == 0) continue;
-        std::filesystem::permissions(data, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(data);
-        std::filesystem::remove_all(path("deep"));
-        playedIn(data);
-        const auto [folder, watched] = c.arrange();
-        const std::vector<std::string> before = folderStamps(watched);
+    const Case cases[] = {
+        Case{"lock: a folder in its place", inPlaceOf(lock, [=] { std::filesystem::create_directory(lock); }),
+             unlocked("Is a directory")},
+        Case{"lock: a link to itself",
+             inPlaceOf(lock, [=] { std::filesystem::create_symlink("kelvor.lock", lock); }),
+             unlocked("kelvor.lock is a symbolic link")},
+        Case{"lock: a link that leads nowhere",
+             inPlaceOf(lock, [=] { std::filesystem::create_symlink(linkTarget, lock); }),
+             unlocked("kelvor.lock is a symbolic link")},
+        Case{"lock: no permission",
+             inPlaceOf(lock,
+                       [=] {
+                           std::ofstream(lock) << "";
+                           std::filesystem::permissions(lock, std::filesystem::perms::none);
+                       }),
+             unlocked("Permission denied")},
+        Case{"save: a folder in its place", inPlaceOf(save, [=] { std::filesystem::create_directory(save); }),
+             unreadable("Is a directory")},
+        Case{"save: a pipe in its place",
+             inPlaceOf(save, [=] { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }),
+             unreadable("not a regular file")},
+        Case{"save: a link to itself",
+             inPlaceOf(save, [=] { std::filesystem::create_symlink("userdata.bin", save); }),
+             unreadable("Too many levels of symbolic links")},
+        Case{"save: no permission",
+             [=] {
+                 std::filesystem::permissions(save, std::filesystem::perms::none);
+                 return Place{data, data};
+             },
+             unreadable("Permission denied")},
+        Case{"folder: cannot be made",
+             [=] {
+                 std::ofstream(data + "/file") << "";
+                 return Place{data + "/file/data", data};
+             },
+             inFolder(data + "/file/data", "cannot be created: Not a directory")},
+        Case{"folder: too deep for the hidden file of a save",
+             [=] {
+                 playedIn(deep);
+                 return Place{deep, deep};
+             },
+             inFolder(deep, "cannot be written: File name too long")},
+        Case{
+            "save: a folder in its place, in a folder too deep to save in",
+            [=] {
+                playedIn(deep);
+                std::filesystem::remove(deep + "/userdata.bin");
+                std::filesystem::create_directory(deep + "/userdata.bin");
+                return Place{deep, deep};
+            },
+            "the saved data in " + deep +
+                "/userdata.bin cannot be read (Is a directory); it is left as it is",
+        },
+        Case{"folder: no permission",
+             [=] {
+                 std::filesystem::permissions(data, std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_exec);
+                 return Place{data, data};
+             },
+             inFolder(data, "cannot be written: Permission denied")},
+    };
+    whereFilePermissionsHold([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::permissions(data, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+            std::filesystem::remove_all(data);
+            std::filesystem::remove_all(path("deep"));
+            playedIn(data);
+            const auto [folder, watched] = c.arrange();
+            const std::vector<std::string> before = folderStamps(watched);
 
-        // Both forms answered, under which the notice waits.
-        const Outcome run = kelvor(folder, "--seconds 2.5 --consent-region eea --tracking ask --script " +
-                                               path("answers.txt") + " --screenshot 2.4:" + notice);
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("kelvor: " + c.told + "; the game runs without saving\n"),
-                  std::string::npos)
-            << run.output;
-        EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
-        EXPECT_EQ(folderStamps(watched), before) << "something was written";
-        EXPECT_FALSE(std::filesystem::exists(linkTarget)) << "made through the link";
-        EXPECT_TRUE(showsTheNoSavingNotice(notice)) << "no notice in the window";
-    }
+            // Both forms answered, under which the notice waits.
+            const Outcome run = kelvor(folder, "--seconds 2.5 --consent-region eea --tracking ask --script " +
+                                                   path("answers.txt") + " --screenshot 2.4:" + notice);
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find("kelvor: " + c.told + "; the game runs without saving\n"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_EQ(run.output.find("without saving"), run.output.rfind("without saving")) << "said once";
+            EXPECT_EQ(folderStamps(watched), before) << "something was written";
+            EXPECT_FALSE(std::filesystem::exists(linkTarget)) << "made through the link";
+            EXPECT_TRUE(showsTheNoSavingNotice(notice)) << "no notice in the window";
+        }
+    });
     std::filesystem::permissions(data, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ignored);
 }
@@ -607,37 +598,25 @@ TEST_F(KelvorProgram, ALockFileThatCannotBeWrittenLocksTheFolderAllTheSame) {
     const std::string data = path("data");
     const std::string file = path("data/userdata.bin");
     writeFile("data/kelvor.lock", "");
-    const std::vector<std::string> launcher = asAnotherUser();
-    if (launcher.empty()) {
-        std::filesystem::permissions(path("data/kelvor.lock"), std::filesystem::perms::owner_read);
-    } else {
-        // The folder is the other user's, the lock file stays this test's.
-        std::filesystem::permissions(root, std::filesystem::perms::others_exec,
-                                     std::filesystem::perm_options::add);
-        ASSERT_EQ(::chown(data.c_str(), kOtherUser, kOtherUser), 0);
-    }
+    std::filesystem::permissions(path("data/kelvor.lock"), std::filesystem::perms::owner_read);
     writeFile("script.txt", "0.8 event minimize\n0.9 event restore\n");
-    const pid_t first =
-        startKelvor({"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
-                    path("first.txt"), launcher);
-    ASSERT_GT(first, 0);
-    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return !saveStamp(file).empty(); }))
-        << readFile("first.txt");
+    whereFilePermissionsHold([&] {
+        const pid_t first = startKelvor(
+            {"--headless", "--seconds", "600", "--data-dir", data, "--script", path("script.txt")},
+            path("first.txt"));
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(reachedBeforeItsEnd(first, [&] { return !saveStamp(file).empty(); }))
+            << readFile("first.txt");
 
-    std::string command;
-    for (const std::string& word : launcher)
-        command += word + " ";
-    const Outcome second = run(command +
-                               "env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-                               "/kelvor --headless --seconds 1 --data-dir " +
-                               data);
-    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
-    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+        const Outcome second = kelvor(data);
+        EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
+        EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
 
-    ::kill(first, SIGTERM);
-    EXPECT_EQ(endOf(first, std::chrono::seconds(30)), 0) << readFile("first.txt");
-    EXPECT_EQ(readFile("first.txt").find("without saving"), std::string::npos) << readFile("first.txt");
-    EXPECT_EQ(userdataTool("decode " + file).status, 0) << "saved";
+        ::kill(first, SIGTERM);
+        EXPECT_EQ(exitStatusOf(first), 0) << readFile("first.txt");
+        EXPECT_EQ(readFile("first.txt").find("without saving"), std::string::npos) << readFile("first.txt");
+        EXPECT_EQ(userdataTool("decode " + file).status, 0) << "saved";
+    });
 }
 
 // A save put in place while the game runs (a backup restored, a sync tool's copy) is not the file
@@ -673,11 +652,11 @@ TEST_F(KelvorProgram, ASavePutInPlaceDuringARunIsKeptAside) {
             {"--headless", "--seconds", "600", "--data-dir", data, "--screenshot", "0.5:" + loaded},
             path("log.txt"));
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return std::filesystem::exists(loaded); }))
+        ASSERT_TRUE(reachedBeforeItsEnd(pid, [&] { return std::filesystem::exists(loaded); }))
             << readFile("log.txt");
         putInPlace(path("backup.bin"), file);
         ::kill(pid, SIGTERM);
-        EXPECT_EQ(endOf(pid, std::chrono::seconds(30)), 0) << readFile("log.txt");
+        EXPECT_EQ(exitStatusOf(pid), 0) << readFile("log.txt");
 
         EXPECT_EQ(readFile("data/userdata.bin.changed.1"), backup);
         EXPECT_EQ(readFile("log.txt"),

@@ -42,8 +42,9 @@ SCALE = 0.25
 STORE_BUTTON, WATCH_BUTTON, CLOSE_VIDEO = (148, 915), (403, 738), (500, 30)
 STORE_AT, FIRST_VIDEO_AT, VIDEO_CYCLE, VIDEO_SECONDS, SAVE_EVERY = 3.0, 4.0, 14.0, 10.8, 0.1
 RUN_SECONDS = 100000
+# A run that waits for a reward ends by itself after three videos.
+REWARD_RUN_SECONDS = FIRST_VIDEO_AT + 3 * VIDEO_CYCLE
 KILL_WINDOW = (0.02, 5.0)
-LAST_RUN_LIMIT = 180
 LEFTOVER = re.compile(r"^\.userdata\.bin\.writing-[A-Za-z0-9]{6}$")
 
 
@@ -127,20 +128,20 @@ def main():
         with open(script, "w") as f:
             f.write(reward_script())
         command = [os.path.join(options.build, "kelvor"), "--headless", "--frame-size", FRAME, "--data-dir",
-                   data_dir, "--script", script, "--seconds", str(RUN_SECONDS)]
+                   data_dir, "--script", script]
         best_seen, versions_seen, kills_in_write, first_gold = 0, 0, 0, read_save(save)
         for kill in range(options.kills):
             log_path = os.path.join(work, "stderr.txt")
+            # On a loaded machine the game may run slower than its clock: the last run then lasts
+            # until a reward is saved or it ends by itself, so the series always checks a kept reward.
+            wait_for_reward = kill == options.kills - 1 and best_seen <= (first_gold or 0)
+            seconds = REWARD_RUN_SECONDS if wait_for_reward else RUN_SECONDS
             with open(log_path, "wb") as log:
-                program = subprocess.Popen(command + ["--seed", str(kill)], env=env, stdout=subprocess.DEVNULL,
-                                           stderr=log)
-                started = time.monotonic()
-                deadline = started + chance.uniform(*KILL_WINDOW)
-                # On a loaded machine the game may run slower than its clock: the last run then
-                # lasts until a reward is saved, so the series always checks a kept reward.
-                wait_for_reward = kill == options.kills - 1 and best_seen <= (first_gold or 0)
+                program = subprocess.Popen(command + ["--seconds", str(seconds), "--seed", str(kill)], env=env,
+                                           stdout=subprocess.DEVNULL, stderr=log)
+                deadline = time.monotonic() + chance.uniform(*KILL_WINDOW)
                 last_bytes = None
-                while program.poll() is None and time.monotonic() < started + LAST_RUN_LIMIT and (
+                while program.poll() is None and (
                         time.monotonic() < deadline or (wait_for_reward and best_seen <= (first_gold or 0))):
                     try:
                         with open(save, "rb") as f:
@@ -159,7 +160,8 @@ def main():
                 ended_early = program.poll() is not None
                 program.send_signal(signal.SIGKILL)
                 program.wait()
-            if ended_early:
+            # A run waiting for a reward may reach its end before it is killed; a crash is a crash.
+            if ended_early and (not wait_for_reward or program.returncode != 0):
                 failures.append(f"kill {kill}: the program ended by itself ({program.returncode})")
             said = open(log_path, errors="replace").read()
             if re.search(r"damaged|cannot be read|without saving", said):
@@ -181,7 +183,7 @@ def main():
             if failures:
                 break
         # One more start, long enough to load and clean up, ends the series.
-        subprocess.run(command[:-2] + ["--seconds", "1"], env=env, capture_output=True, check=True)
+        subprocess.run(command + ["--seconds", "1"], env=env, capture_output=True, check=True)
         if leftovers(data_dir):
             failures.append(f"the last start left {leftovers(data_dir)}")
         rewards = ((read_save(save) or 0) - (first_gold or 0)) // GOLD_PER_VIDEO

@@ -3,9 +3,11 @@
 without a display, through EGL) as by SDL's software renderer headless: the real program plays the
 same touches with the same fixed frame step in both, and the two pictures are compared in blocks of
 16 x 16 pixels. GL smooths scaled pictures where the software renderer takes the nearest texel, and
-its edges fall a little otherwise: a block's mean colour moves up to some 18 levels on fine detail.
-Texels from the wrong place of a sheet, noise or torn edges move blocks much further. The gift-box
-dialog's coins, which came out as noise once, are held closer still.
+its edges fall a little otherwise: a block's mean colour moves by as much as 18 levels on fine detail,
+by how much on each screen is measured (the runs repeat to the tenth of a level). Each screen is held
+a small margin above its own measure, so texels from the wrong place of a sheet, noise or torn edges
+show even where another screen's detail would cover them. The gift-box dialog's coins, which came
+out as noise once, are held closer still.
 
   tests/shell/pictures_on_gl.py --build BUILD [--only NAME,...] [--jobs 2] [--keep DIR]
 
@@ -29,8 +31,18 @@ import screens as shots  # noqa: E402
 
 SIZE = "540x960"
 BLOCK = 16
-# Levels a block's mean colour may move on any channel between the renderers.
-TOLERANCE = 24
+# The largest difference in levels between the renderers of a block's mean colour on any channel,
+# measured on each screen (Mesa 22.3.6's llvmpipe), and the margin a screen may go above its own.
+MEASURED = {
+    "splash": 0.8, "welcome": 5.4, "menu": 10.5, "settings": 6.5, "language": 7.1, "new-game-question": 7.2,
+    "store": 7.9, "spin": 11.9, "mystery-lock": 12.2, "menu-mystery-ready": 10.5, "mystery-box": 14.3,
+    "mystery-box-opened": 11.0, "history": 9.1, "challenge": 5.3, "guide-history": 6.3, "guide-spin": 17.9,
+    "play": 9.2, "pause": 5.8, "prop-hint": 10.5, "buy-props": 8.9, "prop-unlock": 8.4, "stage-points": 12.5,
+    "stage-clear-badge": 9.2, "stage-clear-corner": 9.2, "stage-end-bonus": 9.2, "stage-clear": 9.2,
+    "game-over-free": 8.0, "game-over-gold": 7.9, "pick-gift-box": 5.1, "open-gift-box": 6.8,
+    "guide-gift-box": 10.3,
+}
+MARGIN = 3
 SKIPPED = 77
 # Their cool-down is counted on the wall clock, so the two runs may show different seconds; the
 # dialogs themselves are shot without it.
@@ -57,10 +69,10 @@ def block_means(picture):
     return whole.reshape(rows, BLOCK, columns, BLOCK, 3).mean(axis=(1, 3))
 
 
-def blocks_off(software, gl):
+def blocks_off(software, gl, tolerance):
     """How many blocks differ by more than the tolerance, and the largest difference in levels."""
     difference = np.abs(block_means(software) - block_means(gl)).max(axis=2)
-    return int((difference > TOLERANCE).sum()), float(difference.max())
+    return int((difference > tolerance).sum()), float(difference.max())
 
 
 def places_off(software, gl, places):
@@ -99,8 +111,12 @@ def compare(build, work, base, screen, keep):
     software, gl = pixels(software_path), pixels(gl_path)
     if software.shape != gl.shape:
         return [f"pictures of {software.shape} and {gl.shape} pixels"]
-    off, largest = blocks_off(software, gl)
-    print(f"pictures_on_gl: {screen.name}: {off} blocks off by more than {TOLERANCE} levels"
+    if screen.name not in MEASURED:
+        largest = blocks_off(software, gl, 0)[1]
+        return [f"the screen has no measure: its largest difference is {largest:.1f} levels (see MEASURED)"]
+    tolerance = MEASURED[screen.name] + MARGIN
+    off, largest = blocks_off(software, gl, tolerance)
+    print(f"pictures_on_gl: {screen.name}: {off} blocks off by more than {tolerance:.1f} levels"
           f" (the largest difference {largest:.1f})", flush=True)
     differences = [f"{off} blocks off"] if off else []
     differences += places_off(software, gl, CLOSE.get(screen.name, {}))

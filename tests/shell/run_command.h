@@ -51,10 +51,9 @@ inline const char* kPlayerWithoutGuides =
     R"("GameAdsHelper":{"CodingClass":"QVCoder","CodingValue":{}}})";
 
 // Starts the program with SIGINT, SIGTERM and SIGHUP at their defaults, as a terminal or a desktop
-// session would, its output going to a log file; through the launcher's words when given.
-inline pid_t startKelvor(const std::vector<std::string>& options, const std::string& log,
-                         const std::vector<std::string>& launcher = {}) {
-    std::vector<std::string> words = launcher;
+// session would, its output going to a log file.
+inline pid_t startKelvor(const std::vector<std::string>& options, const std::string& log) {
+    std::vector<std::string> words;
     for (const char* word :
          {"/usr/bin/env", "-u", "KELVOR_SAVE_KEY", "-u", "KELVOR_CONFIG_URL", KELVOR_BINARY_DIR "/kelvor"})
         words.push_back(word);
@@ -84,25 +83,39 @@ inline pid_t startKelvor(const std::vector<std::string>& options, const std::str
     return pid;
 }
 
-// Waits up to a limit for something to come true.
-inline bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+// Waits until something comes true that the programs' own progress or end brings about, never for
+// a time on the wall clock: a loaded machine makes the wait longer, not a failure. A program started
+// with a limit of game time (--seconds) ends by itself, which bounds the wait.
+inline void waitUntil(const std::function<bool()>& done) {
+    while (!done())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
-// The exit status of a program that ended, or -1 when it goes on past the limit (it is then
-// killed) or a signal ended it.
-inline int endOf(pid_t pid, std::chrono::seconds limit) {
-    int status = 0;
-    if (!within(limit, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
+// Waits until the program shows the progress or ends; true for the progress. An ended program is
+// reaped, its wait status kept in `status`.
+inline bool reachedBeforeItsEnd(pid_t pid, const std::function<bool()>& progress, int* status = nullptr) {
+    for (;;) {
+        if (progress()) return true;
+        int ended = 0;
+        if (::waitpid(pid, &ended, WNOHANG) == pid) {
+            if (status) *status = ended;
+            // What it did just before its end counts.
+            return progress();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// Waits for the program's end: its wait status.
+inline int waitForEnd(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// The exit status of the program once it has ended, -1 when a signal ended it.
+inline int exitStatusOf(pid_t pid) {
+    const int status = waitForEnd(pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

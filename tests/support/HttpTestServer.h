@@ -62,8 +62,8 @@ public:
     }
 
     // Waits until the server has been asked for the path (its query included), however long a busy
-    // machine takes; false if it never was. Asks over a plain socket, so it neither uses nor disturbs
-    // the client under test.
+    // machine takes; false when the server cannot be asked. Asks over a plain socket, so it neither
+    // uses nor disturbs the client under test.
     bool waitForRequest(const std::string& path) const {
         return answerTo("/arrived/" + base64Url(path)).find("\r\n\r\narrived") != std::string::npos;
     }

@@ -13,7 +13,7 @@ Prints "PORT <n>" once it listens, then serves until it is terminated or its sta
   /headers/<bytes>    200 "hello" after header lines of about that many bytes in all
   /last               200 with "<method> <body>" of the last request to any other path
   /arrived/<base64url> 200 "arrived" once a request for that path (query included) has come in, at
-                      once or whenever it comes; 504 if none came within ten minutes
+                      once or whenever it comes
 A query ("/ok?first") leaves the answer as it is: it tells requests apart for /arrived.
 """
 import base64
@@ -25,7 +25,6 @@ import time
 
 # A whole number of patterns, so that a body sent in such blocks continues the pattern throughout.
 BLOCK = b"0123456789" * 6554
-ARRIVAL_WAIT_SECONDS = 600
 
 
 def decoded(encoded):
@@ -109,8 +108,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def wait_for_arrival(self, encoded):
         path = decoded(encoded).decode()
         with Handler.arrival:
-            came = Handler.arrival.wait_for(lambda: path in Handler.arrived, ARRIVAL_WAIT_SECONDS)
-        self.answer(200 if came else 504, b"arrived" if came else b"nothing came")
+            Handler.arrival.wait_for(lambda: path in Handler.arrived)
+        self.answer(200, b"arrived")
 
     def handle_any(self):
         parts = self.path.split("?")[0].strip("/").split("/")

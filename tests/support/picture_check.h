@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,24 +27,43 @@ struct Thumbnail {
     std::vector<unsigned char> rgba;
 };
 
-// Blocks of block x block pixels.
-inline Thumbnail thumbnailOf(const cocos2d::Image& picture, int block = kBlock) {
-    Thumbnail thumbnail{picture.getWidth() / block, picture.getHeight() / block, {}};
+// Blocks of block x block pixels of RGBA rows.
+inline Thumbnail thumbnailOf(const unsigned char* pixels, int width, int height, int block = kBlock) {
+    Thumbnail thumbnail{width / block, height / block, {}};
     thumbnail.rgba.assign(static_cast<size_t>(thumbnail.width) * thumbnail.height * 4, 255);
-    const unsigned char* pixels = picture.getData();
     for (int by = 0; by < thumbnail.height; ++by) {
         for (int bx = 0; bx < thumbnail.width; ++bx) {
             for (int channel = 0; channel < 3; ++channel) {
                 int sum = 0;
                 for (int y = by * block; y < (by + 1) * block; ++y)
                     for (int x = bx * block; x < (bx + 1) * block; ++x)
-                        sum += pixels[(static_cast<size_t>(y) * picture.getWidth() + x) * 4 + channel];
+                        sum += pixels[(static_cast<size_t>(y) * width + x) * 4 + channel];
                 thumbnail.rgba[(static_cast<size_t>(by) * thumbnail.width + bx) * 4 + channel] =
                     static_cast<unsigned char>(sum / (block * block));
             }
         }
     }
     return thumbnail;
+}
+
+inline Thumbnail thumbnailOf(const cocos2d::Image& picture, int block = kBlock) {
+    return thumbnailOf(picture.getData(), picture.getWidth(), picture.getHeight(), block);
+}
+
+// How many blocks differ by more than the tolerance on a colour channel; all of them when the
+// thumbnails differ in size.
+inline int blocksOff(const Thumbnail& a, const Thumbnail& b, int tolerance = kTolerance) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int off = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(a.rgba[i + channel] - b.rgba[i + channel]) > tolerance) {
+                ++off;
+                break;
+            }
+        }
+    }
+    return off;
 }
 
 inline bool save(const Thumbnail& thumbnail, const std::filesystem::path& file) {
@@ -70,15 +90,7 @@ inline void expectMatchesGolden(const std::string& picturePath, const std::strin
     ASSERT_TRUE(expected.initWithImageFile(golden.string())) << "no golden picture " << golden;
     ASSERT_EQ(expected.getWidth(), drawn.width) << name;
     ASSERT_EQ(expected.getHeight(), drawn.height) << name;
-    int differing = 0;
-    for (size_t i = 0; i < drawn.rgba.size(); i += 4) {
-        for (size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(drawn.rgba[i + channel] - expected.getData()[i + channel]) > kTolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
+    const int differing = blocksOff(drawn, thumbnailOf(expected, 1));
     if (differing == 0) return;
     const std::filesystem::path actual =
         std::filesystem::path(KELVOR_BINARY_DIR) / "golden-actual" / folder / (name + ".png");
