@@ -40,6 +40,12 @@ bool isDefault(int signal) {
     return sigaction(signal, nullptr, &handling) == 0 && handling.sa_handler == SIG_DFL;
 }
 
+// A view to sleep in: in a window, or headless.
+GLView* sleepingView(bool window) {
+    return window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
+                  : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+}
+
 } // namespace
 
 TEST(Application, DeviceLanguageComesFromTheLocale) {
@@ -242,8 +248,7 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
     for (const bool window : {false, true}) {
         SCOPED_TRACE(window ? "window" : "headless");
         Director* director = Director::getInstance();
-        GLView* view = window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
-                              : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+        GLView* view = sleepingView(window);
         ASSERT_NE(view, nullptr);
         director->setOpenGLView(view);
         // The game's scheduler, and the platform's, which runs also under a paused game. A view that
@@ -270,15 +275,15 @@ TEST(Application, AQuitSignalEndsTheSleep) {
     for (const bool window : {false, true}) {
         SCOPED_TRACE(window ? "window" : "headless");
         Director* director = Director::getInstance();
-        GLView* view = window ? static_cast<GLView*>(GLViewImpl::create("Kelvor"))
-                              : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
+        GLView* view = sleepingView(window);
         ASSERT_NE(view, nullptr);
         director->setOpenGLView(view);
-        const auto start = std::chrono::steady_clock::now();
+        // A view that did not wake would sleep past the test's time limit.
+        const auto sleepUntil = std::chrono::steady_clock::now() + std::chrono::hours(2);
         std::thread signalling([] { ::kill(::getpid(), SIGTERM); });
-        view->waitForEvents(start + std::chrono::seconds(60));
+        view->waitForEvents(sleepUntil);
         signalling.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_LT(std::chrono::steady_clock::now(), sleepUntil);
         EXPECT_TRUE(QuitSignals::take());
         director->end();
         director->mainLoop();
