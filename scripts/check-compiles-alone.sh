@@ -5,8 +5,9 @@
 # that a source includes first is compiled alone by that source, and a source with a header of its
 # own (the same name beside it) must include that header first. Clang by default, which adds its own
 # warnings to GCC's; CXX=g++ checks with GCC. Only the front end runs (-fsyntax-only), on every core:
-# it configures a tree file by file without the precompiled header (BUILD_DIR, by default
-# build-alone-<compiler>/) and builds nothing in it.
+# it configures a tree file by file without the build's precompiled headers (BUILD_DIR, by default
+# build-alone-<compiler>/) and builds nothing in it but, with Clang, the umbrella header precompiled
+# for the files that begin with it, which reads the same as parsing it there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
