@@ -12,6 +12,11 @@ endif()
 if(KELVOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC says so with __SANITIZE_ADDRESS__, and so do the tests that leave out what the sanitizer cannot
+  # follow (a GL driver unloaded as its window goes); Clang says it only from version 22.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_definitions(__SANITIZE_ADDRESS__=1)
+  endif()
 endif()
 
 # Every layer carries libFuzzer's coverage hooks, so the fuzzers are guided by the code under test

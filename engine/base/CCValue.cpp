@@ -22,6 +22,15 @@ template <class Int> Int toInteger(double v) {
 }
 } // namespace
 
+Value::Value(unsigned char v) : _field(v) {}
+Value::Value(int v) : _field(v) {}
+Value::Value(unsigned int v) : _field(v) {}
+Value::Value(float v) : _field(v) {}
+Value::Value(double v) : _field(v) {}
+Value::Value(bool v) : _field(v) {}
+Value::Value(const char* v) : _field(std::string(v ? v : "")) {}
+Value::Value(const std::string& v) : _field(v) {}
+Value::Value(std::string&& v) : _field(std::move(v)) {}
 Value::Value(const ValueVector& v) : _field(std::make_unique<ValueVector>(v)) {}
 Value::Value(ValueVector&& v) : _field(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(const ValueMap& v) : _field(std::make_unique<ValueMap>(v)) {}
@@ -53,6 +62,10 @@ Value& Value::operator=(Value&& other) noexcept {
 Value& Value::operator=(const Value& other) {
     if (this != &other) *this = Value(other);
     return *this;
+}
+
+void Value::clear() {
+    _field = std::monostate{};
 }
 
 bool Value::operator==(const Value& v) const {

@@ -35,16 +35,18 @@ public:
 
     static const Value Null;
 
+    // These and clear() are out of line: picking the variant's alternative costs every file that
+    // includes the engine more to compile than the call costs to run.
     Value() = default;
-    explicit Value(unsigned char v) : _field(v) {}
-    explicit Value(int v) : _field(v) {}
-    explicit Value(unsigned int v) : _field(v) {}
-    explicit Value(float v) : _field(v) {}
-    explicit Value(double v) : _field(v) {}
-    explicit Value(bool v) : _field(v) {}
-    explicit Value(const char* v) : _field(std::string(v ? v : "")) {}
-    explicit Value(const std::string& v) : _field(v) {}
-    explicit Value(std::string&& v) : _field(std::move(v)) {}
+    explicit Value(unsigned char v);
+    explicit Value(int v);
+    explicit Value(unsigned int v);
+    explicit Value(float v);
+    explicit Value(double v);
+    explicit Value(bool v);
+    explicit Value(const char* v);
+    explicit Value(const std::string& v);
+    explicit Value(std::string&& v);
     explicit Value(const ValueVector& v);
     explicit Value(ValueVector&& v);
     explicit Value(const ValueMap& v);
@@ -98,7 +100,7 @@ public:
 
     bool isNull() const { return getType() == Type::NONE; }
     Type getType() const { return static_cast<Type>(_field.index()); }
-    void clear() { _field = std::monostate{}; }
+    void clear();
 
 private:
     // Alternatives in the order of Type.

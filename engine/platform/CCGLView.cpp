@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "2d/CCScene.h"
 #include "base/CCDirector.h"
@@ -14,7 +16,13 @@ NS_CC_BEGIN
 
 GLContextAttrs GLView::s_glContextAttrs = {5, 6, 5, 0, 16, 0, 0};
 
-GLView::GLView() = default;
+struct GLView::WakeSignal {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool pending = false;
+};
+
+GLView::GLView() : _wakeSignal(std::make_shared<WakeSignal>()) {}
 
 GLView::~GLView() {
     releaseAllTouches();

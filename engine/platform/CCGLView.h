@@ -1,11 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,13 +123,10 @@ protected:
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::UNKNOWN;
 
 private:
-    struct WakeSignal {
-        std::mutex mutex;
-        std::condition_variable woken;
-        bool pending = false;
-    };
+    // Defined with the view's code, so that its thread headers stay out of every file including this.
+    struct WakeSignal;
 
-    std::shared_ptr<WakeSignal> _wakeSignal = std::make_shared<WakeSignal>();
+    std::shared_ptr<WakeSignal> _wakeSignal;
     // Live touches by platform id; a slot index (0..MAX_TOUCHES-1) is the engine's touch id.
     std::unordered_map<intptr_t, int> _touchSlotsById;
     Touch* _touches[EventTouch::MAX_TOUCHES] = {};
