@@ -66,11 +66,12 @@ def own_headers(source_dir):
 
 
 def flags_for_header(header, flags_by_folder):
-    """The flags of a source in the folder nearest the header's: the one sharing the longest path."""
+    """The flags of a source in the folder nearest the header's: the one sharing the longest path, and
+    of those the one least deep (the header's own folder before a subfolder's)."""
     folder = os.path.dirname(header)
 
     def shared_path(candidate):
-        return len(os.path.commonpath([folder, candidate])), candidate
+        return len(os.path.commonpath([folder, candidate])), -len(candidate), candidate
 
     return flags_by_folder[max(flags_by_folder, key=shared_path)]
 
