@@ -46,6 +46,25 @@ GLView* sleepingView(bool window) {
                   : static_cast<GLView*>(GLViewHeadless::create(Size(100, 100)));
 }
 
+// Runs wakeCheck(view, sleepUntil) on a headless view and on a window, each sleeping until a moment
+// two hours away: a view that did not wake would sleep past the test's time limit, so the check
+// only asks that the sleep ended before it.
+template <typename WakeCheck> void onEachSleepingView(WakeCheck wakeCheck) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Director* director = Director::getInstance();
+        GLView* view = sleepingView(window);
+        ASSERT_NE(view, nullptr);
+        director->setOpenGLView(view);
+        const auto sleepUntil = std::chrono::steady_clock::now() + std::chrono::hours(2);
+        wakeCheck(view, sleepUntil);
+        EXPECT_LT(std::chrono::steady_clock::now(), sleepUntil);
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
 } // namespace
 
 TEST(Application, DeviceLanguageComesFromTheLocale) {
@@ -243,27 +262,18 @@ TEST(Application, InRealTimeAStillGameSleepsUntilSomethingIsDue) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-// A sleeping view wakes when another thread hands over work: headless and in a window.
+// A sleeping view wakes when another thread hands over work, to the game's scheduler or to the
+// platform's, which runs also under a paused game: headless and in a window.
 TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "window" : "headless");
-        Director* director = Director::getInstance();
-        GLView* view = sleepingView(window);
-        ASSERT_NE(view, nullptr);
-        director->setOpenGLView(view);
-        // The game's scheduler, and the platform's, which runs also under a paused game. A view that
-        // did not wake would sleep past the test's time limit.
-        for (Scheduler* scheduler : {director->getScheduler(), director->getPlatformScheduler()}) {
-            const auto sleepUntil = std::chrono::steady_clock::now() + std::chrono::hours(2);
-            std::thread worker([scheduler] { scheduler->performFunctionInCocosThread([] {}); });
+    // Each view's run ends its director, and the schedulers with it: each is asked for anew.
+    for (const auto scheduler : {&Director::getScheduler, &Director::getPlatformScheduler}) {
+        onEachSleepingView([scheduler](GLView* view, auto sleepUntil) {
+            Scheduler* working = (Director::getInstance()->*scheduler)();
+            std::thread worker([working] { working->performFunctionInCocosThread([] {}); });
             view->waitForEvents(sleepUntil);
             worker.join();
-            EXPECT_LT(std::chrono::steady_clock::now(), sleepUntil);
-            director->mainLoop();
-        }
-        director->end();
-        director->mainLoop();
-        PoolManager::getInstance()->getCurrentPool()->clear();
+            Director::getInstance()->mainLoop();
+        });
     }
 }
 
@@ -272,21 +282,10 @@ TEST(Application, WorkFromAnotherThreadEndsTheSleep) {
 TEST(Application, AQuitSignalEndsTheSleep) {
     if (!isDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is not this program's to handle";
     const QuitSignals watch;
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "window" : "headless");
-        Director* director = Director::getInstance();
-        GLView* view = sleepingView(window);
-        ASSERT_NE(view, nullptr);
-        director->setOpenGLView(view);
-        // A view that did not wake would sleep past the test's time limit.
-        const auto sleepUntil = std::chrono::steady_clock::now() + std::chrono::hours(2);
+    onEachSleepingView([](GLView* view, auto sleepUntil) {
         std::thread signalling([] { ::kill(::getpid(), SIGTERM); });
         view->waitForEvents(sleepUntil);
         signalling.join();
-        EXPECT_LT(std::chrono::steady_clock::now(), sleepUntil);
         EXPECT_TRUE(QuitSignals::take());
-        director->end();
-        director->mainLoop();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-    }
+    });
 }
