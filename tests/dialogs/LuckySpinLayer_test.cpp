@@ -46,6 +46,14 @@ protected:
         return spin;
     }
     LuckySpinLayer* openSpin(int pick) { return open<LuckySpinLayer>(RiggedSpin::create(pick)); }
+    // Opens the wheel at noon, its video played and its cool-down 1 h 2 min 5.9 s from its end.
+    LuckySpinLayer* openSpinCoolingDown() {
+        user()->addRouletteVideoPlayCount(1);
+        clock.set(kNoon - 10 * 60 + 3725.9);
+        user()->startRouletteVideoCoolTime();
+        clock.set(kNoon);
+        return openSpin(1);
+    }
 
     // Plays one video from the spin button: returns the seconds from its completion to the wheel's stop.
     double spinOnce(LuckySpinLayer* spin) {
@@ -201,11 +209,7 @@ TEST_F(LuckySpinTest, TheLastItemTurnsFromTheRestOfTheFirst) {
 }
 
 TEST_F(LuckySpinTest, CoolDownCountsDownThenGivesTheSpinBack) {
-    user()->addRouletteVideoPlayCount(1);
-    clock.set(kNoon - 10 * 60 + 3725.9);
-    user()->startRouletteVideoCoolTime();
-    clock.set(kNoon);
-    LuckySpinLayer* spin = openSpin(1);
+    LuckySpinLayer* spin = openSpinCoolingDown();
     ASSERT_NE(spin->getCountdown(), nullptr);
     EXPECT_EQ(shownTime(spin->getCountdown()), "01.02.05");
     EXPECT_TRUE(spin->getGreyCover()->isVisible());
@@ -222,11 +226,7 @@ TEST_F(LuckySpinTest, CoolDownCountsDownThenGivesTheSpinBack) {
 // The wheel's clock runs on its two switches: switched off, the countdown holds its figure and a new
 // day goes unnoticed; switched on again, each catches up at once.
 TEST_F(LuckySpinTest, TheClockStopsAndStartsWithItsSwitches) {
-    user()->addRouletteVideoPlayCount(1);
-    clock.set(kNoon - 10 * 60 + 3725.9);
-    user()->startRouletteVideoCoolTime();
-    clock.set(kNoon);
-    LuckySpinLayer* spin = openSpin(1);
+    LuckySpinLayer* spin = openSpinCoolingDown();
     ASSERT_TRUE(spin->isCountdownScheduled());
     ASSERT_TRUE(spin->isTickScheduled());
     ASSERT_NE(spin->getCountdown(), nullptr);
