@@ -168,6 +168,8 @@ bool setFlag(const std::string& name, LaunchOptions& o) {
         o.headless = true;
     } else if (name == "--fixed-step") {
         o.fixedStep = true;
+    } else if (name == "--draw-only-screenshots") {
+        o.drawOnlyScreenshots = true;
     } else if (name == "--stats") {
         o.stats = true;
     } else if (name == "--help" || name == "-h") {
@@ -193,8 +195,8 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
 
         auto option = valueOptions().find(name);
         if (option == valueOptions().end()) {
-            bool isFlag =
-                name == "--headless" || name == "--fixed-step" || name == "--stats" || name == "--help";
+            LaunchOptions asFlag;
+            const bool isFlag = setFlag(name, asFlag);
             result.error = isFlag ? name + " takes no value" : "unknown option '" + argument + "'";
             return result;
         }
@@ -214,6 +216,10 @@ LaunchOptionsResult parseLaunchOptions(const std::vector<std::string>& arguments
             return result;
         }
         configUrlGiven = configUrlGiven || name == "--config-url";
+    }
+    if (options.drawOnlyScreenshots && options.recordFrame) {
+        result.error = "--record-frame needs the frames that --draw-only-screenshots leaves out";
+        return result;
     }
     if (!configUrlGiven && configUrlFromEnvironment && *configUrlFromEnvironment) {
         const std::string url = configUrlFromEnvironment;
@@ -238,6 +244,7 @@ std::string launchOptionsUsage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --script FILE         timed touches, keys and life-cycle events, one per line\n"
            "  --screenshot T:PATH   save the frame at time T as PNG (repeatable)\n"
+           "  --draw-only-screenshots  draw no frame but those the screenshots take (for tests)\n"
            "  --record-frame T:DIR  write the drawing calls of the frame at time T to DIR\n"
            "  --frame-size WxH      window size in pixels (default 540x960)\n"
            "  --language CODE       display language instead of the desktop's (en, th, zh_TW ...)\n"

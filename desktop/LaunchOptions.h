@@ -16,6 +16,9 @@ struct LaunchOptions {
     // A window's frames take the headless run's fixed step too, drawn as fast as they can be, so
     // the run repeats a headless one and their pictures can be compared.
     bool fixedStep = false;
+    // Only the frames a screenshot takes are drawn: a test's run, which nobody watches, spends
+    // most of its time drawing otherwise.
+    bool drawOnlyScreenshots = false;
     std::optional<unsigned int> seed;
     std::string dataDir;
     // 0: no limit.

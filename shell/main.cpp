@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     run.collectFrameTimes = options.stats;
     application.setRunOptions(run);
     Screenshots screenshots(options.screenshots, view);
+    view->setDrawsOnlyCaptures(options.drawOnlyScreenshots);
     bool recordFailed = false;
     ScriptPlayer player(std::move(script.events), [] { DataSource::finishWrites(); });
     bool recorded = !options.recordFrame;

@@ -125,9 +125,10 @@ def write_save(path, document):
 
 
 # How the program draws: headless with SDL's software renderer, or in a window without a display
-# (EGL) with SDL's GL renderer, frames of the same fixed step.
-HEADLESS = (["--headless"], {"SDL_VIDEODRIVER": "dummy"})
-ON_GL = (["--fixed-step", "--tracking", "deny"], {"SDL_VIDEODRIVER": "offscreen", "SDL_RENDER_DRIVER": "opengl"})
+# (EGL) with SDL's GL renderer, frames of the same fixed step. Either draws only the frames it shoots.
+HEADLESS = (["--headless", "--draw-only-screenshots"], {"SDL_VIDEODRIVER": "dummy"})
+ON_GL = (["--fixed-step", "--draw-only-screenshots", "--tracking", "deny"],
+         {"SDL_VIDEODRIVER": "offscreen", "SDL_RENDER_DRIVER": "opengl"})
 
 
 def run_program(build, data_dir, seconds, script="", shots=(), size="540x960", locale="en", more=(),

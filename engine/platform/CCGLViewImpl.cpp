@@ -177,6 +177,7 @@ void GLViewImpl::renderScene(Scene* scene, Renderer* renderer) {
     if (_device) _device->letGoOfUnneededPictures();
     if (!renderer) return;
     if (_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) return;
+    if (_drawsOnlyCaptures && _captures.empty()) return;
     const bool mayHaveChanged =
         _needsRedraw || _inputArrived || !_captures.empty() || Node::getVisualRevision() != _visitedRevision;
     if (!mayHaveChanged) return;

@@ -74,6 +74,9 @@ public:
     void captureNextFrame(const std::string& fullPath, CaptureCallback callback,
                           FileUtils::WriteTarget target = FileUtils::WriteTarget::OWN_FILE);
     unsigned long getFramesDrawn() const { return _framesDrawn; }
+    // For runs nobody watches (tests): only the frames captured are visited and drawn, whole, as a
+    // minimised window's frames are left out.
+    void setDrawsOnlyCaptures(bool only) { _drawsOnlyCaptures = only; }
 
 private:
     GLViewImpl();
@@ -98,6 +101,7 @@ private:
 
     std::uint64_t _visitedRevision = 0;
     bool _needsRedraw = true;
+    bool _drawsOnlyCaptures = false;
     bool _inputArrived = false;
     // The event that ends a wait for events from another thread.
     std::uint32_t _wakeEventType = 0;

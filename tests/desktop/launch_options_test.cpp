@@ -17,6 +17,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     ASSERT_TRUE(result.ok());
     EXPECT_FALSE(result.options.headless);
     EXPECT_FALSE(result.options.fixedStep);
+    EXPECT_FALSE(result.options.drawOnlyScreenshots);
     EXPECT_FALSE(result.options.seed.has_value());
     EXPECT_EQ(result.options.frameWidth, 540);
     EXPECT_EQ(result.options.frameHeight, 960);
@@ -29,6 +30,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
     LaunchOptionsResult result = parse({"--headless",
                                         "--fixed-step",
+                                        "--draw-only-screenshots",
                                         "--seed",
                                         "42",
                                         "--data-dir=/tmp/k",
@@ -57,6 +59,7 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
     const LaunchOptions& o = result.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.fixedStep);
+    EXPECT_TRUE(o.drawOnlyScreenshots);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.dataDir, "/tmp/k");
     EXPECT_EQ(o.frames, 600);
@@ -99,6 +102,9 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--data-dir="},
         {"--headless=yes"},
         {"--fixed-step=1"},
+        {"--draw-only-screenshots=1"},
+        // The frame recorded would not be drawn.
+        {"--draw-only-screenshots", "--record-frame", "2:menu"},
         {"--ads", "sometimes"},
         {"--ad-delay", "-0.5"},
         {"--consent-region", "EU"},

@@ -14,8 +14,9 @@ USING_NS_CC;
 namespace {
 
 Outcome kelvor(const std::string& dataDir, const std::string& options) {
-    return run(KELVOR_BINARY_DIR "/kelvor --headless --consent-region eea --data-dir " + dataDir + " " +
-               options);
+    return run(KELVOR_BINARY_DIR
+               "/kelvor --headless --draw-only-screenshots --consent-region eea --data-dir " +
+               dataDir + " " + options);
 }
 
 int storedNumber(const std::string& file, const std::string& key) {
@@ -40,8 +41,9 @@ using KelvorConsent = TempDirTest;
 TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
     writeFile("script.txt", "1.0 tap 270 536\n1.6 tap 270 600\n");
     Outcome outcome =
-        run(KELVOR_BINARY_DIR "/kelvor --headless --seconds 3.5 --consent-region eea --tracking ask "
-                              "--data-dir " +
+        run(KELVOR_BINARY_DIR
+            "/kelvor --headless --draw-only-screenshots --seconds 3.5 --consent-region eea --tracking ask "
+            "--data-dir " +
             path("data") + " --script " + path("script.txt") + " --screenshot 0.9:" + path("form.png") +
             " --screenshot 1.5:" + path("prompt.png") + " --screenshot 2.4:" + path("game.png") +
             " --screenshot 3.4:" + path("banner.png"));
@@ -61,8 +63,9 @@ TEST_F(KelvorConsent, ConsentFormThenTrackingPromptThenTheGame) {
 TEST_F(KelvorConsent, TheBannerWaitsForALateTrackingAnswer) {
     writeFile("script.txt", "4.0 tap 270 600\n");
     const Outcome outcome =
-        run(KELVOR_BINARY_DIR "/kelvor --headless --seconds 6 --tracking ask --data-dir " + path("data") +
-            " --script " + path("script.txt") + " --screenshot 3.9:" + path("prompt.png") +
+        run(KELVOR_BINARY_DIR
+            "/kelvor --headless --draw-only-screenshots --seconds 6 --tracking ask --data-dir " +
+            path("data") + " --script " + path("script.txt") + " --screenshot 3.9:" + path("prompt.png") +
             " --screenshot 5.9:" + path("banner.png"));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     // The top left corner: the dimmed night sky under the prompt, then the yellow test banner.

@@ -30,8 +30,10 @@ class KelvorFrameSize : public TempDirTest {
 protected:
     // A new player's first start at a frame size, with screenshots at the times given.
     void start(const std::string& size, const std::vector<std::pair<double, std::string>>& shots) {
-        std::string command = KELVOR_BINARY_DIR "/kelvor --headless --seed 1 --seconds 2.1 --frame-size " +
-                              size + " --data-dir " + path("data-" + size);
+        std::string command =
+            KELVOR_BINARY_DIR
+            "/kelvor --headless --draw-only-screenshots --seed 1 --seconds 2.1 --frame-size " +
+            size + " --data-dir " + path("data-" + size);
         for (const auto& [at, name] : shots)
             command += " --screenshot " + std::to_string(at) + ":" + path(name);
         const Outcome outcome = run(command);

@@ -134,7 +134,7 @@ protected:
     bool play(const std::string& script, bool killed) {
         writeFile("script.txt", script);
         const Outcome outcome = run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-                                    "/kelvor --headless --seed 1 --frame-size " +
+                                    "/kelvor --headless --draw-only-screenshots --seed 1 --frame-size " +
                                     std::string(kFrame) + " --seconds 100 --data-dir " + path("data") +
                                     " --script " + path("script.txt"));
         DataSource::destroyInstance();

@@ -81,7 +81,7 @@ protected:
         DataSource::destroyInstance();
         writeFile("script.txt", script + std::to_string(closeAt) + " event close\n");
         const Outcome outcome = run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-                                    "/kelvor --headless --seed 1 --seconds " +
+                                    "/kelvor --headless --draw-only-screenshots --seed 1 --seconds " +
                                     std::to_string(closeAt + 1) + " --data-dir " + path("data") +
                                     " --script " + path("script.txt") + " " + options);
         ASSERT_EQ(outcome.status, 0) << outcome.output;
@@ -105,9 +105,10 @@ protected:
         std::string ending = std::to_string(at) + endings[static_cast<int>(way)];
         if (way == Leaving::kMinimised) ending += std::to_string(at + 0.1) + " kill\n";
         writeFile("script.txt", script + ending);
+        // The script ends the run; a run that stands still is signalled once its picture is taken.
         std::vector<std::string> options = {
-            "--headless",       "--seed",     "1",          "--frame-size", frame,   "--script",
-            path("script.txt"), "--data-dir", path("data"), "--seconds",    "100000"};
+            "--headless", "--draw-only-screenshots", "--seed",     "1",          "--frame-size", frame,
+            "--script",   path("script.txt"),        "--data-dir", path("data"), "--seconds",    "100000"};
         // The picture tells the test that the game stands still without the focus.
         if (way == Leaving::kTerminated) {
             options.push_back("--screenshot");

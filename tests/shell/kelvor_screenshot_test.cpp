@@ -124,3 +124,25 @@ TEST_F(KelvorScreenshot, AQuitSignalEndsTheWaitOnAPipeNobodyEmpties) {
 }
 
 } // namespace
+
+// A run asked to draw only its screenshots takes the same pictures as one that draws every frame:
+// on the splash, under the welcome gift, as the board's cats come in and once they have landed.
+TEST_F(KelvorScreenshot, ARunThatDrawsOnlyItsScreenshotsTakesTheSamePictures) {
+    writeFile("script.txt", "4.0 tap 270 598\n8.0 tap 270 453\n");
+    const std::vector<std::string> times = {"1", "5", "12.5", "15"};
+    for (const std::string drawing : {"every", "only"}) {
+        std::string command = KELVOR_BINARY_DIR
+                              "/kelvor --headless --seed 3 --seconds 15.5 --stats --data-dir " +
+                              path(drawing + "/data") + " --script " + path("script.txt");
+        if (drawing == "only") command += " --draw-only-screenshots";
+        for (const std::string& time : times)
+            command += " --screenshot " + time + ":" + path(drawing + "/" + time + ".png");
+        const Outcome outcome = run(command);
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        if (drawing == "only") {
+            EXPECT_THAT(outcome.output, HasSubstr("drawn 4,")) << "one frame a screenshot";
+        }
+    }
+    for (const std::string& time : times)
+        EXPECT_TRUE(readFile("every/" + time + ".png") == readFile("only/" + time + ".png")) << time << " s";
+}

@@ -12,8 +12,8 @@ class KelvorScript : public TempDirTest {
 protected:
     Outcome kelvor(const std::string& script, const std::string& more = "") {
         writeFile("script.txt", script);
-        return run(KELVOR_BINARY_DIR "/kelvor --headless --data-dir " + path("data") + " --script " +
-                   path("script.txt") + " " + more);
+        return run(KELVOR_BINARY_DIR "/kelvor --headless --draw-only-screenshots --data-dir " + path("data") +
+                   " --script " + path("script.txt") + " " + more);
     }
 };
 

@@ -30,7 +30,7 @@ namespace {
 
 Outcome kelvor(const std::string& dataDir, const std::string& more = "") {
     return run("env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-               "/kelvor --headless --seconds 1 "
+               "/kelvor --headless --draw-only-screenshots --seconds 1 "
                "--data-dir " +
                dataDir + " " + more);
 }
@@ -38,7 +38,8 @@ Outcome kelvor(const std::string& dataDir, const std::string& more = "") {
 // The program in the given folder, with more of the environment, headless for a second.
 Outcome kelvorIn(const std::string& folder, const std::string& environment, const std::string& options) {
     return run("cd " + folder + " && env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL -u XDG_DATA_HOME " +
-               environment + " " KELVOR_BINARY_DIR "/kelvor --headless --seconds 1 " + options);
+               environment + " " KELVOR_BINARY_DIR "/kelvor --headless --draw-only-screenshots --seconds 1 " +
+               options);
 }
 
 // Every file of a folder with its stamp, to see that nothing was touched.
@@ -690,7 +691,7 @@ TEST_F(KelvorProgram, AHugeSaveIsRefusedUnreadAndKeptAside) {
         if (save) writeFile("data/userdata.bin", *save);
         const Outcome run =
             ::run("/usr/bin/time -f 'peak %M' env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-                  "/kelvor --headless --seconds 1 --data-dir " +
+                  "/kelvor --headless --draw-only-screenshots --seconds 1 --data-dir " +
                   data);
         EXPECT_EQ(run.status, 0) << run.output;
         std::smatch peak;
@@ -715,7 +716,7 @@ TEST_F(KelvorProgram, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
     const std::string data = path("data");
     const Outcome killed =
         run("ulimit -c 0; ulimit -f 1; exec env -u KELVOR_SAVE_KEY -u KELVOR_CONFIG_URL " KELVOR_BINARY_DIR
-            "/kelvor --headless --seconds 1 --data-dir " +
+            "/kelvor --headless --draw-only-screenshots --seconds 1 --data-dir " +
             data);
     ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << killed.output;
     std::vector<std::string> leftovers;
