@@ -1,18 +1,16 @@
 #include "desktop/ScriptPlayer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <utility>
+
+#include "desktop/RegularFileText.h"
 
 USING_NS_CC;
 
@@ -90,39 +88,24 @@ std::string parseLine(const std::string& line, ScriptEvent* event) {
     return "unknown action '" + action + "'";
 }
 
-// Reads the rest of the file into text, stopping one byte past the bound; returns an error or "".
-std::string readAtMost(int fd, size_t bound, std::string* text) {
-    char buffer[1 << 16];
-    while (text->size() <= bound) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return "";
-        if (got < 0 && errno != EINTR) return std::strerror(errno);
-        if (got > 0) text->append(buffer, static_cast<size_t>(got));
-    }
-    return "";
-}
-
 // The whole text of a regular file of at most kMaxScriptBytes, or what is wrong with it.
 std::string readScriptText(const std::string& path, std::string* text) {
-    // Non-blocking, so that a pipe given as the script cannot stop the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    const std::string tooLarge = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
-    std::string problem;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        problem = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
-    } else if (static_cast<uintmax_t>(info.st_size) > kMaxScriptBytes) {
-        problem = tooLarge;
-    } else {
-        problem = readAtMost(fd, kMaxScriptBytes, text);
-        // It may have grown since fstat.
-        if (problem.empty() && text->size() > kMaxScriptBytes) problem = tooLarge;
+    RegularFileText file = readRegularFile(path, kMaxScriptBytes);
+    switch (file.outcome) {
+    case RegularFileText::Outcome::READ:
+        *text = std::move(file.text);
+        return "";
+    case RegularFileText::Outcome::FOLDER:
+        return "a folder, not a file";
+    case RegularFileText::Outcome::NOT_REGULAR:
+        return "not a regular file";
+    case RegularFileText::Outcome::TOO_LARGE:
+        return "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    case RegularFileText::Outcome::MISSING:
+    case RegularFileText::Outcome::FAILED:
+        break;
     }
-    ::close(fd);
-    return problem;
+    return file.error;
 }
 
 } // namespace

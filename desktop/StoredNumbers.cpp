@@ -1,52 +1,38 @@
 #include "desktop/StoredNumbers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
+
+#include "desktop/RegularFileText.h"
 
 USING_NS_CC;
 
 namespace {
 
-bool readToTheEnd(int fd, std::string* text, std::string* reason) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
-        if (n > 0) {
-            text->append(buffer, static_cast<size_t>(n));
-        } else if (errno != EINTR) {
-            *reason = std::strerror(errno);
-            return false;
-        }
-    }
-}
-
 // The file's text, empty when there is no file; false, with the reason, when it cannot be read.
-// Non-blocking, so that a pipe in its place cannot stop the start.
 bool readKeptText(const std::string& path, std::string* text, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        *reason = std::strerror(errno);
+    RegularFileText file = readRegularFile(path, std::numeric_limits<size_t>::max());
+    switch (file.outcome) {
+    case RegularFileText::Outcome::READ:
+        *text = std::move(file.text);
+        return true;
+    case RegularFileText::Outcome::MISSING:
+        return true;
+    case RegularFileText::Outcome::FOLDER:
+        *reason = std::strerror(EISDIR);
         return false;
+    case RegularFileText::Outcome::NOT_REGULAR:
+        *reason = "not a regular file";
+        return false;
+    case RegularFileText::Outcome::TOO_LARGE:
+    case RegularFileText::Outcome::FAILED:
+        break;
     }
-    struct stat info {};
-    bool read = false;
-    if (::fstat(fd, &info) != 0) {
-        *reason = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        *reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    } else {
-        read = readToTheEnd(fd, text, reason);
-    }
-    ::close(fd);
-    return read;
+    *reason = file.error;
+    return false;
 }
 
 } // namespace
